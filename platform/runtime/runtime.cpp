@@ -1,0 +1,150 @@
+#include "platform/runtime/runtime.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
+
+namespace rt {
+
+Bytes bytes(std::initializer_list<int> values) {
+  Bytes out;
+  out.reserve(values.size());
+  for (int v : values) out.push_back(static_cast<char>(v & 0xFF));
+  return out;
+}
+
+std::string hex(const Bytes& b) {
+  std::string out;
+  char buf[4];
+  for (size_t i = 0; i < b.size(); ++i) {
+    std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned char>(b[i]));
+    if (i) out.push_back(' ');
+    out += buf;
+  }
+  return out;
+}
+
+Error::Error(int32_t n, std::string src, std::string desc)
+    : std::runtime_error(desc), number(n), source(std::move(src)), description(std::move(desc)) {}
+
+namespace {
+std::string& titleStore() {
+  static std::string title = "Ostrel";
+  return title;
+}
+}  // namespace
+
+const std::string& programTitle() { return titleStore(); }
+void setProgramTitle(std::string title) { titleStore() = std::move(title); }
+
+void raise(int32_t number, std::string description) {
+  throw Error(number, programTitle(), std::move(description));
+}
+
+std::string errorLines(const Error& e) {
+  return "Error Source: " + e.source + "\r\nError Number: " + std::to_string(e.number) +
+         "\r\nError Description: " + e.description;
+}
+
+std::string errorBoxText(const std::string& place, const Error& e, const std::string& prefix) {
+  std::string text;
+  if (!prefix.empty()) text += prefix + "\r\n\r\n";
+  text += place + "\r\n\r\n" + errorLines(e);
+  return text;
+}
+
+// ---- ending ---------------------------------------------------------------
+namespace {
+std::map<int, std::function<void()>>& hooks() {
+  static std::map<int, std::function<void()>> h;
+  return h;
+}
+int nextHookId = 1;
+}  // namespace
+
+int addEndHook(std::function<void()> hook) {
+  int id = nextHookId++;
+  hooks()[id] = std::move(hook);
+  return id;
+}
+void removeEndHook(int id) { hooks().erase(id); }
+
+void endProgram(int code) {
+  // Run each hook once, newest first; a hook may remove others.
+  auto pending = std::move(hooks());
+  hooks().clear();
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    try {
+      it->second();
+    } catch (...) {
+    }
+  }
+  throw ProgramEnded{code};
+}
+
+// ---- folder ---------------------------------------------------------------
+namespace {
+std::string exeFolder() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  std::string path(buf, static_cast<size_t>(n));
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+std::string& folderStore() {
+  static std::string folder = exeFolder();
+  return folder;
+}
+}  // namespace
+
+const std::string& programFolder() { return folderStore(); }
+void setProgramFolder(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  folderStore() = std::move(folder);
+}
+std::string joinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+// ---- clock ----------------------------------------------------------------
+namespace {
+std::function<double()>& clockStore() {
+  static std::function<double()> c;
+  return c;
+}
+}  // namespace
+
+double now() {
+  if (clockStore()) return clockStore()();
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+void setClock(std::function<double()> clock) { clockStore() = std::move(clock); }
+
+// ---- events ---------------------------------------------------------------
+void doEvents() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void waitForEvents(double seconds) {
+  if (seconds < 0) seconds = 0;
+  if (!QCoreApplication::instance()) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(seconds * 1000.0 + 0.5), &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace rt

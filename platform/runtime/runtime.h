@@ -1,0 +1,94 @@
+// What the programs get from their runtime: byte strings, the application
+// error, ending the program, the program folder, a monotonic clock for the
+// waits and yielding to the event queue.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace rt {
+
+// A byte string: one char per byte, every value 0-255 kept (zeros included).
+using Bytes = std::string;
+
+// Builds a byte string from byte values, e.g. bytes({0x00, 0xAA, 0x00}).
+Bytes bytes(std::initializer_list<int> values);
+// "00 AA 00 00" - for messages and test output.
+std::string hex(const Bytes& b);
+inline unsigned byteAt(const Bytes& b, size_t index1) {  // 1-based, as the frames count
+  return static_cast<unsigned char>(b.at(index1 - 1));
+}
+
+// ---- Errors -------------------------------------------------------------
+// Application errors are numbered from the platform's application error base.
+constexpr int32_t kErrorBase = static_cast<int32_t>(0x80040000u);
+constexpr int32_t kCommError = kErrorBase + 1000;        // communication failure
+constexpr int32_t kArgError = kErrorBase + 1100;         // request argument out of range
+constexpr int32_t kBatchError = kErrorBase + 1200;       // batch function set
+constexpr int32_t kAlreadyReported = kErrorBase + 513;   // reported and logged already
+constexpr int32_t kNotSupported = kErrorBase + 514;      // function not in the menu file
+
+// A run-time error as the programs trap it: number, source and description.
+// Platform errors keep their own numbers (the serial layer's 8002, 8005, ...).
+class Error : public std::runtime_error {
+ public:
+  Error(int32_t number, std::string source, std::string description);
+  int32_t number;
+  std::string source;
+  std::string description;
+};
+
+// The program's title: the source of its application errors and the title of
+// its message boxes ("Ostrel", "Teska").
+const std::string& programTitle();
+void setProgramTitle(std::string title);
+
+// Raises an application error with the program's title as source.
+[[noreturn]] void raise(int32_t number, std::string description);
+inline bool isCommError(const Error& e) { return e.number == kCommError; }
+
+// The lines "Error Source: ", "Error Number: ", "Error Description: " joined by
+// CR LF. Numbers are written in decimal, as the original runtime did.
+std::string errorLines(const Error& e);
+// The standard error box text: the place line ("Function f_X ", "Sub Form_Load"),
+// an empty line, then errorLines(e). `prefix` lines (window or caller name)
+// come first, each followed by an empty line.
+std::string errorBoxText(const std::string& place, const Error& e,
+                         const std::string& prefix = {});
+
+// ---- Ending the program ---------------------------------------------------
+// Thrown by endProgram() unless a handler takes over. Tests expect it; the
+// program's driver catches it at the top and leaves through its event loop.
+struct ProgramEnded {
+  int code = 0;
+};
+// Ends the program: runs the cleanup hooks (close ports, flush files), then
+// throws ProgramEnded. It never returns.
+[[noreturn]] void endProgram(int code = 0);
+// Registers a cleanup run once by endProgram; returns an id for removal.
+int addEndHook(std::function<void()> hook);
+void removeEndHook(int id);
+
+// ---- Program folder -------------------------------------------------------
+// The folder of the executable, without a trailing separator. Tests set it.
+const std::string& programFolder();
+void setProgramFolder(std::string folder);
+// folder + "/" + name
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// ---- Clock ----------------------------------------------------------------
+// Seconds on a monotonic clock (never jumps, survives midnight).
+double now();
+// Tests may replace the clock; pass nullptr to restore the real one.
+void setClock(std::function<double()> clock);
+
+// ---- Event queue ----------------------------------------------------------
+// Serves pending user-interface events, then returns (the runtime's DoEvents).
+void doEvents();
+// Serves events for `seconds`, blocking in the event queue between them;
+// never spins.
+void waitForEvents(double seconds);
+
+}  // namespace rt
