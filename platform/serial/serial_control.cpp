@@ -1,0 +1,310 @@
+#include "platform/serial/serial_control.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <cmath>
+
+#include "platform/devices/com_ports.h"
+
+namespace serial {
+
+struct SerialControl::Impl {
+  QObject context;  // owns the connections; deleting it disconnects them
+  std::unique_ptr<QSocketNotifier> notifier;
+};
+
+namespace {
+[[noreturn]] void fail(int32_t number, const char* description) {
+  throw rt::Error(number, rt::programTitle(), description);
+}
+
+speed_t speedConstant(long baud) {
+  switch (baud) {
+    case 110: return B110;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    default: return 0;
+  }
+}
+}  // namespace
+
+SerialControl::SerialControl() : impl_(std::make_unique<Impl>()) {}
+
+SerialControl::~SerialControl() {
+  try {
+    setPortOpen(false);
+  } catch (...) {
+  }
+}
+
+void SerialControl::setCommPort(long port) {
+  if (port < 1 || port > 16384) fail(kErrInvalidPort, "Invalid port number");
+  if (portOpen()) fail(kErrPortOpen, "Port already open");
+  commPort_ = port;
+}
+
+void SerialControl::setSettings(const std::string& settings) {
+  // speed,parity,data,stop
+  long baud = 0;
+  char parity = 0;
+  int data = 0, stop = 0;
+  char tail = 0;
+  if (std::sscanf(settings.c_str(), "%ld,%c,%d,%d%c", &baud, &parity, &data, &stop, &tail) != 4 ||
+      speedConstant(baud) == 0 || (data != 7 && data != 8) || (stop != 1 && stop != 2))
+    fail(kErrPropertyValue, "Invalid property value");
+  parity = static_cast<char>(std::toupper(static_cast<unsigned char>(parity)));
+  if (parity != 'N' && parity != 'E' && parity != 'O') fail(kErrPropertyValue, "Invalid property value");
+  settings_ = settings;
+  baud_ = baud;
+  parity_ = parity;
+  dataBits_ = data;
+  stopBits_ = stop;
+  if (portOpen()) applySettings();
+}
+
+void SerialControl::setDTREnable(bool on) {
+  dtr_ = on;
+  if (portOpen()) {
+    int bit = TIOCM_DTR;
+    ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit);  // a pseudo-terminal has no DTR: ignored
+  }
+}
+
+void SerialControl::setHandshaking(int mode) {
+  if (mode < 0 || mode > 3) fail(kErrPropertyValue, "Invalid property value");
+  handshaking_ = mode;
+  if (portOpen()) applySettings();
+}
+
+void SerialControl::applySettings() {
+  termios tio{};
+  if (::tcgetattr(fd_, &tio) != 0) fail(kErrSetState, "Could not set comm state");
+  ::cfmakeraw(&tio);
+  tio.c_cflag |= CLOCAL | CREAD;
+  tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+  tio.c_cflag |= dataBits_ == 7 ? CS7 : CS8;
+  if (parity_ != 'N') tio.c_cflag |= PARENB | (parity_ == 'O' ? PARODD : 0);
+  if (stopBits_ == 2) tio.c_cflag |= CSTOPB;
+  tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+  if (handshaking_ & 1) tio.c_iflag |= IXON | IXOFF;
+  if (handshaking_ & 2) tio.c_cflag |= CRTSCTS;
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  ::cfsetispeed(&tio, speedConstant(baud_));
+  ::cfsetospeed(&tio, speedConstant(baud_));
+  if (::tcsetattr(fd_, TCSANOW, &tio) != 0) fail(kErrSetState, "Could not set comm state");
+}
+
+void SerialControl::setPortOpen(bool open) {
+  if (open == portOpen()) {
+    if (open) fail(kErrPortOpen, "Port already open");
+    return;
+  }
+  if (!open) {
+    impl_->notifier.reset();
+    ::ioctl(fd_, TIOCNXCL);  // let the next program in
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+    inbuf_.clear();
+    receivePending_ = false;
+    return;
+  }
+
+  std::string path = dev::devicePathForCom(commPort_);
+  if (path.empty()) fail(kErrInvalidPort, "Invalid port number");
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == EBUSY) fail(kErrPortOpen, "Port already open");
+    fail(kErrInvalidPort, "Invalid port number");
+  }
+  // Only terminals: a port link must not open anything else.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !::isatty(fd)) {
+    ::close(fd);
+    fail(kErrInvalidPort, "Invalid port number");
+  }
+  // One program at a time: the lock also holds for root, which TIOCEXCL does not stop.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    fail(kErrPortOpen, "Port already open");
+  }
+  ::ioctl(fd, TIOCEXCL);
+  fd_ = fd;
+  try {
+    applySettings();
+  } catch (...) {
+    setPortOpen(false);
+    throw;
+  }
+  ::tcflush(fd_, TCIOFLUSH);
+  setDTREnable(dtr_);
+  inbuf_.clear();
+
+  if (QCoreApplication::instance()) {
+    impl_->notifier = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    QObject::connect(impl_->notifier.get(), &QSocketNotifier::activated, &impl_->context,
+                     [this] { pull(); });
+  }
+}
+
+void SerialControl::requireOpen() const {
+  if (!portOpen()) fail(kErrNotOpen, "Operation valid only when the port is open");
+}
+
+void SerialControl::pull() {
+  if (fd_ < 0) return;
+  size_t before = inbuf_.size();
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n > 0) {
+      inbuf_.append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // In raw mode a read of an idle line gives 0 bytes. A line that went away
+    // (hung up, or EIO on a pseudo-terminal whose other side closed) stays
+    // readable: stop watching it so that waits fall back to their timer.
+    bool gone = n < 0 && errno == EIO;
+    if (n == 0) {
+      pollfd p{fd_, POLLIN, 0};
+      gone = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR));
+    }
+    if (gone && impl_->notifier) impl_->notifier->setEnabled(false);
+    break;
+  }
+  if (inbuf_.size() > before) scheduleReceiveEvent();
+}
+
+int SerialControl::inBufferCount() {
+  requireOpen();
+  pull();
+  return static_cast<int>(inbuf_.size());
+}
+
+void SerialControl::setInBufferCount(int count) {
+  requireOpen();
+  if (count != 0) fail(kErrPropertyValue, "Invalid property value");
+  ::tcflush(fd_, TCIFLUSH);
+  pull();  // bytes already in flight on a pseudo-terminal
+  inbuf_.clear();
+}
+
+void SerialControl::setOutBufferCount(int count) {
+  requireOpen();
+  if (count != 0) fail(kErrPropertyValue, "Invalid property value");
+  ::tcflush(fd_, TCOFLUSH);
+}
+
+rt::Bytes SerialControl::input() {
+  requireOpen();
+  pull();
+  size_t take = inputLen_ <= 0 ? inbuf_.size() : std::min<size_t>(inbuf_.size(), inputLen_);
+  rt::Bytes out = inbuf_.substr(0, take);
+  inbuf_.erase(0, take);
+  return out;
+}
+
+void SerialControl::output(const rt::Bytes& data) {
+  requireOpen();
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd_, POLLOUT, 0};
+      if (::poll(&p, 1, 1000) > 0) continue;
+    }
+    fail(kErrNotOpen, "Operation valid only when the port is open");
+  }
+}
+
+void SerialControl::setRThreshold(int threshold) {
+  rThreshold_ = threshold < 0 ? 0 : threshold;
+  if (rThreshold_ > 0 && portOpen()) {
+    pull();
+    scheduleReceiveEvent();
+  }
+}
+
+void SerialControl::scheduleReceiveEvent() {
+  if (receivePending_ || rThreshold_ <= 0 || !QCoreApplication::instance()) return;
+  if (static_cast<int>(inbuf_.size()) < rThreshold_) return;
+  receivePending_ = true;
+  QTimer::singleShot(0, &impl_->context, [this] {
+    receivePending_ = false;
+    if (portOpen() && rThreshold_ > 0 && static_cast<int>(inbuf_.size()) >= rThreshold_)
+      fireReceiveEvent();
+  });
+}
+
+void SerialControl::fireReceiveEvent() {
+  if (inReceiveEvent_ || !onComm_) return;
+  inReceiveEvent_ = true;
+  commEvent_ = kComEvReceive;
+  try {
+    onComm_(kComEvReceive);
+  } catch (...) {
+    inReceiveEvent_ = false;
+    throw;
+  }
+  inReceiveEvent_ = false;
+}
+
+void SerialControl::waitForData(double seconds) {
+  if (seconds < 0) seconds = 0;
+  if (fd_ < 0) {
+    rt::waitForEvents(seconds);
+    return;
+  }
+  if (!QCoreApplication::instance()) {
+    pollfd p{fd_, POLLIN, 0};
+    ::poll(&p, 1, static_cast<int>(std::ceil(seconds * 1000.0)));
+    pull();
+    return;
+  }
+  // Serve events until the line delivers bytes or the time is up. The
+  // notifier pulls the bytes into the buffer, which quits this loop.
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(impl_->notifier.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit,
+                   Qt::QueuedConnection);
+  timer.start(static_cast<int>(std::ceil(seconds * 1000.0)));
+  size_t before = inbuf_.size();
+  pull();
+  if (inbuf_.size() > before) {
+    rt::doEvents();
+    return;
+  }
+  loop.exec();
+}
+
+}  // namespace serial

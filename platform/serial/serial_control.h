@@ -1,0 +1,116 @@
+// The serial communications control: one object per window, opened by COM
+// number, with the properties the converter link uses. Runs on the user
+// interface thread; waiting for bytes blocks in the event queue (other events
+// are served meanwhile) until the port is readable, a timer fires or the
+// time-out passes - it never spins.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/runtime/runtime.h"
+
+namespace serial {
+
+// Error numbers as the original control gave them (raised as rt::Error).
+constexpr int32_t kErrInvalidPort = 8002;      // "Invalid port number"
+constexpr int32_t kErrPortOpen = 8005;         // "Port already open"
+constexpr int32_t kErrSetState = 8015;         // "Could not set comm state"
+constexpr int32_t kErrNotOpen = 8018;          // "Operation valid only when the port is open"
+constexpr int32_t kErrPropertyValue = 380;     // "Invalid property value"
+
+// Comm events delivered to the receive handler.
+constexpr int kComEvReceive = 2;
+
+class SerialControl {
+ public:
+  SerialControl();
+  ~SerialControl();
+  SerialControl(const SerialControl&) = delete;
+  SerialControl& operator=(const SerialControl&) = delete;
+
+  // Port number n of COMn; takes effect at the next open.
+  void setCommPort(long port);
+  long commPort() const { return commPort_; }
+  // "38400,N,8,1": speed, parity (N, E, O), data bits (7, 8), stop bits (1, 2).
+  // Applied at once when the port is open.
+  void setSettings(const std::string& settings);
+  const std::string& settings() const { return settings_; }
+  long baudRate() const { return baud_; }
+  void setDTREnable(bool on);
+  bool dtrEnable() const { return dtr_; }
+  // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both.
+  void setHandshaking(int mode);
+  int handshaking() const { return handshaking_; }
+  // 0 text, 1 binary: both hand over one char per byte here.
+  void setInputMode(int mode) { inputMode_ = mode; }
+  int inputMode() const { return inputMode_; }
+  void setInBufferSize(int size) { inBufferSize_ = size; }
+  int inBufferSize() const { return inBufferSize_; }
+  void setOutBufferSize(int size) { outBufferSize_ = size; }
+  int outBufferSize() const { return outBufferSize_; }
+
+  void setPortOpen(bool open);
+  bool portOpen() const { return fd_ >= 0; }
+
+  // Bytes waiting in the input buffer (reads what the line has delivered).
+  int inBufferCount();
+  // Setting the count to 0 discards the input.
+  void setInBufferCount(int count);
+  // Setting the count to 0 discards pending output.
+  void setOutBufferCount(int count);
+  int outBufferCount() const { return 0; }
+
+  // Characters taken by one Input (0: all waiting).
+  void setInputLen(int len) { inputLen_ = len; }
+  int inputLen() const { return inputLen_; }
+  // Takes up to InputLen waiting bytes.
+  rt::Bytes input();
+  // Sends the bytes.
+  void output(const rt::Bytes& data);
+
+  // Receive event: when RThreshold > 0, the handler runs (from the event
+  // queue) whenever at least that many bytes are waiting and more arrived, and
+  // also once when the threshold is armed while bytes are already waiting.
+  void setRThreshold(int threshold);
+  int rThreshold() const { return rThreshold_; }
+  void setOnComm(std::function<void(int event)> handler) { onComm_ = std::move(handler); }
+  int commEvent() const { return commEvent_; }
+
+  // Blocks in the event queue until the line delivered something, an event
+  // was served, or `seconds` passed. The caller loops on its own condition.
+  void waitForData(double seconds);
+
+ private:
+  struct Impl;
+  void applySettings();
+  void pull();
+  void scheduleReceiveEvent();
+  void fireReceiveEvent();
+  void requireOpen() const;
+
+  long commPort_ = 1;
+  std::string settings_ = "9600,N,8,1";
+  long baud_ = 9600;
+  char parity_ = 'N';
+  int dataBits_ = 8;
+  int stopBits_ = 1;
+  bool dtr_ = false;
+  int handshaking_ = 0;
+  int inputMode_ = 0;
+  int inBufferSize_ = 1024;
+  int outBufferSize_ = 512;
+  int inputLen_ = 0;
+  int rThreshold_ = 0;
+  int commEvent_ = 0;
+  int fd_ = -1;
+  rt::Bytes inbuf_;
+  std::function<void(int)> onComm_;
+  bool receivePending_ = false;
+  bool inReceiveEvent_ = false;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace serial

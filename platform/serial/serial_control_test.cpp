@@ -1,0 +1,226 @@
+#include "platform/serial/serial_control.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/devices/com_ports.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A pseudo-terminal whose slave is reachable as ports/COM7.
+class PtyLine {
+ public:
+  explicit PtyLine(const fs::path& portsDir) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ::grantpt(master);
+    ::unlockpt(master);
+    slavePath = ::ptsname(master);
+    keepSlave = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+    termios t{};
+    ::tcgetattr(keepSlave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(keepSlave, TCSANOW, &t);
+    fs::create_directories(portsDir);
+    link = portsDir / "COM7";
+    fs::remove(link);
+    fs::create_symlink(slavePath, link);
+  }
+  ~PtyLine() {
+    ::close(keepSlave);
+    ::close(master);
+    fs::remove(link);
+  }
+  void send(const std::string& b) { ASSERT_EQ(::write(master, b.data(), b.size()), (ssize_t)b.size()); }
+  std::string receive() {
+    std::string out;
+    char buf[256];
+    for (int i = 0; i < 50; ++i) {
+      ssize_t n = ::read(master, buf, sizeof buf);
+      if (n > 0) {
+        out.append(buf, n);
+        break;
+      }
+      usleep(2000);
+    }
+    return out;
+  }
+  int master = -1, keepSlave = -1;
+  std::string slavePath;
+  fs::path link;
+};
+
+class SerialTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("qxserial-" + std::to_string(::getpid()));
+    dev::setPortsFolder((dir / "ports").string());
+    line = std::make_unique<PtyLine>(dir / "ports");
+    ::fcntl(line->master, F_SETFL, O_NONBLOCK);
+  }
+  void TearDown() override {
+    line.reset();
+    dev::setPortsFolder("");
+    fs::remove_all(dir);
+  }
+  void open(serial::SerialControl& c) {
+    c.setCommPort(7);
+    c.setSettings("2400,N,8,1");
+    c.setDTREnable(true);
+    c.setPortOpen(true);
+  }
+  fs::path dir;
+  std::unique_ptr<PtyLine> line;
+};
+
+int errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const rt::Error& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(SerialTest, OpensAtTheSettingsSpeedInRawMode) {
+  serial::SerialControl c;
+  open(c);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(line->master, &t), 0);  // the master sees the slave's settings
+  EXPECT_EQ(::cfgetospeed(&t), B2400);
+  EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_FALSE(t.c_cflag & PARENB);
+  EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
+  c.setSettings("38400,N,8,1");  // applied at once while open
+  ::tcgetattr(line->master, &t);
+  EXPECT_EQ(::cfgetospeed(&t), B38400);
+  EXPECT_EQ(c.baudRate(), 38400);
+}
+
+TEST_F(SerialTest, EveryByteValueRoundTrips) {
+  serial::SerialControl c;
+  open(c);
+  std::string all;
+  for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
+  c.output(all);
+  std::string got;
+  for (int i = 0; i < 100 && got.size() < 256; ++i) got += line->receive();
+  EXPECT_EQ(got, all);
+  line->send(all);
+  while (c.inBufferCount() < 256) c.waitForData(0.1);
+  c.setInputLen(0);
+  EXPECT_EQ(c.input(), all);
+}
+
+TEST_F(SerialTest, InputTakesInputLenAndDiscardEmptiesTheBuffer) {
+  serial::SerialControl c;
+  open(c);
+  line->send("abcdef");
+  while (c.inBufferCount() < 6) c.waitForData(0.1);
+  c.setInputLen(3);
+  EXPECT_EQ(c.input(), "abc");
+  EXPECT_EQ(c.inBufferCount(), 3);
+  c.setInBufferCount(0);
+  EXPECT_EQ(c.inBufferCount(), 0);
+}
+
+TEST_F(SerialTest, OpenErrors) {
+  serial::SerialControl a;
+  a.setCommPort(8);  // no link, and /dev/ttyS7 is not a terminal here (or not there)
+  if (::access("/dev/ttyS7", F_OK) != 0) {
+    EXPECT_EQ(errorOf([&] { a.setPortOpen(true); }), 8002);
+  }
+
+  fs::create_symlink("/dev/null", dir / "ports" / "COM9");  // a device, but no terminal
+  a.setCommPort(9);
+  EXPECT_EQ(errorOf([&] { a.setPortOpen(true); }), 8002);
+  fs::create_symlink(dir, dir / "ports" / "COM10");  // a folder
+  a.setCommPort(10);
+  EXPECT_EQ(errorOf([&] { a.setPortOpen(true); }), 8002);
+  EXPECT_FALSE(a.portOpen());
+
+  // Held by another program (it holds the lock): 8005, for root too.
+  int other = ::open(line->slavePath.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  serial::SerialControl b;
+  EXPECT_EQ(errorOf([&] { open(b); }), 8005);
+  ::close(other);
+  open(b);
+  EXPECT_TRUE(b.portOpen());
+  // A second control of this program on the same port is refused as well.
+  serial::SerialControl d;
+  EXPECT_EQ(errorOf([&] { open(d); }), 8005);
+  b.setPortOpen(false);
+  open(d);  // closing let the next one in
+  EXPECT_TRUE(d.portOpen());
+
+  EXPECT_EQ(errorOf([&] { d.setSettings("38400,X,8,1"); }), 380);
+  EXPECT_EQ(errorOf([&] { d.setSettings("12345,N,8,1"); }), 380);
+  serial::SerialControl closed;
+  EXPECT_EQ(errorOf([&] { closed.output("x"); }), 8018);
+}
+
+TEST_F(SerialTest, ReceiveEventFiresOnlyWhenYielding) {
+  serial::SerialControl c;
+  open(c);
+  int fired = 0;
+  c.setOnComm([&](int ev) {
+    EXPECT_EQ(ev, serial::kComEvReceive);
+    ++fired;
+    c.setInputLen(0);
+    c.input();
+  });
+  line->send("xy");
+  while (c.inBufferCount() < 2) c.waitForData(0.1);
+  c.setRThreshold(1);  // armed while bytes wait
+  EXPECT_EQ(fired, 0);  // not before the program yields
+  rt::doEvents();
+  EXPECT_EQ(fired, 1);
+  line->send("z");
+  for (int i = 0; i < 50 && fired < 2; ++i) c.waitForData(0.05);
+  EXPECT_EQ(fired, 2);
+  c.setRThreshold(0);
+  line->send("w");
+  rt::waitForEvents(0.05);
+  EXPECT_EQ(fired, 2);
+}
+
+TEST_F(SerialTest, WaitingBlocksWithoutSpinningAndServesEvents) {
+  serial::SerialControl c;
+  open(c);
+  bool timerRan = false;
+  QTimer::singleShot(20, [&] { timerRan = true; });
+  rusage before{}, after{};
+  ::getrusage(RUSAGE_SELF, &before);
+  double start = rt::now();
+  while (rt::now() - start < 0.3) c.waitForData(0.3 - (rt::now() - start));
+  ::getrusage(RUSAGE_SELF, &after);
+  double cpu = (after.ru_utime.tv_sec - before.ru_utime.tv_sec) +
+               (after.ru_utime.tv_usec - before.ru_utime.tv_usec) / 1e6 +
+               (after.ru_stime.tv_sec - before.ru_stime.tv_sec) +
+               (after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e6;
+  EXPECT_TRUE(timerRan);
+  EXPECT_LT(cpu, 0.1);
+
+  std::thread later([&] {
+    usleep(30000);
+    line->send("k");
+  });
+  start = rt::now();
+  while (c.inBufferCount() < 1 && rt::now() - start < 2) c.waitForData(2);
+  later.join();
+  EXPECT_EQ(c.inBufferCount(), 1);
+  EXPECT_LT(rt::now() - start, 1.0);  // woke on the byte, not the time-out
+}
