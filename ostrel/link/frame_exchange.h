@@ -1,0 +1,75 @@
+// The bottom layer of the converter link: sends one request frame, skips the
+// echo of its own bytes, reads the reply, checks its checksum and retries; it
+// closes and reopens the window's port and owns the link settings.
+//
+// Request: [H1][H2][CMD][N][data...][CK]; reply: [h1][h2][CMD+0x80][N][data][CK].
+// The line is half duplex with echo: every byte sent comes back before the reply.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/runtime/runtime.h"
+#include "platform/serial/serial_control.h"
+
+namespace ostrel {
+
+using SerialControl = serial::SerialControl;
+
+// ---- LinkSettings: one set for the whole program ----------------------------
+inline int32_t g_lngCommPort = 1;        // n of COMn in use
+inline int32_t g_lngBaudRate = 38400;    // line speed in use
+inline int32_t g_lngProbeAttempts = 1;   // attempts per port of the probes
+inline bool g_bolSearchPorts1 = false;   // both true: full search over ports and speeds
+inline bool g_bolSearchPorts2 = false;   // both false: saved port and speed only
+inline int16_t g_intFrameAddr1 = 0;      // 0 converter, 0xFF external module
+inline int16_t g_intFrameAddr2 = 0xAA;   // 0xAA, or 0xFF by model and for the module
+inline int16_t g_intSendRetries = 3;     // 10 below firmware 3.0
+// Speeds of the full search in their order of trial.
+inline std::array<int32_t, 4> g_lngBaudTable = {38400, 19200, 9600, 2400};
+
+// Time-outs of the requests, in seconds.
+constexpr float kRequestTimeout = 0.7f;
+constexpr float kDisplayTimeout = 0.5f;
+constexpr float kModuleFastTimeout = 0.4f;
+constexpr float kEchoProbeTimeout = 0.2f;
+
+// The frame checksum, 0-255: rotate left by one bit within 8 bits, add the byte.
+int16_t f_Int_CheckSum(const rt::Bytes& bytes);
+
+// Sends request + checksum and returns the checked reply: with count 0 the
+// whole variable-length reply frame; with count > 0 the count bytes after the
+// echo (count is the whole reply length). Sent at most g_intSendRetries + 1
+// times; then raises the communication error.
+rt::Bytes f_Str_Send(SerialControl& control, const rt::Bytes& request, int16_t count, float timeout);
+
+// Reads one reply after the echo. total < 1: variable-length mode with the
+// reply's N at lengthPosition; total >= 1: exactly total bytes, echo included.
+// "" when the bytes do not come in time.
+rt::Bytes f_Str_ReceiveFrame(SerialControl& control, int lengthPosition, float timeout, int16_t total);
+
+// Waits for count received characters and returns them, or "Timeout".
+rt::Bytes f_Str_WaitInput(SerialControl& control, int16_t count, float timeout);
+
+// Closes the port if it is open; false when the control reports an error.
+bool f_Bol_ClosePort(SerialControl& control);
+
+// Reopens the saved port at the saved speed (no search).
+bool f_Bol_ReopenPort(SerialControl& control);
+
+// Opens the control on a port at a speed, "<speed>,N,8,1", DTR on; closes it first.
+void openPortAt(SerialControl& control, int32_t port, int32_t speed);
+
+// Waits until count bytes are waiting or the time-out passed, yielding to the
+// event queue on every turn. The time-out is stretched by the time the bytes
+// take on the line at the port's speed (10 bit times a byte), so that long
+// replies at low speeds can arrive at all.
+bool waitForCount(SerialControl& control, int count, double timeout);
+
+// The error path of the converter queries: a communication error is raised
+// again with the query's own description "<name> method, comunication error ! ";
+// any other error shows the standard error box "Function <name> " and ends
+// the program.
+[[noreturn]] void queryFailed(const rt::Error& e, const char* procedure);
+
+}  // namespace ostrel

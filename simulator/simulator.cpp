@@ -1,0 +1,333 @@
+#include "simulator/simulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+uint8_t checksum(const rt::Bytes& bytes) {
+  unsigned c = 0;
+  for (unsigned char b : bytes) {
+    c = ((c << 1) | (c >> 7)) & 0xFF;
+    c = (c + b) & 0xFF;
+  }
+  return static_cast<uint8_t>(c);
+}
+
+namespace {
+
+double clockNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+long speedOf(speed_t s) {
+  switch (s) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return 0;
+  }
+}
+
+// The identify request: model, firmware major and minor, hardware sets.
+std::optional<Reply> identify(const Request&, Scenario& s) {
+  rt::Bytes d = s.model;
+  d.resize(6, ' ');
+  d.push_back(static_cast<char>(s.fwMajor));
+  d.push_back(static_cast<char>(s.fwMinor));
+  d.push_back(static_cast<char>(s.hardwareSets >> 8));
+  d.push_back(static_cast<char>(s.hardwareSets & 0xFF));
+  return Reply{d};
+}
+
+}  // namespace
+
+Simulator::Simulator(Scenario scenario, std::string portsFolder, long com)
+    : scenario_(std::move(scenario)) {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+    throw std::runtime_error("cannot open a pseudo-terminal");
+  slavePath_ = ::ptsname(master_);
+  // Keep the line alive while programs open and close it, and raw until they
+  // set it up themselves.
+  keepSlave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios t{};
+  ::tcgetattr(keepSlave_, &t);
+  ::cfmakeraw(&t);
+  ::cfsetspeed(&t, B9600);
+  ::tcsetattr(keepSlave_, TCSANOW, &t);
+
+  fs::create_directories(portsFolder);
+  linkPath_ = (fs::path(portsFolder) / ("COM" + std::to_string(com))).string();
+  std::error_code ec;
+  fs::remove(linkPath_, ec);
+  fs::create_symlink(slavePath_, linkPath_);
+
+  handlers_[0] = identify;
+}
+
+Simulator::~Simulator() {
+  stop();
+  holdPort(false);
+  std::error_code ec;
+  if (fs::is_symlink(linkPath_, ec) && fs::read_symlink(linkPath_, ec) == slavePath_)
+    fs::remove(linkPath_, ec);
+  ::close(keepSlave_);
+  ::close(master_);
+}
+
+void Simulator::start() {
+  if (running_) return;
+  running_ = true;
+  thread_ = std::thread([this] { run(); });
+}
+
+void Simulator::stop() {
+  running_ = false;
+  if (thread_.joinable()) thread_.join();
+}
+
+void Simulator::update(const std::function<void(Scenario&)>& change) {
+  std::lock_guard<std::mutex> l(mutex_);
+  change(scenario_);
+}
+Scenario Simulator::scenario() {
+  std::lock_guard<std::mutex> l(mutex_);
+  return scenario_;
+}
+void Simulator::setHandler(int command, Handler handler) {
+  std::lock_guard<std::mutex> l(mutex_);
+  handlers_[command] = std::move(handler);
+}
+void Simulator::addFault(const Fault& fault) {
+  std::lock_guard<std::mutex> l(mutex_);
+  faults_.push_back(fault);
+}
+void Simulator::clearFaults() {
+  std::lock_guard<std::mutex> l(mutex_);
+  faults_.clear();
+}
+
+void Simulator::holdPort(bool held) {
+  if (held && holder_ < 0) {
+    holder_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ::flock(holder_, LOCK_EX | LOCK_NB);
+  } else if (!held && holder_ >= 0) {
+    ::close(holder_);
+    holder_ = -1;
+  }
+}
+
+std::vector<LoggedRequest> Simulator::requests() {
+  std::lock_guard<std::mutex> l(mutex_);
+  return log_;
+}
+int Simulator::count(int command) {
+  std::lock_guard<std::mutex> l(mutex_);
+  int n = 0;
+  for (const auto& r : log_)
+    if (r.frame.size() > 2 && static_cast<unsigned char>(r.frame[2]) == command) ++n;
+  return n;
+}
+void Simulator::clearLog() {
+  std::lock_guard<std::mutex> l(mutex_);
+  log_.clear();
+  stray_.clear();
+}
+rt::Bytes Simulator::strayBytes() {
+  std::lock_guard<std::mutex> l(mutex_);
+  return stray_;
+}
+
+double Simulator::byteTime() const { return 10.0 / static_cast<double>(scenario_.baud); }
+
+bool Simulator::lineSpeedMatches() {
+  termios t{};
+  if (::tcgetattr(master_, &t) != 0) return false;
+  return speedOf(::cfgetospeed(&t)) == scenario_.baud;
+}
+
+// ---- the thread -------------------------------------------------------------
+
+void Simulator::run() {
+  char buf[1024];
+  rt::Bytes burst;
+  while (running_) {
+    double now = clockNow();
+    double bt;
+    {
+      std::lock_guard<std::mutex> l(mutex_);
+      bt = byteTime();
+    }
+    // Send what is due, one byte time apart: the echo first, then the reply.
+    burst.clear();
+    {
+      std::lock_guard<std::mutex> l(mutex_);
+      for (;;) {
+        bool echo = !echoTx_.empty();
+        if (!echo && replyTx_.empty()) break;
+        double due = lastTx_ + bt;
+        if (!echo) due = std::max(due, replyNotBefore_);
+        if (due > now) break;
+        rt::Bytes& q = echo ? echoTx_ : replyTx_;
+        burst.push_back(q.front());
+        q.erase(0, 1);
+        if (!echo) replyStarted_ = true;
+        lastTx_ = due < now - bt ? now : due;  // an idle line starts afresh
+      }
+    }
+    if (!burst.empty()) {
+      size_t done = 0;
+      while (done < burst.size()) {
+        ssize_t n = ::write(master_, burst.data() + done, burst.size() - done);
+        if (n > 0) done += static_cast<size_t>(n);
+        else break;  // nobody reads: the bytes are lost, as on a real line
+      }
+    }
+
+    // Sleep until a byte is due, the line delivers, or the frame gap passes.
+    double wait = 0.05;
+    {
+      std::lock_guard<std::mutex> l(mutex_);
+      if (!echoTx_.empty()) wait = std::min(wait, lastTx_ + bt - now);
+      else if (!replyTx_.empty())
+        wait = std::min(wait, std::max(lastTx_ + bt, replyNotBefore_) - now);
+    }
+    double gap = std::max(0.03, 20 * bt);
+    if (!rx_.empty()) wait = std::min(wait, lastRx_ + gap - now);
+    pollfd p{master_, POLLIN, 0};
+    int ms = wait <= 0 ? 0 : static_cast<int>(std::ceil(wait * 1000.0));
+    int r = ::poll(&p, 1, ms);
+    now = clockNow();
+    if (r > 0 && (p.revents & POLLIN)) {
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n > 0) receive(buf, static_cast<size_t>(n), now);
+    } else if (r > 0) {
+      // No program has the line open: nothing to read until one does.
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!rx_.empty() && now - lastRx_ >= gap) {
+      // A silence inside a frame: what came was no frame. Drop bytes one at a
+      // time, so that a frame that followed garbage is still found.
+      std::lock_guard<std::mutex> l(mutex_);
+      while (!rx_.empty()) {
+        stray_.push_back(rx_.front());
+        rx_.erase(0, 1);
+        process(now);
+      }
+      echoOff_ = false;
+    }
+  }
+}
+
+void Simulator::receive(const char* data, size_t n, double now) {
+  std::lock_guard<std::mutex> l(mutex_);
+  if (rx_.empty() && !echoOff_) {
+    // A new request starts: a pending no-echo fault takes it.
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+      if (it->kind == FaultKind::NoEcho) {
+        echoOff_ = true;
+        if (--it->times <= 0) faults_.erase(it);
+        break;
+      }
+    }
+  }
+  rt::Bytes in(data, n);
+  if (!echoOff_) echoTx_ += in;
+  rx_ += in;
+  lastRx_ = now;
+  // A modem answers the "AT" probe with more than its echo.
+  if (scenario_.modem && rx_.find("AT\r") != rt::Bytes::npos) {
+    echoTx_ += "\r\nOK\r\n";
+    stray_ += "AT\r";
+    rx_.erase(rx_.find("AT\r"), 3);
+  }
+  process(now);
+}
+
+void Simulator::process(double now) {
+  while (rx_.size() >= 4) {
+    size_t need = 5 + static_cast<unsigned char>(rx_[3]);
+    if (rx_.size() < need) return;  // wait for the rest (or the gap)
+    rt::Bytes frame = rx_.substr(0, need);
+    if (checksum(frame.substr(0, need - 1)) != static_cast<unsigned char>(frame.back())) {
+      stray_.push_back(rx_.front());
+      rx_.erase(0, 1);
+      continue;
+    }
+    rx_.erase(0, need);
+    Request req;
+    req.h1 = static_cast<unsigned char>(frame[0]);
+    req.h2 = static_cast<unsigned char>(frame[1]);
+    req.command = static_cast<unsigned char>(frame[2]);
+    req.data = frame.substr(4, need - 5);
+    req.frame = frame;
+    log_.push_back(LoggedRequest{now, frame});
+    echoOff_ = false;
+    if (!replyStarted_) replyTx_.clear();
+    answer(req, now);
+  }
+}
+
+void Simulator::answer(const Request& req, double now) {
+  // Only requests addressed to the converter, at its line speed.
+  bool toConverter = req.h1 == 0 && (req.h2 == 0xAA || req.h2 == scenario_.familyAddr2);
+  if (!toConverter || !lineSpeedMatches()) return;
+  auto h = handlers_.find(req.command);
+  if (h == handlers_.end()) return;
+  std::optional<Reply> reply = h->second(req, scenario_);
+  if (!reply) return;
+
+  rt::Bytes out;
+  if (reply->raw) {
+    out = reply->data;
+  } else {
+    out.push_back(static_cast<char>(req.h1));
+    out.push_back(static_cast<char>(req.h2));
+    out.push_back(static_cast<char>(req.command | 0x80));
+    out.push_back(static_cast<char>(reply->data.size()));
+    out += reply->data;
+    out.push_back(static_cast<char>(checksum(out)));
+  }
+
+  double notBefore = now;
+  for (auto it = faults_.begin(); it != faults_.end();) {
+    if (it->kind == FaultKind::NoEcho || (it->command >= 0 && it->command != req.command)) {
+      ++it;
+      continue;
+    }
+    Fault f = *it;
+    if (--it->times <= 0) it = faults_.erase(it);
+    switch (f.kind) {
+      case FaultKind::NoReply: return;
+      case FaultKind::BadChecksum:
+        if (!out.empty()) out.back() = static_cast<char>(out.back() ^ 0x5A);
+        break;
+      case FaultKind::ShortReply: out.resize(f.keep ? std::min(f.keep, out.size()) : out.size() / 2); break;
+      case FaultKind::Delay: notBefore = now + f.seconds; break;
+      case FaultKind::NoEcho: break;
+    }
+    break;  // one fault a request
+  }
+  replyTx_ += out;
+  replyNotBefore_ = notBefore;
+  replyStarted_ = false;
+}
+
+}  // namespace sim

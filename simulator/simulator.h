@@ -1,0 +1,140 @@
+// The converter simulator: plays a QX converter (and, later, the external
+// data-logger module) on the master side of a pseudo-terminal. It makes the
+// link <ports folder>/COM<n> for the programs to find, echoes every byte it
+// receives, assembles request frames (resynchronising after garbage) and
+// answers them through a table of command handlers over a scenario. Outgoing
+// bytes (echo and replies) are paced at the line speed, 10 bit times a byte,
+// and replies only come when the program's line speed is the scenario's.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/runtime/runtime.h"
+
+namespace sim {
+
+// What the simulated converter is.
+struct Scenario {
+  std::string model = "QX 784";  // six characters
+  int fwMajor = 3;
+  int fwMinor = 6;
+  uint16_t hardwareSets = 0;
+  long baud = 38400;       // the one speed at which it answers
+  int familyAddr2 = 0xAA;  // second address byte it takes besides 0xAA
+  bool modem = false;      // answers "AT" CR like a modem, with more than the echo
+};
+
+// A request frame as received: [H1][H2][CMD][N][data][CK].
+struct Request {
+  int h1 = 0, h2 = 0, command = 0;
+  rt::Bytes data;
+  rt::Bytes frame;  // the whole frame, checksum included
+};
+
+// What a handler answers: the reply's data bytes (the simulator frames them as
+// [h1][h2][CMD+0x80][N][data][CK]), or a whole raw reply sent as it is.
+struct Reply {
+  rt::Bytes data;
+  bool raw = false;
+};
+using Handler = std::function<std::optional<Reply>(const Request&, Scenario&)>;
+
+enum class FaultKind {
+  NoReply,      // say nothing
+  BadChecksum,  // reply with a wrong last byte
+  ShortReply,   // cut the reply to `keep` bytes
+  Delay,        // answer `seconds` late
+  NoEcho,       // do not echo the request's bytes
+};
+struct Fault {
+  FaultKind kind;
+  int command = -1;  // -1: any request
+  int times = 1;     // how many requests it applies to
+  double seconds = 0;
+  size_t keep = 0;  // ShortReply: bytes kept (0: half the reply)
+};
+
+struct LoggedRequest {
+  double time;
+  rt::Bytes frame;
+};
+
+// The frame checksum: rotate left by one within 8 bits, then add the byte.
+uint8_t checksum(const rt::Bytes& bytes);
+
+class Simulator {
+ public:
+  // Opens the pseudo-terminal and links <portsFolder>/COM<com> to it.
+  Simulator(Scenario scenario, std::string portsFolder, long com);
+  ~Simulator();
+  Simulator(const Simulator&) = delete;
+  Simulator& operator=(const Simulator&) = delete;
+
+  void start();
+  void stop();
+
+  const std::string& slavePath() const { return slavePath_; }
+  const std::string& linkPath() const { return linkPath_; }
+
+  // Scenario and handlers; safe while running.
+  void update(const std::function<void(Scenario&)>& change);
+  Scenario scenario();
+  void setHandler(int command, Handler handler);
+  void addFault(const Fault& fault);
+  void clearFaults();
+  // Refuses the port to programs as another program holding it would.
+  void holdPort(bool held);
+
+  // Every request frame seen, in order.
+  std::vector<LoggedRequest> requests();
+  int count(int command);
+  void clearLog();
+  // Bytes seen that never formed a frame (echo probes, garbage).
+  rt::Bytes strayBytes();
+
+ private:
+  void run();
+  void receive(const char* data, size_t n, double now);
+  void process(double now);
+  void answer(const Request& req, double now);
+  bool lineSpeedMatches();
+  double byteTime() const;
+
+  std::mutex mutex_;
+  Scenario scenario_;
+  std::map<int, Handler> handlers_;
+  std::deque<Fault> faults_;
+  std::vector<LoggedRequest> log_;
+  rt::Bytes stray_;
+
+  int master_ = -1;
+  int keepSlave_ = -1;
+  int holder_ = -1;
+  std::string slavePath_;
+  std::string linkPath_;
+  std::thread thread_;
+  std::atomic<bool> running_{false};
+
+  // Thread-side state.
+  rt::Bytes rx_;
+  double lastRx_ = 0;
+  bool echoOff_ = false;
+  // Echo goes out first; a reply waits until its time. A new request drops
+  // a reply that has not started yet, as the converter abandons it.
+  rt::Bytes echoTx_;
+  rt::Bytes replyTx_;
+  double replyNotBefore_ = 0;
+  bool replyStarted_ = false;
+  double lastTx_ = 0;
+};
+
+}  // namespace sim

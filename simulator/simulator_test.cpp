@@ -1,0 +1,105 @@
+#include "simulator/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/serial/serial_control.h"
+#include "simulator/sim_fixture.h"
+
+using rt::bytes;
+
+namespace {
+
+class SimulatorTest : public sim::SimFixture {
+ protected:
+  void open(long speed) {
+    port.setCommPort(kCom);
+    port.setSettings(std::to_string(speed) + ",N,8,1");
+    port.setPortOpen(true);
+  }
+  // Everything that comes back within `seconds`.
+  rt::Bytes collect(double seconds) {
+    double end = rt::now() + seconds;
+    while (rt::now() < end) port.waitForData(end - rt::now());
+    port.setInputLen(0);
+    return port.input();
+  }
+  static rt::Bytes frame(rt::Bytes b) {
+    b.push_back(static_cast<char>(sim::checksum(b)));
+    return b;
+  }
+  serial::SerialControl port;
+};
+
+}  // namespace
+
+TEST_F(SimulatorTest, EchoesThenAnswersAtItsOwnSpeedOnly) {
+  auto& sim = startConverter();
+  rt::Bytes req = frame(bytes({0x00, 0xAA, 0x00, 0x00}));
+  open(19200);
+  port.output(req);
+  EXPECT_EQ(collect(0.15), req);  // echo, no reply
+  port.setPortOpen(false);
+  open(38400);
+  port.output(req);
+  rt::Bytes got = collect(0.15);
+  EXPECT_EQ(got.substr(0, 5), req);
+  EXPECT_EQ(got.size(), 5u + 15u);
+  EXPECT_EQ(sim.count(0), 2);
+}
+
+TEST_F(SimulatorTest, ProbeGarbageAndSplitFrames) {
+  auto& sim = startConverter();
+  open(38400);
+  port.output("AT\r");
+  EXPECT_EQ(collect(0.15), "AT\r");  // the echo and nothing more
+  // Garbage right before a frame, and a frame written in two pieces.
+  rt::Bytes req = frame(bytes({0x00, 0xAA, 0x00, 0x00}));
+  port.output(bytes({0x13, 0x00, 0xFE}) + req);
+  EXPECT_EQ(collect(0.2).size(), 3u + 5u + 15u);
+  port.output(req.substr(0, 2));
+  rt::waitForEvents(0.01);
+  port.output(req.substr(2));
+  EXPECT_EQ(collect(0.15).size(), 5u + 15u);
+  EXPECT_EQ(sim.count(0), 2);
+  // Not addressed to the converter: echo only.
+  port.output(frame(bytes({0x00, 0x55, 0x00, 0x00})));
+  EXPECT_EQ(collect(0.1).size(), 5u);
+}
+
+TEST_F(SimulatorTest, ModemAnswersTheProbeWithMore) {
+  sim::Scenario s;
+  s.modem = true;
+  startConverter(s);
+  open(9600);
+  port.output("AT\r");
+  EXPECT_EQ(collect(0.15), "AT\r\r\nOK\r\n");
+}
+
+TEST_F(SimulatorTest, PacesBytesAtTheLineSpeed) {
+  sim::Scenario s;
+  s.baud = 2400;  // 4.17 ms a byte
+  startConverter(s);
+  open(2400);
+  rt::Bytes req = frame(bytes({0x00, 0xAA, 0x00, 0x00}));
+  double start = rt::now();
+  port.output(req);
+  while (port.inBufferCount() < 20 && rt::now() - start < 1) port.waitForData(0.2);
+  double took = rt::now() - start;
+  EXPECT_EQ(port.inBufferCount(), 20);
+  EXPECT_GT(took, 19 * 10.0 / 2400);
+  EXPECT_LT(took, 0.3);
+}
+
+TEST_F(SimulatorTest, HeldPortIsRefused) {
+  auto& sim = startConverter();
+  sim.holdPort(true);
+  try {
+    open(38400);
+    FAIL() << "opened a held port";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number, serial::kErrPortOpen);
+  }
+  sim.holdPort(false);
+  open(38400);
+  EXPECT_TRUE(port.portOpen());
+}
