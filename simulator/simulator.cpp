@@ -212,8 +212,10 @@ void Simulator::run() {
     double gap = std::max(0.03, 20 * bt);
     if (!rx_.empty()) wait = std::min(wait, lastRx_ + gap - now);
     pollfd p{master_, POLLIN, 0};
-    int ms = wait <= 0 ? 0 : static_cast<int>(std::ceil(wait * 1000.0));
-    int r = ::poll(&p, 1, ms);
+    // Byte times are fractions of a millisecond: sleep with nanoseconds.
+    if (wait < 0) wait = 0;
+    timespec ts{static_cast<time_t>(wait), static_cast<long>((wait - std::floor(wait)) * 1e9)};
+    int r = ::ppoll(&p, 1, &ts, nullptr);
     now = clockNow();
     if (r > 0 && (p.revents & POLLIN)) {
       ssize_t n = ::read(master_, buf, sizeof buf);

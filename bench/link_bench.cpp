@@ -1,0 +1,72 @@
+// Measures converter exchanges against the simulator at real line speeds:
+// exchanges per second, the rate the line allows for those byte counts, their
+// ratio, and the CPU time each exchange costs (the waits must not spin).
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <functional>
+
+#include "ostrel/link/frame_exchange.h"
+#include "platform/devices/com_ports.h"
+#include "simulator/simulator.h"
+
+namespace {
+
+double cpuSeconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_THREAD, &u);  // the program's thread, not the simulator's
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
+// Runs `exchange` for `seconds` and prints one line; bytesOnLine is what one
+// exchange puts on the wire (request, echo overlapping it, reply).
+void measure(const char* what, long baud, int bytesOnLine, double seconds,
+             const std::function<void()>& exchange) {
+  int n = 0;
+  double cpu0 = cpuSeconds(), t0 = rt::now();
+  while (rt::now() - t0 < seconds) {
+    exchange();
+    ++n;
+  }
+  double wall = rt::now() - t0, cpu = cpuSeconds() - cpu0;
+  double rate = n / wall;
+  double lineRate = baud / 10.0 / bytesOnLine;
+  std::printf("%-14s %6ld bit/s: %8.1f /s, line limit %8.1f /s, ratio %5.1f%%, CPU %.3f ms each\n",
+              what, baud, rate, lineRate, 100.0 * rate / lineRate, 1000.0 * cpu / n);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("qxbench-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "ports");
+  rt::setProgramFolder(folder.string());
+  double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+
+  for (long baud : {38400L, 9600L}) {
+    sim::Scenario s;
+    s.baud = baud;
+    sim::Simulator simulator(s, (folder / "ports").string(), 7);
+    simulator.start();
+    ostrel::SerialControl port;
+    ostrel::g_lngCommPort = 7;
+    ostrel::g_lngBaudRate = static_cast<int32_t>(baud);
+    if (!ostrel::f_Bol_ReopenPort(port)) {
+      std::fprintf(stderr, "cannot open the simulated port\n");
+      return 1;
+    }
+    const rt::Bytes identify = rt::bytes({0x00, 0xAA, 0x00, 0x00});
+    // identify: 5 request bytes out (echoed), 15 reply bytes back
+    measure("identify", baud, 5 + 15, seconds,
+            [&] { ostrel::f_Str_Send(port, identify, 0, ostrel::kRequestTimeout); });
+    ostrel::f_Bol_ClosePort(port);
+  }
+  fs::remove_all(folder);
+  return 0;
+}
