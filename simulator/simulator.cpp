@@ -115,6 +115,10 @@ void Simulator::setHandler(int command, Handler handler) {
   std::lock_guard<std::mutex> l(mutex_);
   handlers_[command] = std::move(handler);
 }
+void Simulator::setModuleHandler(int command, Handler handler) {
+  std::lock_guard<std::mutex> l(mutex_);
+  moduleHandlers_[command] = std::move(handler);
+}
 void Simulator::addFault(const Fault& fault) {
   std::lock_guard<std::mutex> l(mutex_);
   faults_.push_back(fault);
@@ -288,11 +292,13 @@ void Simulator::process(double now) {
 }
 
 void Simulator::answer(const Request& req, double now) {
-  // Only requests addressed to the converter, at its line speed.
+  // Only requests addressed to the converter or a fitted module, at the line speed.
   bool toConverter = req.h1 == 0 && (req.h2 == 0xAA || req.h2 == scenario_.familyAddr2);
-  if (!toConverter || !lineSpeedMatches()) return;
-  auto h = handlers_.find(req.command);
-  if (h == handlers_.end()) return;
+  bool toModule = req.h1 == 0xFF && req.h2 == 0xFF && scenario_.moduleFitted;
+  if (!(toConverter || toModule) || !lineSpeedMatches()) return;
+  auto& table = toModule ? moduleHandlers_ : handlers_;
+  auto h = table.find(req.command);
+  if (h == table.end()) return;
   std::optional<Reply> reply = h->second(req, scenario_);
   if (!reply) return;
 

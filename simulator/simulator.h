@@ -31,6 +31,7 @@ struct Scenario {
   long baud = 38400;       // the one speed at which it answers
   int familyAddr2 = 0xAA;  // second address byte it takes besides 0xAA
   bool modem = false;      // answers "AT" CR like a modem, with more than the echo
+  bool moduleFitted = false;  // an external data-logger module answers at 0xFF, 0xFF
 };
 
 // A request frame as received: [H1][H2][CMD][N][data][CK].
@@ -88,7 +89,10 @@ class Simulator {
   // Scenario and handlers; safe while running.
   void update(const std::function<void(Scenario&)>& change);
   Scenario scenario();
+  // Handlers of the converter (addressed 0, 0xAA or its family byte) and of
+  // the external data-logger module (addressed 0xFF, 0xFF).
   void setHandler(int command, Handler handler);
+  void setModuleHandler(int command, Handler handler);
   void addFault(const Fault& fault);
   void clearFaults();
   // Refuses the port to programs as another program holding it would.
@@ -112,6 +116,7 @@ class Simulator {
   std::mutex mutex_;
   Scenario scenario_;
   std::map<int, Handler> handlers_;
+  std::map<int, Handler> moduleHandlers_;
   std::deque<Fault> faults_;
   std::vector<LoggedRequest> log_;
   rt::Bytes stray_;
