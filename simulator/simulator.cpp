@@ -58,6 +58,10 @@ std::optional<Reply> identify(const Request&, Scenario& s) {
 
 }  // namespace
 
+std::optional<Reply> memoryRead(const Request& r, Scenario& s);
+std::optional<Reply> displayRequest(const Request& r, Scenario& s);
+std::optional<Reply> loggerStatus(const Request& r, Scenario& s);
+
 Simulator::Simulator(Scenario scenario, std::string portsFolder, long com)
     : scenario_(std::move(scenario)) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -80,6 +84,11 @@ Simulator::Simulator(Scenario scenario, std::string portsFolder, long com)
   fs::create_symlink(slavePath_, linkPath_);
 
   handlers_[0] = identify;
+  handlers_[2] = loggerStatus;
+  handlers_[4] = displayRequest;
+  handlers_[6] = memoryRead;
+  handlers_[11] = loggerStatus;
+  handlers_[22] = loggerStatus;
 }
 
 Simulator::~Simulator() {

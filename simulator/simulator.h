@@ -32,7 +32,41 @@ struct Scenario {
   int familyAddr2 = 0xAA;  // second address byte it takes besides 0xAA
   bool modem = false;      // answers "AT" CR like a modem, with more than the echo
   bool moduleFitted = false;  // an external data-logger module answers at 0xFF, 0xFF
+  bool alphanumeric = false;  // a 2 x 16 text display instead of the 128 x 64 graphic one
+
+  // Configuration memory, read with command 6 and the family's access code
+  // (a request with another code gets no reply). The language is the low two
+  // bits of byte 0x40, the serial number bytes 0-1, most significant first.
+  rt::Bytes memory = defaultMemory();
+  rt::Bytes accessCode;  // empty: the default code of the model's family
+
+  // Records the loggers hold (the presence checks report these counts).
+  int internalRecords = 0;
+  int ramRecords = 0;
+  int eepromRecords = 0;
+  int eventRecords = 0;
+
+  // The display's menu: which page shows and the value edited on it.
+  int page = 0;
+  int setting = 5;
+
+  static rt::Bytes defaultMemory();
+  void setLanguage(int language);
+  void setSerialNumber(int serial);
+  bool earlyFamily() const;
 };
+
+// The default memory access codes, the same values as the shipped settings.
+extern const rt::Bytes kAccessCodeEarlyQx621;  // 1C 37
+extern const rt::Bytes kAccessCodeZq;          // 2B 59
+extern const rt::Bytes kAccessCodeMain;        // 4D 61
+extern const rt::Bytes kAccessCodeModule;      // 6E 92
+rt::Bytes defaultAccessCode(const Scenario& s);
+
+// The display page the converter shows now: 128 character codes.
+rt::Bytes displayPage(const Scenario& s);
+// A keypad code (1 Up, 2 Right, 3 Enter, 4 Down, 5 Left, 6 Esc) acts on the menu.
+void pressKey(Scenario& s, int key);
 
 // A request frame as received: [H1][H2][CMD][N][data][CK].
 struct Request {

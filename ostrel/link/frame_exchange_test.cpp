@@ -47,7 +47,9 @@ TEST(CheckSum, Examples) {
 }
 
 TEST_F(FrameExchange, IdentifyInBothReplyModes) {
-  startConverter(sim::Scenario{"QX 784", 3, 6, 0xA000});
+  sim::Scenario s;
+  s.hardwareSets = 0xA000;
+  startConverter(s);
   open();
   rt::Bytes expected = bytes({0x00, 0xAA, 0x80, 0x0A}) + "QX 784" + bytes({3, 6, 0xA0, 0x00});
   expected.push_back(static_cast<char>(f_Int_CheckSum(expected)));

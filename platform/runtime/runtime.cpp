@@ -106,6 +106,7 @@ std::string& folderStore() {
 }  // namespace
 
 const std::string& programFolder() { return folderStore(); }
+std::string executableFolder() { return exeFolder(); }
 void setProgramFolder(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   folderStore() = std::move(folder);

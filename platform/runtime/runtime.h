@@ -75,6 +75,8 @@ void removeEndHook(int id);
 // The folder of the executable, without a trailing separator. Tests set it.
 const std::string& programFolder();
 void setProgramFolder(std::string folder);
+// The folder the executable really lies in, whatever the program folder is set to.
+std::string executableFolder();
 // folder + "/" + name
 std::string joinPath(const std::string& folder, const std::string& name);
 

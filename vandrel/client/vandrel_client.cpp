@@ -42,8 +42,9 @@ Binding& binding() {
 void* openLibrary(const std::string& path) {
   constexpr int kMode = RTLD_NOW | RTLD_LOCAL;
   if (!path.empty()) return ::dlopen(path.c_str(), kMode);
-  if (void* h = ::dlopen(rt::joinPath(rt::programFolder(), "libvandrel.so").c_str(), kMode)) {
-    return h;
+  // Beside the program first (its folder may be set elsewhere, as tests do).
+  for (const std::string& folder : {rt::programFolder(), rt::executableFolder()}) {
+    if (void* h = ::dlopen(rt::joinPath(folder, "libvandrel.so").c_str(), kMode)) return h;
   }
   return ::dlopen("libvandrel.so", kMode);
 }

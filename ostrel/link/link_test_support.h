@@ -1,0 +1,25 @@
+// Test support for the converter link: the shipped access codes as the
+// settings store would give them.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "ostrel/link/link_keys.h"
+
+namespace ostrel {
+
+inline void useDefaultLinkKeys() {
+  static const std::map<std::string, std::string> keys = {
+      {"[Key] Access Code QX 621 Early", "1C37"},
+      {"[Key] Access Code ZQ", "2B59"},
+      {"[Key] Access Code Main", "4D61"},
+      {"[Key] Access Code Data Logger Ext", "6E92"},
+      {"[Key] VRT Key Char", "4B"}};
+  setKeyReader([](const std::string& key) {
+    auto it = keys.find(key);
+    return it == keys.end() ? std::string() : it->second;
+  });
+}
+
+}  // namespace ostrel
