@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "ostrel/link/converter_queries.h"
 #include "ostrel/link/frame_exchange.h"
 #include "platform/devices/com_ports.h"
 #include "simulator/simulator.h"
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     // identify: 5 request bytes out (echoed), 15 reply bytes back
     measure("identify", baud, 5 + 15, seconds,
             [&] { ostrel::f_Str_Send(port, identify, 0, ostrel::kRequestTimeout); });
+    // display poll: 7 request bytes out (echoed), 133 reply bytes back
+    measure("display poll", baud, 7 + 133, seconds,
+            [&] { ostrel::f_Str_StringDisplay(port, 0, 3.06f); });
     ostrel::f_Bol_ClosePort(port);
   }
   fs::remove_all(folder);

@@ -26,6 +26,9 @@ void usage(FILE* out) {
       "  --hardware HEX    hardware-set bits, e.g. A000 (default 0)\n"
       "  --baud N          line speed it answers at: 38400, 19200, 9600, 2400\n"
       "  --modem           answer the AT probe like a modem\n"
+      "  --alpha           a 2 x 16 alphanumeric display\n"
+      "  --language N      0 English, 1 Italian, 2 French, 3 Spanish\n"
+      "  --serial N        serial number 0-65535\n"
       "  --help            this text\n",
       out);
 }
@@ -68,6 +71,12 @@ int main(int argc, char** argv) {
       s.baud = std::strtol(value().c_str(), nullptr, 10);
     } else if (a == "--modem") {
       s.modem = true;
+    } else if (a == "--alpha") {
+      s.alphanumeric = true;
+    } else if (a == "--language") {
+      s.setLanguage(std::atoi(value().c_str()));
+    } else if (a == "--serial") {
+      s.setSerialNumber(std::atoi(value().c_str()));
     } else {
       std::fprintf(stderr, "convsim: unknown option %s\n", a.c_str());
       usage(stderr);
