@@ -1,5 +1,7 @@
 #include "ostrel/shell/text_tables.h"
 
+#include <vector>
+
 #include "ostrel/shell/program_state.h"
 #include "ostrel/shell/text_tables_data.h"
 
@@ -27,19 +29,21 @@ void s_LoadAlarmTexts(const std::string& model, int16_t language) {
   g_intAlarmBitCount = kAlarmBits;
   if (!isLanguage(language)) return;
 
-  std::span<const text_data::TextRow> group;
+  using namespace text_data;
+  std::vector<std::span<const TextRow>> group;
   if (model == "QX 741" || model == "QX 513") {
-    group = text_data::kAlarmGroupA;
+    group = {kAlarmFlow, kAlarmBatch, kAlarmLoopAndSupply};  // batch converters
   } else if (model == "QX 742") {
-    group = text_data::kAlarmGroupB;
+    group = {kAlarmFlow, kAlarmTemperature, kAlarmThermal, kAlarmLoopAndSupply};  // thermal energy
   } else if (model == "QX 518" || model == "QX 406" || model == "QX 784" || model == "QX 785" ||
              model == "QX 786") {
-    group = text_data::kAlarmGroupC;
+    group = {kAlarmFlow, kAlarmTemperature, kAlarmModule};
   } else {
     return;
   }
   for (int bit = 0; bit < kAlarmBits; ++bit) g_strAlarmText[bit].clear();
-  for (const text_data::TextRow& r : group) g_strAlarmText[r.row] = r.text[language];
+  for (std::span<const TextRow> part : group)
+    for (const TextRow& r : part) g_strAlarmText[r.row] = r.text[language];
   g_intAlarmBitCount = kAlarmBits;
 }
 

@@ -238,9 +238,9 @@ const char* const kHelpSpanish[] = {
 const std::span<const char* const> kHelpPieces[4] = {kHelpEnglish, kHelpItalian, kHelpFrench,
                                                      kHelpSpanish};
 
-// Batch converters. Rows 0 to 22 not listed are empty.
-const TextRow kAlarmGroupARows[] = {
-    {0, {"BATCH ALARM", "ALLARME DOSAGGIO", "ALARME LOT", "ALARMA DE BATCH"}},
+// Alarm texts, in the parts that the model groups share.
+// Rows of every group: flow, measure, input and start-up.
+const TextRow kAlarmFlowRows[] = {
     {1, {"ALARM MAX FLOW", "ALLARME MAX PORTATA", "ALARME DEBIT HAUTE", "ALARMA DE MAXIMO CAUDAL"}},
     {2, {"ALARM MIN FLOW", "ALLARME MIN PORTATA", "ALARME DEBIT BASSE", "ALARMA DE MINIMO CAUDAL"}},
     {3,
@@ -251,25 +251,25 @@ const TextRow kAlarmGroupARows[] = {
     {5, {"INPUT NOISY", "ERRORE INGRESSI", "ERREUR SIGNAL", "ERROR EN SENAL"}},
     {6, {"EMPTY PIPE", "TUBO VUOTO", "TUYAUTERIE VIDE", "TUBO VACIO"}},
     {7, {"EXCITATION FAIL", "ECCITAZIONE INTERROTTA", "DEF. EXCITATION", "FALTA EXCITATION"}},
-    {16, {"CURRENT LOOP OPEN", "USCITA CORRENTE APERTA", "SORT.4/20 OUVERT", "SAL.4/20 ABIERTA"}},
-    {17, {"POWER SUPPLY FAIL", "ERRORE ALIMENTAZIONE", "DEF. ALIMENT.", "FALTA ALIMENT."}},
     {100, {"NO ALARMS", "NESSUN ALLARME", "PAS D'ALARME", "NINGUNA ALARMA"}},
     {101, {"SYSTEM STARTUP", "AVVIO SISTEMA", "DEMARRAGE", "ARRANQUE"}},
 };
-// Thermal energy converter. Rows 0 to 22 not listed are empty.
-const TextRow kAlarmGroupBRows[] = {
+// Batch converters.
+const TextRow kAlarmBatchRows[] = {
+    {0, {"BATCH ALARM", "ALLARME DOSAGGIO", "ALARME LOT", "ALARMA DE BATCH"}},
+};
+// Converters with temperature sensors.
+const TextRow kAlarmTemperatureRows[] = {
     {0,
      {"TEMPERATURE SENSOR FAIL", "ERRORE SENSORI RTD", "ERROR CAPTEUR TEMP.", "ERR.TEMP.SENSOR"}},
-    {1, {"ALARM MAX FLOW", "ALLARME MAX PORTATA", "ALARME DEBIT HAUTE", "ALARMA DE MAXIMO CAUDAL"}},
-    {2, {"ALARM MIN FLOW", "ALLARME MIN PORTATA", "ALARME DEBIT BASSE", "ALARMA DE MINIMO CAUDAL"}},
-    {3,
-     {"ALARM MEASURE > FULL SCALE", "ALLARME OVERFLOW MISURE", "MESURE>P.E.", "MEDICION>FDO ESC"}},
-    {4,
-     {"ALARM PULSE/FREQUENCY > FULL SCALE", "ALLARME OVERFLOW IMPULSI", "IMP/FREQ>P.E.",
-      "FCIA PLSO>FDOESC"}},
-    {5, {"INPUT NOISY", "ERRORE INGRESSI", "ERREUR SIGNAL", "ERROR EN SENAL"}},
-    {6, {"EMPTY PIPE", "TUBO VUOTO", "TUYAUTERIE VIDE", "TUBO VACIO"}},
-    {7, {"EXCITATION FAIL", "ECCITAZIONE INTERROTTA", "DEF. EXCITATION", "FALTA EXCITATION"}},
+};
+// Current loop and power supply.
+const TextRow kAlarmLoopAndSupplyRows[] = {
+    {16, {"CURRENT LOOP OPEN", "USCITA CORRENTE APERTA", "SORT.4/20 OUVERT", "SAL.4/20 ABIERTA"}},
+    {17, {"POWER SUPPLY FAIL", "ERRORE ALIMENTAZIONE", "DEF. ALIMENT.", "FALTA ALIMENT."}},
+};
+// Thermal energy converter: power, delta T and the two temperatures.
+const TextRow kAlarmThermalRows[] = {
     {8,
      {"ALARM MAX THERMAL POWER", "ALLARME MAX POTENZA TERMICA", "ALARME MAX PUISS.",
       "ALARMA MAX ENERGIA"}},
@@ -282,25 +282,9 @@ const TextRow kAlarmGroupBRows[] = {
     {13, {"ALARM MIN T1", "ALLARME MIN T1", "ALARME MIN TEMP. T1", "ALARMA MIN TEMP. T1"}},
     {14, {"ALARM MAX T2", "ALLARME MAX T2", "ALARME MAX TEMP. T2", "ALARMA MAX TEMP. T2"}},
     {15, {"ALARM MIN T2", "ALLARME MIN T2", "ALARME MIN TEMP. T2", "ALARMA MIN TEMP. T2"}},
-    {16, {"CURRENT LOOP OPEN", "USCITA CORRENTE APERTA", "SORT.4/20 OUVERT", "SAL.4/20 ABIERTA"}},
-    {17, {"POWER SUPPLY FAIL", "ERRORE ALIMENTAZIONE", "DEF. ALIMENT.", "FALTA ALIMENT."}},
-    {100, {"NO ALARMS", "NESSUN ALLARME", "PAS D'ALARME", "NINGUNA ALARMA"}},
-    {101, {"SYSTEM STARTUP", "AVVIO SISTEMA", "DEMARRAGE", "ARRANQUE"}},
 };
-// Converters with the event memory of the communication modules. Rows 0 to 22 not listed are empty.
-const TextRow kAlarmGroupCRows[] = {
-    {0,
-     {"TEMPERATURE SENSOR FAIL", "ERRORE SENSORI RTD", "ERROR CAPTEUR TEMP.", "ERR.TEMP.SENSOR"}},
-    {1, {"ALARM MAX FLOW", "ALLARME MAX PORTATA", "ALARME DEBIT HAUTE", "ALARMA DE MAXIMO CAUDAL"}},
-    {2, {"ALARM MIN FLOW", "ALLARME MIN PORTATA", "ALARME DEBIT BASSE", "ALARMA DE MINIMO CAUDAL"}},
-    {3,
-     {"ALARM MEASURE > FULL SCALE", "ALLARME OVERFLOW MISURE", "MESURE>P.E.", "MEDICION>FDO ESC"}},
-    {4,
-     {"ALARM PULSE/FREQUENCY > FULL SCALE", "ALLARME OVERFLOW IMPULSI", "IMP/FREQ>P.E.",
-      "FCIA PLSO>FDOESC"}},
-    {5, {"INPUT NOISY", "ERRORE INGRESSI", "ERREUR SIGNAL", "ERROR EN SENAL"}},
-    {6, {"EMPTY PIPE", "TUBO VUOTO", "TUYAUTERIE VIDE", "TUBO VACIO"}},
-    {7, {"EXCITATION FAIL", "ECCITAZIONE INTERROTTA", "DEF. EXCITATION", "FALTA EXCITATION"}},
+// Battery and the communication modules' events.
+const TextRow kAlarmModuleRows[] = {
     {17,
      {"POWER SUPPLY FAIL / BATTERY LOW", "ERRORE ALIMENTAZIONE / BATTERY LOW",
       "DEF. ALIMENT. / BATTERY LOW", "FALTA ALIMENT. / BATTERY LOW"}},
@@ -309,12 +293,13 @@ const TextRow kAlarmGroupCRows[] = {
     {20, {"EMAIL FAILED", "EMAIL FALLITA", "EMAIL ECHOUE", "EMAIL FALLO"}},
     {21, {"SMS NOT AUTH", "SMS NON AUTOR", "SMS NON AUTOR", "SMS NO AUTOR"}},
     {22, {"CLOCK SYNC.OK", "SINCR.OROL.OK", "HORL.SYNCH.OK", "RELOJ SINC.OK"}},
-    {100, {"NO ALARMS", "NESSUN ALLARME", "PAS D'ALARME", "NINGUNA ALARMA"}},
-    {101, {"SYSTEM STARTUP", "AVVIO SISTEMA", "DEMARRAGE", "ARRANQUE"}},
 };
-const std::span<const TextRow> kAlarmGroupA(kAlarmGroupARows);
-const std::span<const TextRow> kAlarmGroupB(kAlarmGroupBRows);
-const std::span<const TextRow> kAlarmGroupC(kAlarmGroupCRows);
+const std::span<const TextRow> kAlarmFlow(kAlarmFlowRows);
+const std::span<const TextRow> kAlarmBatch(kAlarmBatchRows);
+const std::span<const TextRow> kAlarmTemperature(kAlarmTemperatureRows);
+const std::span<const TextRow> kAlarmLoopAndSupply(kAlarmLoopAndSupplyRows);
+const std::span<const TextRow> kAlarmThermal(kAlarmThermalRows);
+const std::span<const TextRow> kAlarmModule(kAlarmModuleRows);
 
 const FlowLabelRow kFlowLabelRows[] = {
     {"QX 741", 1, {"Flow rate", "Portata", "Debit", "Caudal"}},
