@@ -20,7 +20,7 @@ void s_LoadLanguage(int16_t language) {
   if (!isLanguage(language)) return;
   for (const text_data::TextRow& r : text_data::kLabels) g_strLabels[r.row] = r.text[language];
   std::string help;
-  for (const char* piece : text_data::kHelpPieces[language]) help += piece;
+  for (const char* chunk : text_data::kHelpChunks[language]) help += chunk;
   g_strLabels[kHelpRow] = help;
 }
 

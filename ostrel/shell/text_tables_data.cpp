@@ -103,7 +103,7 @@ const TextRow kLabelRows[] = {
 };
 const std::span<const TextRow> kLabels(kLabelRows);
 
-// The help text, appended piece by piece without separators.
+// The help text, appended chunk by chunk without separators.
 const char* const kHelpEnglish[] = {
     "Ostrel Interface is a program that show the content of the display of hte Converter QX sereis "
     ". ",
@@ -235,7 +235,7 @@ const char* const kHelpSpanish[] = {
     "otros dos pulsadores para el drenaje de los acontecimientos y de los valores m\xEDnimos y "
     "m\xE1ximos.",
 };
-const std::span<const char* const> kHelpPieces[4] = {kHelpEnglish, kHelpItalian, kHelpFrench,
+const std::span<const char* const> kHelpChunks[4] = {kHelpEnglish, kHelpItalian, kHelpFrench,
                                                      kHelpSpanish};
 
 // Alarm texts, in the parts that the model groups share.

@@ -18,8 +18,8 @@ struct FlowLabelRow {
 };
 
 extern const std::span<const TextRow> kLabels;
-// Row 81 of the labels: the help text, in pieces to append, per language.
-extern const std::span<const char* const> kHelpPieces[4];
+// Row 81 of the labels: the help text, in chunks to append, per language.
+extern const std::span<const char* const> kHelpChunks[4];
 // Alarm texts (rows 0 to 22, 100, 101), in parts; each model group is made of
 // some of them, and its rows of 0 to 22 that no part fills are empty.
 extern const std::span<const TextRow> kAlarmFlow;           // rows 1-7, 100, 101

@@ -51,7 +51,7 @@ TEST(Labels, SpotRowsHoldTheirExactBytes) {
   }
 }
 
-TEST(Labels, HelpTextIsEveryPieceInOrder) {
+TEST(Labels, HelpTextIsEveryChunkInOrder) {
   struct Case {
     int16_t language;
     size_t size;
