@@ -1,7 +1,9 @@
 // The one way the programs ask the user something: message boxes, input boxes
 // and the common file dialogs. The real service shows Qt dialogs; tests install
 // a scripted service that records every prompt and returns scripted answers.
-// Texts are Windows-1252 bytes, as the programs hold them.
+// Texts are Windows-1252 bytes, as the programs hold them; file and folder
+// paths (FileRequest::fileName and initialDir, FileResult) are the file
+// system's own bytes, so that they open as they are.
 #pragma once
 
 #include <deque>

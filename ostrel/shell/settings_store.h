@@ -1,0 +1,138 @@
+// Ostrel's settings key file and its store.
+//
+// The file "Ostrel_Settings.txt" in the program folder holds every setting that
+// outlives a run: text lines ending in CR LF, one byte per character
+// (Windows-1252). A setting is two consecutive lines, the key line
+// ("[Key] " and words) and the value line (possibly empty, never holding
+// "[Key]"). A line matches a key when both, with blanks removed at either end
+// and compared regardless of letter case, are equal. Other lines may stand
+// between settings; the reader skips them and updates copy them unchanged.
+// Booleans are "True"/"False", numbers decimal, folders end with "/" so that a
+// file name can be appended directly, and "Null Path" means no folder chosen.
+//
+// The program never creates a key: the product ships a complete file
+// (resources/Ostrel_Settings.txt) and an update of a missing key ends the
+// program.
+//
+// Keys that hold what the converter link must send to unlock a converter's
+// memory (each value four hex digits, the two bytes in send order; read them
+// with f_Str_AccessCode):
+//   "[Key] Access Code QX 621 Early"     "1C37": QX 621 and ZQ 621 below firmware 2.0
+//   "[Key] Access Code ZQ"               "2B59": ZQ 621 from firmware 2.0, ZQ 731
+//   "[Key] Access Code Main"             "4D61": every other model
+//   "[Key] Access Code Data Logger Ext"  "6E92": the external data-logger module
+// "[Key] VRT Key Char" is to hold the scramble key character of the VRT text
+// commands; it ships as "Null" and is given its value with the VRT client.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/runtime/runtime.h"
+
+namespace ostrel {
+
+// ---- Keys ------------------------------------------------------------------
+inline constexpr const char* kKeyCommPort = "[Key] Last Comunication Port";
+inline constexpr const char* kKeyCommSpeed = "[Key] Last Comunication Speed";
+inline constexpr const char* kKeyCsvSeparator = "[Key] Field Separator CSV File";
+inline constexpr const char* kKeyPathNotepad = "[Key] Path File Notepad";
+inline constexpr const char* kKeyTidemapFormat = "[Key] TIDEMAPInteraceFormat Setting";
+inline constexpr const char* kKeyForm2Height = "[Key] Form2 Height";
+inline constexpr const char* kKeyForm2Width = "[Key] Form2 Width";
+inline constexpr const char* kKeyForm2ScreenOnly = "[Key] Form2 Screen Only Status";
+inline constexpr const char* kKeyForm3Height = "[Key] Form3 Height";
+inline constexpr const char* kKeyForm3Width = "[Key] Form3 Width";
+inline constexpr const char* kKeyForm3ScreenOnly = "[Key] Form3 Screen Only Status";
+inline constexpr const char* kKeyAccessCodeQx621Early = "[Key] Access Code QX 621 Early";
+inline constexpr const char* kKeyAccessCodeZq = "[Key] Access Code ZQ";
+inline constexpr const char* kKeyAccessCodeMain = "[Key] Access Code Main";
+inline constexpr const char* kKeyAccessCodeDataLoggerExt = "[Key] Access Code Data Logger Ext";
+inline constexpr const char* kKeyVrtKeyChar = "[Key] VRT Key Char";
+
+// The keys of one logger's files. The event and min/max loggers write one
+// TXT file: they have no CSV name and no TXT/CSV switches (nullptr).
+struct LoggerKeys {
+  const char* nameTxt;    // file name of the report (TXT)
+  const char* nameCsv;    // file name of the table (CSV)
+  const char* folder;     // folder of both files
+  const char* askName;    // "True": ask for the file name before every download
+  const char* askFolder;  // "True": ask for the folder before every download
+  const char* wantTxt;    // "True": write the TXT file
+  const char* wantCsv;    // "True": write the CSV file
+};
+
+inline constexpr LoggerKeys kDataLoggerKeys = {"[Key] Name File Data Logger TXT",
+                                               "[Key] Name File Data Logger CSV",
+                                               "[Key] Path File Data Logger TXTCSV",
+                                               "[Key] Request Change Name File Data Logger TXTCSV",
+                                               "[Key] Request Change Path File Data Logger TXTCSV",
+                                               "[Key] Request File Data Logger Version TXT",
+                                               "[Key] Request File Data Logger Version CSV"};
+inline constexpr LoggerKeys kEventLoggerKeys = {"[Key] Name File Event Logger",
+                                                nullptr,
+                                                "[Key] Path File Event Logger",
+                                                "[Key] Request Change Name File Event Logger",
+                                                "[Key] Request Change Path File Event Logger",
+                                                nullptr,
+                                                nullptr};
+inline constexpr LoggerKeys kMinMaxLoggerKeys = {"[Key] Name File MinMax Logger",
+                                                 nullptr,
+                                                 "[Key] Path File MinMax Logger",
+                                                 "[Key] Request Change Name File MinMax Logger",
+                                                 "[Key] Request Change Path File MinMax Logger",
+                                                 nullptr,
+                                                 nullptr};
+inline constexpr LoggerKeys kRamLoggerKeys = {
+    "[Key] Name File Data Logger QX 784 Ram TXT",
+    "[Key] Name File Data Logger QX 784 Ram CSV",
+    "[Key] Path File Data Logger QX 784 Ram TXTCSV",
+    "[Key] Request Change Name File Data Logger QX 784 Ram TXTCSV",
+    "[Key] Request Change Path File Data Logger QX 784 Ram TXTCSV",
+    "[Key] Request File Data Logger QX 784 Ram Version TXT",
+    "[Key] Request File Data Logger QX 784 Ram Version CSV"};
+inline constexpr LoggerKeys kEepromLoggerKeys = {
+    "[Key] Name File Data Logger QX 784 Eeprom TXT",
+    "[Key] Name File Data Logger QX 784 Eeprom CSV",
+    "[Key] Path File Data Logger QX 784 Eeprom TXTCSV",
+    "[Key] Request Change Name File Data Logger QX 784 Eeprom TXTCSV",
+    "[Key] Request Change Path File Data Logger QX 784 Eeprom TXTCSV",
+    "[Key] Request File Data Logger QX 784 Eeprom Version TXT",
+    "[Key] Request File Data Logger QX 784 Eeprom Version CSV"};
+
+// ---- Store -----------------------------------------------------------------
+// The value line of the first line of the file that matches the key; the
+// empty text when the key is missing (after a box), when its key line is the
+// file's last line, or when the file cannot be read (after the error box).
+// A value holding "[Key]" and every further occurrence of the key are
+// reported in a box each. Never ends the program.
+std::string f_Str_ReadDataFromFile(const std::string& filePath, const std::string& key);
+
+// operation "Update" (every caller), "Delete" or "Insert". Update and Delete
+// rewrite the file through the temporary file <path minus 4>_Temp.txt, which
+// is written, flushed to disk and renamed over the settings file, so the file
+// is at all times either the old or the new one, whole. A missing or
+// read-only file, a missing key (Update, Delete) or an unknown operation ends
+// the program after its box; a value holding "[Key]", or a key present twice
+// (or at all, for Insert), leaves the file unchanged after a box.
+void s_ModifyDataOnFile(const std::string& operation, const std::string& filePath,
+                        const std::string& key, const std::string& value);
+
+// True when the entry folder + fileName (joined as they are) exists: a regular
+// file for attributes 0, a file or a folder for attributes 16 (an empty name
+// then tests the folder itself). The name is taken literally: no wildcards.
+// False for a blank folder, or for a blank name with attributes 0. A failing
+// lookup shows a critical box and ends the program.
+bool f_Bol_CheckExist(const std::string& caller, const std::string& folder,
+                      const std::string& fileName, int16_t attributes);
+
+// The two bytes of an access-code key of the settings file (four hex digits,
+// in send order). A value that is not four hex digits is run-time error 13.
+rt::Bytes f_Str_AccessCode(const std::string& key);
+
+// Test hook: replaces the rename of the temporary file over the settings file
+// (returns 0 or -1 with errno set, like rename). nullptr restores the real one.
+void setSettingsRenameForTest(std::function<int(const std::string&, const std::string&)> rename);
+
+}  // namespace ostrel

@@ -1,0 +1,24 @@
+// Text helpers over Windows-1252 byte strings: the runtime's Trim and UCase,
+// and the conversion to and from Unicode (UTF-8) at the user-interface edge.
+#pragma once
+
+#include <string>
+
+#include "platform/runtime/runtime.h"
+
+namespace rt {
+
+// The text without blanks (spaces only; tabs stay) at either end.
+std::string trim(const std::string& text);
+// Upper case in Windows-1252: a-z and the accented small letters.
+Bytes upperCase(const Bytes& text);
+
+// Windows-1252 bytes as UTF-8. The five bytes the code page leaves unassigned
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same
+// value, so every byte string round-trips through cp1252ToUtf8/utf8ToCp1252.
+std::string cp1252ToUtf8(const Bytes& text);
+// UTF-8 as Windows-1252 bytes; characters the code page lacks, and malformed
+// UTF-8, become '?'.
+Bytes utf8ToCp1252(const std::string& utf8);
+
+}  // namespace rt
