@@ -212,3 +212,34 @@ TEST(ReplyHelpers, BytesWordsAndDates) {
   for (const auto& d : dates) EXPECT_EQ(f_Str_MinutesToDateTime(d.minutes, 1, false), d.text) << d.minutes;
   EXPECT_EQ(f_Str_MinutesToDateTime("6024005", 0, true), "06/15/2003;08:05");
 }
+
+TEST(LinkKeys, AccessCodesAndKeyCharacterFromTheSettings) {
+  struct {
+    std::string value;
+    std::optional<rt::Bytes> code;  // nullopt: run-time error 13
+  } cases[] = {{"1C37", bytes({0x1C, 0x37})}, {" 6e92 ", bytes({0x6E, 0x92})},
+               {"00FF", bytes({0x00, 0xFF})}, {"1C3", std::nullopt},
+               {"1C377", std::nullopt},       {"1G37", std::nullopt},
+               {"Null", std::nullopt},        {"", std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    setKeyReader([&](const std::string& key) {
+      EXPECT_EQ(key, "[Key] Access Code Main");
+      return c.value;
+    });
+    if (c.code) {
+      EXPECT_EQ(accessCode(AccessFamily::Main), *c.code);
+    } else {
+      try {
+        accessCode(AccessFamily::Main);
+        ADD_FAILURE() << "no error";
+      } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number, 13);
+      }
+    }
+  }
+  setKeyReader([](const std::string&) { return std::string("4B"); });
+  EXPECT_EQ(vrtKeyChar(), 'K');
+  setKeyReader(nullptr);
+  EXPECT_THROW(accessCode(AccessFamily::Zq), rt::Error);
+}

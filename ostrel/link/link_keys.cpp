@@ -5,23 +5,25 @@
 namespace ostrel {
 
 namespace {
+constexpr int32_t kTypeMismatch = 13;  // the runtime's number for a malformed value
+
 KeyReader& reader() {
   static KeyReader r;
   return r;
 }
 
 rt::Bytes hexBytes(const std::string& key, size_t count) {
-  if (!reader()) rt::raise(rt::kErrorBase, "No settings store for " + key);
+  if (!reader()) throw rt::Error(kTypeMismatch, rt::programTitle(), "Type mismatch: " + key);
   std::string v = reader()(key);
   while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.pop_back();
   while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.erase(0, 1);
-  if (v.size() != 2 * count) rt::raise(rt::kErrorBase, "Invalid value of " + key);
+  if (v.size() != 2 * count) throw rt::Error(kTypeMismatch, rt::programTitle(), "Type mismatch: " + key);
   rt::Bytes out;
   for (size_t i = 0; i < count; ++i) {
     std::string pair = v.substr(2 * i, 2);
     if (!std::isxdigit(static_cast<unsigned char>(pair[0])) ||
         !std::isxdigit(static_cast<unsigned char>(pair[1])))
-      rt::raise(rt::kErrorBase, "Invalid value of " + key);
+      throw rt::Error(kTypeMismatch, rt::programTitle(), "Type mismatch: " + key);
     out.push_back(static_cast<char>(std::stoi(pair, nullptr, 16)));
   }
   return out;

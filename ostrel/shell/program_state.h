@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ostrel/link/converter_queries.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/text.h"
 
@@ -17,8 +18,8 @@ inline std::string g_strSettingsFile = "Ostrel_Settings.txt";
 inline std::string g_strBrand = "KESTRA";
 // Every window caption is "Ostrel Interface - " followed by this.
 inline std::string g_strProgramVersion = "Ver. 1.84";
-// The one-character field separator of the CSV files.
-inline std::string g_strCsvSeparator;
+// g_strCsvSeparator, the field separator of the CSV files, is the link's
+// (its time stamps use it): ostrel/link/converter_queries.h.
 
 // ---- ConverterIdentity -----------------------------------------------------
 // Model text, e.g. "QX 784"; empty until a converter has been identified.

@@ -1,5 +1,7 @@
 #include "ostrel/shell/settings_store.h"
 
+#include "ostrel/link/link_keys.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -301,22 +303,10 @@ bool f_Bol_CheckExist(const std::string& caller, const std::string& folder,
   }
 }
 
-rt::Bytes f_Str_AccessCode(const std::string& key) {
-  const std::string value = rt::trim(f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), key));
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  rt::Bytes code;
-  for (size_t i = 0; value.size() == 4 && i < 4; i += 2) {
-    int hi = digit(value[i]), lo = digit(value[i + 1]);
-    if (hi < 0 || lo < 0) break;
-    code.push_back(static_cast<char>(hi * 16 + lo));
-  }
-  if (code.size() != 2) fail(kTypeMismatch, "Type mismatch: " + key);
-  return code;
+void s_UseSettingsForLinkKeys() {
+  setKeyReader([](const std::string& key) {
+    return f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), key);
+  });
 }
 
 }  // namespace ostrel

@@ -15,14 +15,14 @@
 // program.
 //
 // Keys that hold what the converter link must send to unlock a converter's
-// memory (each value four hex digits, the two bytes in send order; read them
-// with f_Str_AccessCode):
+// memory (each value four hex digits, the two bytes in send order) and the
+// scramble key character of the VRT text commands (two hex digits); the link
+// reads them through this store (s_UseSettingsForLinkKeys, ostrel/link/link_keys.h):
 //   "[Key] Access Code QX 621 Early"     "1C37": QX 621 and ZQ 621 below firmware 2.0
 //   "[Key] Access Code ZQ"               "2B59": ZQ 621 from firmware 2.0, ZQ 731
 //   "[Key] Access Code Main"             "4D61": every other model
 //   "[Key] Access Code Data Logger Ext"  "6E92": the external data-logger module
-// "[Key] VRT Key Char" is to hold the scramble key character of the VRT text
-// commands; it ships as "Null" and is given its value with the VRT client.
+//   "[Key] VRT Key Char"                 "4B"
 #pragma once
 
 #include <cstdint>
@@ -45,10 +45,6 @@ inline constexpr const char* kKeyForm2ScreenOnly = "[Key] Form2 Screen Only Stat
 inline constexpr const char* kKeyForm3Height = "[Key] Form3 Height";
 inline constexpr const char* kKeyForm3Width = "[Key] Form3 Width";
 inline constexpr const char* kKeyForm3ScreenOnly = "[Key] Form3 Screen Only Status";
-inline constexpr const char* kKeyAccessCodeQx621Early = "[Key] Access Code QX 621 Early";
-inline constexpr const char* kKeyAccessCodeZq = "[Key] Access Code ZQ";
-inline constexpr const char* kKeyAccessCodeMain = "[Key] Access Code Main";
-inline constexpr const char* kKeyAccessCodeDataLoggerExt = "[Key] Access Code Data Logger Ext";
 inline constexpr const char* kKeyVrtKeyChar = "[Key] VRT Key Char";
 
 // The keys of one logger's files. The event and min/max loggers write one
@@ -127,9 +123,9 @@ void s_ModifyDataOnFile(const std::string& operation, const std::string& filePat
 bool f_Bol_CheckExist(const std::string& caller, const std::string& folder,
                       const std::string& fileName, int16_t attributes);
 
-// The two bytes of an access-code key of the settings file (four hex digits,
-// in send order). A value that is not four hex digits is run-time error 13.
-rt::Bytes f_Str_AccessCode(const std::string& key);
+// Lets the converter link read its keys (access codes, VRT key character)
+// from the settings key file.
+void s_UseSettingsForLinkKeys();
 
 // Test hook: replaces the rename of the temporary file over the settings file
 // (returns 0 or -1 with errno set, like rename). nullptr restores the real one.

@@ -1,5 +1,7 @@
 #include "ostrel/shell/settings_store.h"
 
+#include "ostrel/link/link_keys.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -329,9 +331,10 @@ TEST(ShippedSettings, HoldsEveryKeyOnceWithAValue) {
       kKeyCommPort,     kKeyCommSpeed,       kKeyCsvSeparator,
       kKeyPathNotepad,  kKeyTidemapFormat,   kKeyForm2Height,
       kKeyForm2Width,   kKeyForm2ScreenOnly, kKeyForm3Height,
-      kKeyForm3Width,   kKeyForm3ScreenOnly, kKeyAccessCodeQx621Early,
-      kKeyAccessCodeZq, kKeyAccessCodeMain,  kKeyAccessCodeDataLoggerExt,
-      kKeyVrtKeyChar};
+      kKeyForm3Width,   kKeyForm3ScreenOnly, kKeyVrtKeyChar};
+  for (auto family : {AccessFamily::EarlyQx621, AccessFamily::Zq, AccessFamily::Main,
+                      AccessFamily::DataLoggerExt})
+    keys.push_back(accessCodeKey(family));
   for (const LoggerKeys& l :
        {kDataLoggerKeys, kEventLoggerKeys, kMinMaxLoggerKeys, kRamLoggerKeys, kEepromLoggerKeys})
     for (const char* k :
@@ -362,38 +365,6 @@ TEST(ShippedSettings, HoldsEveryKeyOnceWithAValue) {
   EXPECT_EQ(f_Str_ReadDataFromFile(folder.settings(), kDataLoggerKeys.folder), "Null Path");
 }
 
-TEST(AccessCode, Table) {
-  struct Case {
-    std::string value;
-    std::optional<rt::Bytes> code;  // nullopt: run-time error 13
-  };
-  const std::vector<Case> cases = {
-      {"1C37", rt::bytes({0x1C, 0x37})},
-      {" 6e92 ", rt::bytes({0x6E, 0x92})},
-      {"00FF", rt::bytes({0x00, 0xFF})},
-      {"1C3", std::nullopt},
-      {"1C377", std::nullopt},
-      {"1G37", std::nullopt},
-      {"Null", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    TestFolder folder;
-    dlg::ScopedScriptedDialogs dialogs;
-    writeFile(folder.settings(), std::string(kKeyAccessCodeMain) + "\r\n" + c.value + "\r\n");
-    if (c.code) {
-      EXPECT_EQ(f_Str_AccessCode(kKeyAccessCodeMain), *c.code);
-    } else {
-      try {
-        f_Str_AccessCode(kKeyAccessCodeMain);
-        ADD_FAILURE() << "no error";
-      } catch (const rt::Error& e) {
-        EXPECT_EQ(e.number, 13);
-      }
-    }
-  }
-}
 
 }  // namespace
 }  // namespace ostrel
