@@ -29,15 +29,6 @@ class Queries : public sim::SimFixture {
     EXPECT_TRUE(f_Bol_ReopenPort(port));
     return sim;
   }
-  std::string commFailure(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const rt::Error& e) {
-      EXPECT_EQ(e.number, rt::kCommError);
-      return e.description;
-    }
-    return "no error";
-  }
   SerialControl port;
 };
 
@@ -66,11 +57,11 @@ TEST_F(Queries, IdentityVersionsAndHardwareSets) {
 TEST_F(Queries, ShortIdentifyReplyIsACommunicationErrorOfEachQuery) {
   auto& sim = start();
   sim.setHandler(0, [](const sim::Request&, sim::Scenario&) { return sim::Reply{"QX 78"}; });
-  EXPECT_EQ(commFailure([&] { f_Str_Model(port); }), "f_Str_Model method, comunication error ! ");
-  EXPECT_EQ(commFailure([&] { f_Sng_Version(port); }), "f_Sng_Version method, comunication error ! ");
-  EXPECT_EQ(commFailure([&] { f_Int_HardwareSets(port); }),
+  EXPECT_EQ(commFailureOf([&] { f_Str_Model(port); }), "f_Str_Model method, comunication error ! ");
+  EXPECT_EQ(commFailureOf([&] { f_Sng_Version(port); }), "f_Sng_Version method, comunication error ! ");
+  EXPECT_EQ(commFailureOf([&] { f_Int_HardwareSets(port); }),
             "f_Int_HardwareSets method, comunication error ! ");
-  EXPECT_EQ(commFailure([&] { f_Int_GetLanguage(port); }),
+  EXPECT_EQ(commFailureOf([&] { f_Int_GetLanguage(port); }),
             "f_Int_GetLanguage method, comunication error ! ");
 }
 
@@ -108,7 +99,7 @@ TEST_F(Queries, LanguageAndSerialNumberByFamily) {
   EXPECT_EQ(f_Int_GetSeriaNumber(port), 258);
   // A wrong access code gets no answer.
   sim.update([](sim::Scenario& s) { s.accessCode = bytes({0, 0}); });
-  EXPECT_EQ(commFailure([&] { f_Int_GetSeriaNumber(port); }),
+  EXPECT_EQ(commFailureOf([&] { f_Int_GetSeriaNumber(port); }),
             "f_Int_GetSeriaNumber method, comunication error ! ");
 }
 
@@ -142,7 +133,7 @@ TEST_F(Queries, DisplayPageInBothFirmwareForms) {
 
   // A reply one byte short of the page is a communication failure.
   sim.setHandler(4, [](const sim::Request&, sim::Scenario&) { return sim::Reply{rt::Bytes(127, 'x')}; });
-  EXPECT_EQ(commFailure([&] { f_Str_StringDisplay(port, 0, 3.0f); }),
+  EXPECT_EQ(commFailureOf([&] { f_Str_StringDisplay(port, 0, 3.0f); }),
             "f_Str_StringDisplay method, comunication error ! ");
   sim.setHandler(4, [](const sim::Request&, sim::Scenario&) { return sim::Reply{rt::Bytes(135, 'x')}; });
   EXPECT_EQ(f_Str_StringDisplay(port, 0, 3.0f).size(), 133u);
@@ -191,7 +182,7 @@ TEST_F(Queries, LoggerPresenceChecks) {
     EXPECT_EQ(sim.count(c.command), 1);
   }
   sim.addFault({sim::FaultKind::NoReply, -1, 100});
-  EXPECT_EQ(commFailure([&] { f_Bol_CheckEventOnDataLogger(port); }),
+  EXPECT_EQ(commFailureOf([&] { f_Bol_CheckEventOnDataLogger(port); }),
             "f_Bol_CheckEventOnDataLogger method, comunication error ! ");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ostrel/link/link_test_support.h"
 #include "simulator/sim_fixture.h"
 
 using namespace ostrel;
@@ -20,15 +21,6 @@ class FrameExchange : public sim::SimFixture {
   void open(int32_t speed = 38400) {
     g_lngBaudRate = speed;
     ASSERT_TRUE(f_Bol_ReopenPort(port));
-  }
-  std::string failureOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const rt::Error& e) {
-      EXPECT_EQ(e.number, rt::kCommError);
-      return e.description;
-    }
-    return "no error";
   }
   const rt::Bytes identify = bytes({0x00, 0xAA, 0x00, 0x00});
   SerialControl port;
@@ -68,7 +60,7 @@ TEST_F(FrameExchange, ReplyWithNoDataAndSurplusBytes) {
   EXPECT_EQ(r, bytes({0x00, 0xAA, 0x81, 0x00, f_Int_CheckSum(bytes({0x00, 0xAA, 0x81, 0x00}))}));
   // Fixed length shorter than the reply: the surplus stays waiting. Asking
   // for 5 bytes of the 15-byte identify reply fails the checksum test.
-  EXPECT_EQ(failureOf([&] { f_Str_Send(port, identify, 5, 0.1f); }),
+  EXPECT_EQ(commFailureOf([&] { f_Str_Send(port, identify, 5, 0.1f); }),
             "f_Str_Send function, comunication error ! ");
 }
 
@@ -99,7 +91,7 @@ TEST_F(FrameExchange, FaultsAndTheNumberOfSends) {
     if (c.succeeds) {
       EXPECT_EQ(f_Str_Send(port, identify, 0, 0.1f).size(), 15u);
     } else {
-      EXPECT_EQ(failureOf([&] { f_Str_Send(port, identify, 0, 0.1f); }),
+      EXPECT_EQ(commFailureOf([&] { f_Str_Send(port, identify, 0, 0.1f); }),
                 "f_Str_Send function, comunication error ! ");
     }
     EXPECT_EQ(sim.count(0), c.sends);
@@ -136,12 +128,12 @@ TEST_F(FrameExchange, RequestTooLongOrPortClosedFailsAtOnce) {
   auto& sim = startConverter();
   open();
   rt::Bytes big = bytes({0x00, 0xAA, 0x09, 247}) + rt::Bytes(247, 'x');  // 252 with its checksum
-  EXPECT_EQ(failureOf([&] { f_Str_Send(port, big, 0, 0.1f); }),
+  EXPECT_EQ(commFailureOf([&] { f_Str_Send(port, big, 0, 0.1f); }),
             "f_Str_Send function, comunication error ! ");
   EXPECT_EQ(sim.count(9), 0);
   ASSERT_TRUE(f_Bol_ClosePort(port));
   EXPECT_TRUE(f_Bol_ClosePort(port));  // closing a closed port is fine
-  EXPECT_EQ(failureOf([&] { f_Str_Send(port, identify, 0, 0.1f); }),
+  EXPECT_EQ(commFailureOf([&] { f_Str_Send(port, identify, 0, 0.1f); }),
             "f_Str_Send function, comunication error ! ");
 }
 

@@ -1,7 +1,10 @@
-// Test support for the converter link: the shipped access codes as the
-// settings store would give them.
+// Test support for the converter link: the shipped keys as the settings
+// store would give them, and the expected communication error.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <map>
 #include <string>
 
@@ -20,6 +23,17 @@ inline void useDefaultLinkKeys() {
     auto it = keys.find(key);
     return it == keys.end() ? std::string() : it->second;
   });
+}
+
+// Runs f, expects the communication error and returns its description.
+inline std::string commFailureOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number, rt::kCommError);
+    return e.description;
+  }
+  return "no error";
 }
 
 }  // namespace ostrel
