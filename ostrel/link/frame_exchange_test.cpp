@@ -21,15 +21,6 @@ class FrameExchange : public sim::SimFixture {
     g_lngBaudRate = speed;
     ASSERT_TRUE(f_Bol_ReopenPort(port));
   }
-  std::string failureOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const rt::Error& e) {
-      EXPECT_EQ(e.number, rt::kCommError);
-      return e.description;
-    }
-    return "no error";
-  }
   const rt::Bytes identify = bytes({0x00, 0xAA, 0x00, 0x00});
   SerialControl port;
 };
