@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "platform/runtime/runtime.h"
+#include "simulator/module.h"
 #include "simulator/simulator.h"
+#include "simulator/vrt.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -29,13 +31,46 @@ void usage(FILE* out) {
       "  --alpha           a 2 x 16 alphanumeric display\n"
       "  --language N      0 English, 1 Italian, 2 French, 3 Spanish\n"
       "  --serial N        serial number 0-65535\n"
+      "  --module 2|3      fit an external data-logger module of that generation\n"
       "  --help            this text\n",
       out);
 }
+
+// A module with a few records to download.
+sim::ModuleData demoModule(int generation) {
+  sim::ModuleData m;
+  m.generation = generation;
+  if (generation == 3) {
+    m.name = "DLX300";
+    m.major = 3;
+    m.minor = 2;
+    m.channelCountCode = 0;
+    m.units[0] = "m3";
+    m.units[1] = "\"C";
+    for (int i = 0; i < 30; ++i)
+      m.channels[0].records.push_back(
+          sim::gen3Record(400000000 + 60 * i, rt::bytes({0x41, 0x20 + i % 8, 0, 0}), 0, 0x02));
+    return m;
+  }
+  m.recordCount = 5;
+  for (int i = 0; i < 5; ++i)
+    m.records[i] = sim::gen2Record("0" + std::to_string(i + 1) + "MAR04 14:0" + std::to_string(i) +
+                                   ":00FLOW  " + std::to_string(10 + i) + ".5 m3/h");
+  return m;
+}
+
+sim::VrtConverter demoVrt() {
+  sim::VrtConverter v;
+  v.events = {"05/03/2004 10:00:00;POWER ON", "05/03/2004 12:30:00;EMPTY PIPE"};
+  v.configLines = {"FS=100.0 m3/h", "KA=1.0012", "LANG=EN"};
+  return v;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   sim::Scenario s;
+  int module = 0;
   std::string ports = rt::joinPath(rt::programFolder(), "ports");
   long com = 7;
   for (int i = 1; i < argc; ++i) {
@@ -77,6 +112,12 @@ int main(int argc, char** argv) {
       s.setLanguage(std::atoi(value().c_str()));
     } else if (a == "--serial") {
       s.setSerialNumber(std::atoi(value().c_str()));
+    } else if (a == "--module") {
+      module = static_cast<int>(std::strtol(value().c_str(), nullptr, 10));
+      if (module != 2 && module != 3) {
+        std::fprintf(stderr, "convsim: --module takes 2 or 3\n");
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "convsim: unknown option %s\n", a.c_str());
       usage(stderr);
@@ -90,6 +131,8 @@ int main(int argc, char** argv) {
 
   try {
     sim::Simulator simulator(s, ports, com);
+    sim::installVrt(simulator, demoVrt());
+    if (module) sim::installModule(simulator, demoModule(module));
     simulator.start();
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -13,9 +13,13 @@ int16_t f_Int_CheckSum(const rt::Bytes& bytes) {
   return static_cast<int16_t>(c);
 }
 
-bool waitForCount(SerialControl& control, int count, double timeout) {
+double lineSeconds(const SerialControl& control, int count) {
   double baud = control.baudRate() > 0 ? static_cast<double>(control.baudRate()) : 9600.0;
-  double limit = timeout + count * 10.0 / baud;
+  return count * 10.0 / baud;
+}
+
+bool waitForCount(SerialControl& control, int count, double timeout) {
+  double limit = timeout + lineSeconds(control, count);
   double start = rt::now();
   for (;;) {
     rt::doEvents();

@@ -60,6 +60,9 @@ bool f_Bol_ReopenPort(SerialControl& control);
 // Opens the control on a port at a speed, "<speed>,N,8,1", DTR on; closes it first.
 void openPortAt(SerialControl& control, int32_t port, int32_t speed);
 
+// The time `count` bytes take on the line at the port's speed (10 bit times a byte).
+double lineSeconds(const SerialControl& control, int count);
+
 // Waits until count bytes are waiting or the time-out passed, yielding to the
 // event queue on every turn. The time-out is stretched by the time the bytes
 // take on the line at the port's speed (10 bit times a byte), so that long

@@ -13,8 +13,11 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/devices/com_ports.h"
 
@@ -209,6 +212,7 @@ void SerialControl::setInBufferCount(int count) {
   if (count != 0) fail(kErrPropertyValue, "Invalid property value");
   ::tcflush(fd_, TCIFLUSH);
   pull();  // bytes already in flight on a pseudo-terminal
+  taken_ += inbuf_.size();
   inbuf_.clear();
 }
 
@@ -224,6 +228,7 @@ rt::Bytes SerialControl::input() {
   size_t take = inputLen_ <= 0 ? inbuf_.size() : std::min<size_t>(inbuf_.size(), inputLen_);
   rt::Bytes out = inbuf_.substr(0, take);
   inbuf_.erase(0, take);
+  taken_ += take;
   return out;
 }
 
@@ -268,6 +273,7 @@ void SerialControl::fireReceiveEvent() {
   if (inReceiveEvent_ || !onComm_) return;
   inReceiveEvent_ = true;
   commEvent_ = kComEvReceive;
+  const uint64_t takenBefore = taken_;
   try {
     onComm_(kComEvReceive);
   } catch (...) {
@@ -275,6 +281,9 @@ void SerialControl::fireReceiveEvent() {
     throw;
   }
   inReceiveEvent_ = false;
+  // Bytes that came with the ones just handled raise no arrival of their own.
+  // A handler that ignores the bytes is not called again until more come.
+  if (taken_ != takenBefore && portOpen()) scheduleReceiveEvent();
 }
 
 void SerialControl::waitForData(double seconds) {
@@ -305,6 +314,35 @@ void SerialControl::waitForData(double seconds) {
     return;
   }
   loop.exec();
+}
+
+bool SerialControl::waitReadable(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(std::max(seconds, 0.0)));
+  const size_t before = inbuf_.size();
+  if (fd_ >= 0) pull();
+  for (;;) {
+    if (inbuf_.size() > before) return true;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) return false;
+    if (fd_ < 0) {
+      std::this_thread::sleep_until(end);
+      return false;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    int r = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      pull();
+      return inbuf_.size() > before;
+    }
+    pull();
+    if (inbuf_.size() == before && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      std::this_thread::sleep_until(end);  // a dead line stays "readable"
+      return false;
+    }
+  }
 }
 
 }  // namespace serial

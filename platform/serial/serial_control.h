@@ -74,6 +74,8 @@ class SerialControl {
   // Receive event: when RThreshold > 0, the handler runs (from the event
   // queue) whenever at least that many bytes are waiting and more arrived, and
   // also once when the threshold is armed while bytes are already waiting.
+  // A handler that took bytes and left at least the threshold waiting gets
+  // another event, so replies that arrived together are each served.
   void setRThreshold(int threshold);
   int rThreshold() const { return rThreshold_; }
   void setOnComm(std::function<void(int event)> handler) { onComm_ = std::move(handler); }
@@ -82,6 +84,11 @@ class SerialControl {
   // Blocks in the event queue until the line delivered something, an event
   // was served, or `seconds` passed. The caller loops on its own condition.
   void waitForData(double seconds);
+  // Blocks the calling thread without serving any event until the line
+  // delivers bytes or `seconds` pass; true when bytes came. For the few waits
+  // that must not yield to the event queue. A line that went away does not
+  // end it early (it sleeps out its time instead of spinning).
+  bool waitReadable(double seconds);
 
  private:
   struct Impl;
@@ -110,6 +117,7 @@ class SerialControl {
   std::function<void(int)> onComm_;
   bool receivePending_ = false;
   bool inReceiveEvent_ = false;
+  uint64_t taken_ = 0;  // bytes taken out of the input buffer so far
   std::unique_ptr<Impl> impl_;
 };
 

@@ -224,3 +224,52 @@ TEST_F(SerialTest, WaitingBlocksWithoutSpinningAndServesEvents) {
   EXPECT_EQ(c.inBufferCount(), 1);
   EXPECT_LT(rt::now() - start, 1.0);  // woke on the byte, not the time-out
 }
+
+TEST_F(SerialTest, ReceiveEventServesBytesThatCameTogether) {
+  serial::SerialControl c;
+  open(c);
+  std::string got;
+  int idle = 0;
+  bool take = true;
+  c.setOnComm([&](int) {
+    if (!take) {
+      ++idle;
+      return;
+    }
+    c.setInputLen(1);  // one reply at a time
+    got += c.input();
+  });
+  line->send("abc");
+  while (c.inBufferCount() < 3) c.waitForData(0.1);
+  c.setRThreshold(1);
+  for (int i = 0; i < 20 && got.size() < 3; ++i) rt::waitForEvents(0.02);
+  EXPECT_EQ(got, "abc");
+  // A handler that leaves the bytes alone is not called over and over.
+  take = false;
+  line->send("d");
+  rt::waitForEvents(0.1);
+  EXPECT_EQ(idle, 1);
+}
+
+TEST_F(SerialTest, WaitReadableBlocksWithoutServingEvents) {
+  serial::SerialControl c;
+  open(c);
+  bool timerRan = false;
+  QTimer::singleShot(0, [&] { timerRan = true; });
+  double start = rt::now();
+  EXPECT_FALSE(c.waitReadable(0.2));
+  EXPECT_GE(rt::now() - start, 0.2);
+  EXPECT_LT(rt::now() - start, 0.4);
+  EXPECT_FALSE(timerRan);
+
+  std::thread later([&] {
+    usleep(30000);
+    line->send("k");
+  });
+  start = rt::now();
+  EXPECT_TRUE(c.waitReadable(2));
+  later.join();
+  EXPECT_LT(rt::now() - start, 1.0);
+  EXPECT_EQ(c.inBufferCount(), 1);
+  EXPECT_FALSE(timerRan);
+}

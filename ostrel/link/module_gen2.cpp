@@ -1,0 +1,161 @@
+#include "ostrel/link/module_gen2.h"
+
+#include <charconv>
+
+#include "vandrel/client/vandrel_client.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr size_t kRecordReply = 72;   // configuration and data records
+constexpr size_t kClosingReply = 67;  // the closing request
+constexpr size_t kIdentifyReply = 15;
+
+// Runs one operation in the error path of the converter queries.
+template <class F>
+auto guarded(const char* name, F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const rt::Error& e) {
+    queryFailed(e, name);
+  }
+}
+
+rt::Bytes configurationRecord(SerialControl& control) {
+  return moduleRequest(control, rt::bytes({0x02, 0x03, 0xFF, 0xFF, 0x00}), kRecordReply,
+                       kRequestTimeout);
+}
+
+// The minor number as two digits: "0" in front, the last two characters kept
+// (5 -> "05", 123 -> "23").
+std::string twoDigitMinor(unsigned minor) {
+  std::string s = "0" + std::to_string(minor);
+  return s.substr(s.size() - 2);
+}
+
+// Identify reply: name (bytes 5-10), major (11), minor (12).
+rt::Bytes identifyReply(SerialControl& control) {
+  return moduleRequest(control, rt::bytes({0x00, 0x00}), kIdentifyReply, kRequestTimeout);
+}
+
+// Characters start..start+len-1 (1-based) of a text; nothing past its end.
+std::string mid(const std::string& s, size_t start, size_t len) {
+  if (start > s.size()) return {};
+  return s.substr(start - 1, len);
+}
+
+}  // namespace
+
+rt::Bytes moduleRequest(SerialControl& control, const rt::Bytes& body, size_t shortest,
+                        float timeout, int16_t count) {
+  rt::Bytes request;
+  request.push_back(static_cast<char>(g_intFrameAddr1 & 0xFF));
+  request.push_back(static_cast<char>(g_intFrameAddr2 & 0xFF));
+  request += body;
+  rt::Bytes reply = f_Str_Send(control, request, count, timeout);
+  if (reply.size() < shortest) rt::raise(rt::kCommError, "short reply");
+  return reply;
+}
+
+bool f_Bol_CheckDataLoggerExtDorn2(SerialControl& control) {
+  return guarded("f_Bol_CheckDataLoggerExtDorn2", [&] {
+    rt::Bytes r = moduleRequest(control, rt::bytes({0x09, 0x00}), 6, kRequestTimeout);
+    return rt::byteAt(r, 5) == 220;
+  });
+}
+
+std::string f_Str_VersionDataLoggerExt(SerialControl& control) {
+  try {
+    rt::Bytes r = identifyReply(control);
+    return r.substr(4, 6) + " Ver. " + std::to_string(rt::byteAt(r, 11)) + "." +
+           twoDigitMinor(rt::byteAt(r, 12));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+float f_Sng_VersionDataLoggerExt(SerialControl& control) {
+  try {
+    rt::Bytes r = identifyReply(control);
+    std::string text = std::to_string(rt::byteAt(r, 11)) + "." + twoDigitMinor(rt::byteAt(r, 12));
+    float value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+int32_t f_Lng_NumRecDataLoggerExtDorn2(SerialControl& control) {
+  return guarded("f_Lng_NumRecDataLoggerExtDorn2", [&] {
+    rt::Bytes r = configurationRecord(control);
+    rt::Bytes le = {r[5], r[4], '\0', '\0'};
+    int32_t count = vandrel::StrToLong(le);
+    // Records past 65510 cannot be requested: a larger count would make a
+    // download fail at its end, so every larger count reads as the most there is.
+    return count > kMaxModuleRecord ? kMaxModuleRecord : count;
+  });
+}
+
+int16_t f_Int_NumChannelDataLoggerExtDorn2(SerialControl& control) {
+  return guarded("f_Int_NumChannelDataLoggerExtDorn2",
+                 [&] { return static_cast<int16_t>(rt::byteAt(configurationRecord(control), 7)); });
+}
+
+int16_t f_Int_AddressDataLoggerExtDorn2(SerialControl& control) {
+  return guarded("f_Int_AddressDataLoggerExtDorn2", [&] {
+    return static_cast<int16_t>(rt::byteAt(configurationRecord(control), 14));
+  });
+}
+
+std::string f_Str_ChannelCommDataLoggerExtDorn2(SerialControl& control) {
+  return guarded("f_Str_ChannelCommDataLoggerExtDorn2", [&]() -> std::string {
+    switch (rt::byteAt(configurationRecord(control), 15)) {
+      case 0:
+        return " RS-232 ";
+      case 1:
+        return " RS-485 ";
+      case 2:
+        return " BUS INTERNO ";
+      default:
+        return "";
+    }
+  });
+}
+
+std::string moduleRecordText(const rt::Bytes& raw) {
+  std::string t;
+  for (char c : raw)
+    if (c != '\0') t.push_back(c);
+  if (t.empty()) return {};
+  return "Time:  " + mid(t, 1, 2) + " " + mid(t, 3, 3) + " " + mid(t, 6, 2) + "   " + mid(t, 9, 8) +
+         "\r\n" + mid(t, 17, 16) + " \r\n" + mid(t, 33, 16) + " \r\n" + mid(t, 49, 8);
+}
+
+std::string f_Str_ReadRecDataLoggerExtDorn2(SerialControl& control, int32_t record,
+                                            int16_t channel) {
+  const char* name = "f_Str_ReadRecDataLoggerExtDorn2";
+  if (record < 1 || record > kMaxModuleRecord || channel < 0 || channel > 255)
+    rt::raise(rt::kArgError, std::string(name) + " method, parameter value not valid ! ");
+  return guarded(name, [&] {
+    const int32_t address = record - 1;
+    rt::Bytes r =
+        moduleRequest(control, rt::bytes({0x02, 0x03, address >> 8, address & 0xFF, channel}),
+                      kRecordReply, kRequestTimeout);
+    return moduleRecordText(r.substr(7, 64));
+  });
+}
+
+bool f_Bol_ReadRecFFEEDataLoggerExtDorn2(SerialControl& control, int16_t channel) {
+  if (channel < 0 || channel > 255) return true;
+  try {
+    moduleRequest(control, rt::bytes({0x02, 0x03, 0xFF, 0xEE, channel}), kClosingReply,
+                  kRequestTimeout);
+  } catch (const std::exception&) {
+    // The module need not confirm the end of a download.
+  }
+  return true;
+}
+
+}  // namespace ostrel

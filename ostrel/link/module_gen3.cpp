@@ -1,0 +1,68 @@
+#include "ostrel/link/module_gen3.h"
+
+#include "ostrel/link/link_keys.h"
+#include "ostrel/link/module_gen2.h"
+
+namespace ostrel {
+
+namespace {
+
+// One request whose reply part is bytes 5 .. 4 + `part`; every error takes the
+// converter queries' path under the operation's name.
+rt::Bytes replyPart(SerialControl& control, const char* name, const rt::Bytes& body, size_t part,
+                    float timeout, int16_t count = 0) {
+  try {
+    return moduleRequest(control, body, part + 5, timeout, count).substr(4, part);
+  } catch (const rt::Error& e) {
+    queryFailed(e, name);
+  }
+}
+
+}  // namespace
+
+bool f_Bol_CheckDataLoggerExtDorn3(SerialControl& control) {
+  try {
+    rt::Bytes r = moduleRequest(control, rt::bytes({0x09, 0x00}), 6, kRequestTimeout);
+    unsigned b = rt::byteAt(r, 5);
+    return b == 64 || (b >= 164 && b <= 170) || (b >= 174 && b <= 176) || (b >= 194 && b <= 196) ||
+           b == 220;
+  } catch (const rt::Error& e) {
+    queryFailed(e, "f_Bol_CheckDataLoggerExtDorn3");
+  }
+}
+
+rt::Bytes f_Str_ReadConfigDataLogExtDorn3(SerialControl& control) {
+  try {
+    rt::Bytes body =
+        rt::bytes({0x06, 0x04}) + accessCode(AccessFamily::DataLoggerExt) + rt::bytes({0x00, 0x22});
+    // A fixed reply of 39 bytes: header 4, data 34, checksum 1.
+    return moduleRequest(control, body, 39, kRequestTimeout, 39).substr(4, 34);
+  } catch (const rt::Error& e) {
+    queryFailed(e, "f_Str_ReadConfigDataLogExtDorn3");
+  }
+}
+
+rt::Bytes f_Str_ReadConfigChannelDataLogExtDorn3(SerialControl& control, uint8_t channel) {
+  return replyPart(control, "f_Str_ReadConfigChannelDataLogExtDorn3",
+                   rt::bytes({0x11, 0x01, channel}), 74, kModuleFastTimeout);
+}
+
+rt::Bytes f_Str_ReadNumRecChannelDataLogExtDorn3(SerialControl& control) {
+  return replyPart(control, "f_Str_ReadNumRecChannelDataLogExtDorn3", rt::bytes({0x0F, 0x00}), 64,
+                   kModuleFastTimeout);
+}
+
+rt::Bytes f_Str_ReadRecDataLogExtDorn3(SerialControl& control, int16_t channel, int16_t mode) {
+  const char* name = "f_Str_ReadRecDataLogExtDorn3";
+  if (channel < 0 || channel > 255 || mode < 0 || mode > 255)
+    queryFailed(rt::Error(6, rt::programTitle(), "Overflow"), name);
+  return replyPart(control, name, rt::bytes({0x10, 0x03, channel, 0x18, mode}), 242,
+                   kModuleFastTimeout);
+}
+
+rt::Bytes f_Str_ReadTabUnitDataLogExtDorn3(SerialControl& control) {
+  return replyPart(control, "f_Str_ReadTabUnitDataLogExtDorn3", rt::bytes({0x12, 0x00}), 240,
+                   kModuleFastTimeout);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,30 @@
+// A test's handle on state that simulator handlers share (the module, the VRT
+// side): reads and changes hold the simulator's lock, under which handlers run.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "simulator/simulator.h"
+
+namespace sim {
+
+template <class T>
+class StateHandle {
+ public:
+  StateHandle(Simulator& sim, std::shared_ptr<T> data) : sim_(sim), data_(std::move(data)) {}
+  void change(const std::function<void(T&)>& f) {
+    sim_.update([&](Scenario&) { f(*data_); });
+  }
+  T snapshot() {
+    T copy;
+    sim_.update([&](Scenario&) { copy = *data_; });
+    return copy;
+  }
+
+ private:
+  Simulator& sim_;
+  std::shared_ptr<T> data_;
+};
+
+}  // namespace sim
