@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/runtime/runtime.h"
+#include "platform/ui/test_support.h"
 #include "platform/ui/ui.h"
 #include "tools/makeclips/clipart.h"
 
@@ -18,14 +19,7 @@ std::vector<std::uint8_t> fileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int errorNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number;
-  }
-  return 0;
-}
+using uitest::errorNumber;
 }  // namespace
 
 // The shipped clips decode to exactly the pictures they were made from.

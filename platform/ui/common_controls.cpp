@@ -26,10 +26,11 @@ constexpr int kStatusBarHeight = 255;  // twips
 constexpr int kPanelWidth = 1440;      // twips, a new fixed panel
 constexpr int kProgressSteps = 10000;  // resolution of the progress bar
 
-// Keeps a status bar docked when its container changes size.
+// Keeps a status bar docked when its container changes size; it lives as
+// long as the bar's widget.
 class DockFilter : public QObject {
  public:
-  DockFilter(QWidget* area, std::function<void()> dock) : QObject(area), dock_(std::move(dock)) {}
+  DockFilter(QWidget* bar, std::function<void()> dock) : QObject(bar), dock_(std::move(dock)) {}
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::Resize) dock_();
     return false;
@@ -103,7 +104,7 @@ StatusBar::StatusBar(Container& parent, std::string name)
   row->setContentsMargins(0, 1, 0, 0);
   row->setSpacing(2);
   row->addStretch(0);
-  parent.area()->installEventFilter(new DockFilter(parent.area(), [this] { dock(); }));
+  parent.area()->installEventFilter(new DockFilter(widget(), [this] { dock(); }));
   addPanel();
   dock();
 }

@@ -432,17 +432,20 @@ class PictureWidget : public QFrame {
     if (!picture.isNull()) QPainter(&canvas).drawImage(0, 0, picture);
     update();
   }
+  // The canvas follows the inner area; a larger one keeps what was drawn.
+  QImage& fitted() {
+    if (canvas.size() != contentsRect().size().expandedTo(QSize(1, 1))) {
+      QImage old = canvas;
+      clear();
+      if (!old.isNull()) QPainter(&canvas).drawImage(0, 0, old);
+    }
+    return canvas;
+  }
 
  protected:
-  void resizeEvent(QResizeEvent* e) override {
-    QFrame::resizeEvent(e);
-    QImage old = canvas;
-    clear();
-    if (!old.isNull()) QPainter(&canvas).drawImage(0, 0, old);
-  }
   void paintEvent(QPaintEvent* e) override {
     QFrame::paintEvent(e);
-    QPainter(this).drawImage(contentsRect().topLeft(), canvas);
+    QPainter(this).drawImage(contentsRect().topLeft(), fitted());
   }
 };
 }  // namespace

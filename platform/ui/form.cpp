@@ -429,21 +429,7 @@ void Form::makeVisible(ShowMode) {
   visible_ = true;
   const bool first = !shownThisLoad_;
   shownThisLoad_ = true;
-  inProgramChange_ = true;
-  switch (pendingState_) {
-    case WindowState::Minimized:
-      window_->showMinimized();
-      break;
-    case WindowState::Maximized:
-      window_->showMaximized();
-      break;
-    default:
-      window_->showNormal();
-      break;
-  }
-  inProgramChange_ = false;
-  reportedWidth_ = outerWidthPixels();
-  reportedHeight_ = outerHeightPixels();
+  applyState(pendingState_);
   if (first && onResize) onResize();  // a form's first showing counts as a resize
 }
 
@@ -564,6 +550,12 @@ WindowState Form::windowState() const {
 void Form::setWindowState(WindowState state) {
   pendingState_ = state;
   if (!visible_ || windowState() == state) return;
+  applyState(state);
+  if (loaded_ && onResize) onResize();
+}
+
+// Shows the window in a state; the resize that follows is the caller's to report.
+void Form::applyState(WindowState state) {
   inProgramChange_ = true;
   switch (state) {
     case WindowState::Minimized:
@@ -579,7 +571,6 @@ void Form::setWindowState(WindowState state) {
   inProgramChange_ = false;
   reportedWidth_ = outerWidthPixels();
   reportedHeight_ = outerHeightPixels();
-  if (loaded_ && onResize) onResize();
 }
 
 int Form::outerWidthPixels() const {

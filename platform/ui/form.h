@@ -189,6 +189,7 @@ class Form : public Container {
   friend void showNext(Form& next);
 
   void makeVisible(ShowMode mode);
+  void applyState(WindowState state);
   void setOuterSize(int widthPx, int heightPx);
   void setPosition(int leftPx, int topPx);
   void checkNormalState() const;

@@ -13,17 +13,11 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/ui/detail.h"
+#include "platform/ui/test_support.h"
 
 namespace {
 
-int errorNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number;
-  }
-  return 0;
-}
+using uitest::errorNumber;
 
 // A key typed where the keyboard goes: the focus widget of the form's window.
 void typeKey(ui::Form& form, int key, Qt::KeyboardModifiers m = Qt::NoModifier,
