@@ -192,6 +192,9 @@ bool Control::hasFocus() const {
 void Control::refresh() {
   widget_->repaint();
 }
+void Control::zOrder(bool front) {
+  front ? widget_->raise() : widget_->lower();
+}
 
 // ---- CommandButton ------------------------------------------------------------
 namespace {

@@ -61,6 +61,8 @@ class Control {
   void setFocus();
   bool hasFocus() const;
   void refresh();
+  // Puts the control in front of its siblings (or behind them all).
+  void zOrder(bool front = true);
 
   std::function<void()> onClick;
   std::function<void()> onDblClick;

@@ -369,6 +369,9 @@ Form::Form(std::string name)
   client_->setFocusPolicy(Qt::NoFocus);
   client_->installEventFilter(new ClientFilter(*this, client_));
   window_->setWindowTitle(fromCp1252(name_));
+  QFont font = QApplication::font();  // the layouts are made for an 8.25-point font
+  font.setPointSizeF(8.25);
+  window_->setFont(font);
   setBackColor(kButtonFace);
   window_->resize(4800 / kTwipsPerPixel - 2 * kFrameSide,
                   3600 / kTwipsPerPixel - kFrameCaption - kFrameBottom);
