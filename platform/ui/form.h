@@ -27,6 +27,9 @@
 // from its load (its polling loop returns). The next window's load then
 // unloads the hidden one, whose unload event runs without ending the program.
 // Without a running driver showNext() shows the window at once, nested.
+// rt::ProgramEnded is no std::exception: code that traps errors must let it
+// pass (no catch (...) that swallows it). Any other exception that leaves a
+// load ends run() too and goes on to its caller, after the forms are closed.
 //
 // Geometry is in twips (15 per pixel). A form's size is its outer size: the
 // client area, the menu bar and a window frame modelled as 4-pixel borders and
