@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -133,11 +134,33 @@ double now() {
 void setClock(std::function<double()> clock) { clockStore() = std::move(clock); }
 
 // ---- events ---------------------------------------------------------------
+namespace {
+std::exception_ptr parked;
+std::vector<QEventLoop*> waits;  // the waitForEvents in progress, innermost last
+}  // namespace
+
+void parkException(std::exception_ptr e) {
+  if (parked || !e) return;
+  parked = std::move(e);
+  for (QEventLoop* loop : waits) loop->quit();
+}
+
+bool hasParkedException() { return static_cast<bool>(parked); }
+
+void rethrowParked() {
+  if (!parked) return;
+  std::exception_ptr e = std::move(parked);
+  parked = nullptr;
+  std::rethrow_exception(e);
+}
+
 void doEvents() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  rethrowParked();
 }
 
 void waitForEvents(double seconds) {
+  rethrowParked();
   if (seconds < 0) seconds = 0;
   if (!QCoreApplication::instance()) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -145,7 +168,10 @@ void waitForEvents(double seconds) {
   }
   QEventLoop loop;
   QTimer::singleShot(static_cast<int>(seconds * 1000.0 + 0.5), &loop, &QEventLoop::quit);
+  waits.push_back(&loop);
   loop.exec();
+  waits.pop_back();
+  rethrowParked();
 }
 
 }  // namespace rt

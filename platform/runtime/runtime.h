@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -92,5 +93,16 @@ void doEvents();
 // Serves events for `seconds`, blocking in the event queue between them;
 // never spins.
 void waitForEvents(double seconds);
+
+// Nothing may unwind through the toolkit's event dispatch, so the layers that
+// call handlers from it (windows, serial receive events) catch what a handler
+// throws and park it here. Parking ends every waitForEvents in progress;
+// doEvents and waitForEvents then throw the parked exception in their caller,
+// e.g. ProgramEnded from a close button unwinds the polling loop around it.
+// Only the first parked exception is kept until it is thrown again.
+void parkException(std::exception_ptr e);
+bool hasParkedException();
+// Throws the parked exception, if any, and forgets it.
+void rethrowParked();
 
 }  // namespace rt
