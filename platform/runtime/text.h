@@ -2,6 +2,7 @@
 // and the conversion to and from Unicode (UTF-8) at the user-interface edge.
 #pragma once
 
+#include <QString>
 #include <string>
 
 #include "platform/runtime/runtime.h"
@@ -20,5 +21,8 @@ std::string cp1252ToUtf8(const Bytes& text);
 // UTF-8 as Windows-1252 bytes; characters the code page lacks, and malformed
 // UTF-8, become '?'.
 Bytes utf8ToCp1252(const std::string& utf8);
+// The same at the Qt edge.
+QString fromCp1252(const Bytes& text);
+Bytes toCp1252(const QString& text);
 
 }  // namespace rt

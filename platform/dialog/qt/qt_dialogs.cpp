@@ -100,12 +100,6 @@ QString fromFileSystem(const std::string& path) {
 
 }  // namespace
 
-QString fromCp1252(const std::string& text) {
-  return QString::fromStdString(rt::cp1252ToUtf8(text));
-}
-std::string toCp1252(const QString& text) {
-  return rt::utf8ToCp1252(text.toStdString());
-}
 
 QStringList qtNameFilters(const std::string& filter) {
   QStringList parts = fromCp1252(filter).split(QLatin1Char('|'));

@@ -3,6 +3,8 @@
 // edge; file paths are the file system's own bytes (see dialog_service.h).
 #pragma once
 
+#include "platform/runtime/text.h"
+
 #include <QString>
 
 #include "platform/dialog/dialog_service.h"
@@ -25,9 +27,8 @@ class QtDialogs : public DialogService {
   QWidget* parent_;
 };
 
-// Windows-1252 bytes <-> QString.
-QString fromCp1252(const std::string& text);
-std::string toCp1252(const QString& text);
+using rt::fromCp1252;
+using rt::toCp1252;
 
 // The common dialog's filter "Text (*.txt)|*.txt|All|*.*" as Qt name filters
 // "Text (*.txt) (*.txt)", "All (*.*)"; a description that already ends with
