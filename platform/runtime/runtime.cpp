@@ -159,7 +159,7 @@ void doEvents() {
   rethrowParked();
 }
 
-void waitForEvents(double seconds) {
+void waitForEvents(double seconds, const std::function<void(QEventLoop&)>& arm) {
   rethrowParked();
   if (seconds < 0) seconds = 0;
   if (!QCoreApplication::instance()) {
@@ -168,6 +168,7 @@ void waitForEvents(double seconds) {
   }
   QEventLoop loop;
   QTimer::singleShot(static_cast<int>(seconds * 1000.0 + 0.5), &loop, &QEventLoop::quit);
+  if (arm) arm(loop);
   waits.push_back(&loop);
   loop.exec();
   waits.pop_back();

@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+
+class QEventLoop;
 #include <string>
 
 namespace rt {
@@ -91,8 +93,9 @@ void setClock(std::function<double()> clock);
 // Serves pending user-interface events, then returns (the runtime's DoEvents).
 void doEvents();
 // Serves events for `seconds`, blocking in the event queue between them;
-// never spins.
-void waitForEvents(double seconds);
+// never spins. `arm` may connect signals to the wait's loop to end it sooner
+// (e.g. a port that became readable).
+void waitForEvents(double seconds, const std::function<void(QEventLoop&)>& arm = {});
 
 // Nothing may unwind through the toolkit's event dispatch, so the layers that
 // call handlers from it (windows, serial receive events) catch what a handler

@@ -264,8 +264,14 @@ void SerialControl::scheduleReceiveEvent() {
   receivePending_ = true;
   QTimer::singleShot(0, &impl_->context, [this] {
     receivePending_ = false;
-    if (portOpen() && rThreshold_ > 0 && static_cast<int>(inbuf_.size()) >= rThreshold_)
-      fireReceiveEvent();
+    // Nothing may unwind through the event dispatch: what the handler throws
+    // is thrown again where the program next yields.
+    try {
+      if (portOpen() && rThreshold_ > 0 && static_cast<int>(inbuf_.size()) >= rThreshold_)
+        fireReceiveEvent();
+    } catch (...) {
+      rt::parkException(std::current_exception());
+    }
   });
 }
 
@@ -298,22 +304,19 @@ void SerialControl::waitForData(double seconds) {
     pull();
     return;
   }
-  // Serve events until the line delivers bytes or the time is up. The
-  // notifier pulls the bytes into the buffer, which quits this loop.
-  QEventLoop loop;
-  QTimer timer;
-  timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  QObject::connect(impl_->notifier.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit,
-                   Qt::QueuedConnection);
-  timer.start(static_cast<int>(std::ceil(seconds * 1000.0)));
   size_t before = inbuf_.size();
   pull();
   if (inbuf_.size() > before) {
     rt::doEvents();
     return;
   }
-  loop.exec();
+  // Serve events until the line delivers bytes or the time is up. The
+  // notifier pulls the bytes into the buffer and ends the wait.
+  QSocketNotifier* notifier = impl_->notifier.get();
+  rt::waitForEvents(seconds, [notifier](QEventLoop& loop) {
+    QObject::connect(notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit,
+                     Qt::QueuedConnection);
+  });
 }
 
 bool SerialControl::waitReadable(double seconds) {

@@ -273,3 +273,16 @@ TEST_F(SerialTest, WaitReadableBlocksWithoutServingEvents) {
   EXPECT_EQ(c.inBufferCount(), 1);
   EXPECT_FALSE(timerRan);
 }
+
+TEST_F(SerialTest, WhatAReceiveHandlerThrowsReachesTheYieldingCaller) {
+  serial::SerialControl c;
+  open(c);
+  c.setOnComm([&](int) { rt::endProgram(); });
+  c.setRThreshold(1);
+  line->send("x");
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 100; ++i) c.waitForData(0.05);
+      },
+      rt::ProgramEnded);
+}
