@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "ostrel/link/frame_exchange.h"
 #include "ostrel/link/link_keys.h"
 
 namespace ostrel {
@@ -20,6 +21,17 @@ inline void useDefaultLinkKeys() {
     auto it = keys.find(key);
     return it == keys.end() ? std::string() : it->second;
   });
+}
+
+// The link as a test against the simulated converter on COM<com> wants it:
+// the shipped keys, 38400 bit/s, frames addressed 0, 0xAA, 3 retries.
+inline void useSimulatedConverter(long com) {
+  useDefaultLinkKeys();
+  g_lngCommPort = com;
+  g_lngBaudRate = 38400;
+  g_intSendRetries = 3;
+  g_intFrameAddr1 = 0;
+  g_intFrameAddr2 = 0xAA;
 }
 
 }  // namespace ostrel
