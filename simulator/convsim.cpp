@@ -29,6 +29,7 @@ void usage(FILE* out) {
       "  --alpha           a 2 x 16 alphanumeric display\n"
       "  --language N      0 English, 1 Italian, 2 French, 3 Spanish\n"
       "  --serial N        serial number 0-65535\n"
+      "  --records N       records in each of its loggers (default 0)\n"
       "  --help            this text\n",
       out);
 }
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
       s.setLanguage(std::atoi(value().c_str()));
     } else if (a == "--serial") {
       s.setSerialNumber(std::atoi(value().c_str()));
+    } else if (a == "--records") {
+      s.internalRecords = s.eventRecords = s.ramRecords = s.eepromRecords = std::atoi(value().c_str());
     } else {
       std::fprintf(stderr, "convsim: unknown option %s\n", a.c_str());
       usage(stderr);
