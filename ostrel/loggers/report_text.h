@@ -1,4 +1,4 @@
-// The pieces the logger reports are made of: the PC's clock and decimal
+// What the logger reports are built from: the PC's clock and decimal
 // separator (both replaceable, so that tests get reproducible texts), the
 // value texts of the records, padded lines and fields, CSV fields and the
 // report header that every converter logger download starts with.
