@@ -1,4 +1,5 @@
-// The simulated converter's own behaviour: memory, display menu, logger status.
+// The simulated converter's own behaviour: memory and display menu (the
+// loggers are in loggers.cpp).
 #include <algorithm>
 #include <cstdio>
 
@@ -134,21 +135,6 @@ std::optional<Reply> displayRequest(const Request& r, Scenario& s) {
   if (part == 2) return Reply{page};
   if (part == 0) return Reply{page.substr(0, 64)};
   if (part == 1) return Reply{page.substr(64, 64)};
-  return std::nullopt;
-}
-
-// The status of a logger: [position 0][count], or 16-bit values for the
-// QX 784 loggers (RAM signed, EEPROM unsigned, both most significant first).
-std::optional<Reply> loggerStatus(const Request& r, Scenario& s) {
-  auto word = [](int v) { return rt::bytes({(v >> 8) & 0xFF, v & 0xFF}); };
-  if (r.command == 2 && r.data.size() == 1)
-    return Reply{rt::bytes({static_cast<unsigned char>(r.data[0]), std::min(s.internalRecords, 255)}) +
-                 rt::Bytes(16, '\0')};
-  if (r.command == 2 && r.data.size() == 2) return Reply{word(0) + word(s.ramRecords)};
-  if (r.command == 22 && r.data.size() == 2) return Reply{word(0) + word(s.eepromRecords)};
-  if (r.command == 11 && r.data.size() == 1)
-    return Reply{rt::bytes({static_cast<unsigned char>(r.data[0]), std::min(s.eventRecords, 255)}) +
-                 rt::Bytes(6, '\0')};
   return std::nullopt;
 }
 

@@ -32,6 +32,7 @@ void usage(FILE* out) {
       "  --language N      0 English, 1 Italian, 2 French, 3 Spanish\n"
       "  --serial N        serial number 0-65535\n"
       "  --module 2|3      fit an external data-logger module of that generation\n"
+      "  --records N       records in each of its loggers (default 0)\n"
       "  --help            this text\n",
       out);
 }
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "convsim: --module takes 2 or 3\n");
         return 2;
       }
+    } else if (a == "--records") {
+      s.internalRecords = s.eventRecords = s.ramRecords = s.eepromRecords = std::atoi(value().c_str());
     } else {
       std::fprintf(stderr, "convsim: unknown option %s\n", a.c_str());
       usage(stderr);

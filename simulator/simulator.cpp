@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "simulator/loggers.h"
+
 namespace sim {
 
 namespace fs = std::filesystem;
@@ -60,7 +62,6 @@ std::optional<Reply> identify(const Request&, Scenario& s) {
 
 std::optional<Reply> memoryRead(const Request& r, Scenario& s);
 std::optional<Reply> displayRequest(const Request& r, Scenario& s);
-std::optional<Reply> loggerStatus(const Request& r, Scenario& s);
 
 Simulator::Simulator(Scenario scenario, std::string portsFolder, long com)
     : scenario_(std::move(scenario)) {
@@ -84,11 +85,9 @@ Simulator::Simulator(Scenario scenario, std::string portsFolder, long com)
   fs::create_symlink(slavePath_, linkPath_);
 
   handlers_[0] = identify;
-  handlers_[2] = loggerStatus;
   handlers_[4] = displayRequest;
   handlers_[6] = memoryRead;
-  handlers_[11] = loggerStatus;
-  handlers_[22] = loggerStatus;
+  installLoggers(*this);
 }
 
 Simulator::~Simulator() {

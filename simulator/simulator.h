@@ -40,7 +40,8 @@ struct Scenario {
   rt::Bytes memory = defaultMemory();
   rt::Bytes accessCode;  // empty: the default code of the model's family
 
-  // Records the loggers hold (the presence checks report these counts).
+  // Records the loggers hold (every logger reply carries its count; the
+  // records themselves are in loggers.h).
   int internalRecords = 0;
   int ramRecords = 0;
   int eepromRecords = 0;

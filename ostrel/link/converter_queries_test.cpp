@@ -15,12 +15,7 @@ class Queries : public sim::SimFixture {
  protected:
   void SetUp() override {
     SimFixture::SetUp();
-    useDefaultLinkKeys();
-    g_lngCommPort = kCom;
-    g_lngBaudRate = 38400;
-    g_intSendRetries = 3;
-    g_intFrameAddr1 = 0;
-    g_intFrameAddr2 = 0xAA;
+    useSimulatedConverter(kCom);
   }
   sim::Simulator& start(const std::function<void(sim::Scenario&)>& setup = {}) {
     sim::Scenario s;

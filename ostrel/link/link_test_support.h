@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "ostrel/link/frame_exchange.h"
 #include "ostrel/link/link_keys.h"
 
 namespace ostrel {
@@ -34,6 +35,17 @@ inline std::string commFailureOf(const std::function<void()>& f) {
     return e.description;
   }
   return "no error";
+}
+
+// The link as a test against the simulated converter on COM<com> wants it:
+// the shipped keys, 38400 bit/s, frames addressed 0, 0xAA, 3 retries.
+inline void useSimulatedConverter(long com) {
+  useDefaultLinkKeys();
+  g_lngCommPort = com;
+  g_lngBaudRate = 38400;
+  g_intSendRetries = 3;
+  g_intFrameAddr1 = 0;
+  g_intFrameAddr2 = 0xAA;
 }
 
 }  // namespace ostrel

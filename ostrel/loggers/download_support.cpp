@@ -1,0 +1,43 @@
+#include "ostrel/loggers/download_support.h"
+
+#include "ostrel/shell/path_dialogs.h"
+#include "vandrel/client/vandrel_client.h"
+
+namespace ostrel::logger_detail {
+
+rt::Bytes request(int command, std::initializer_list<int> data) {
+  rt::Bytes r =
+      rt::bytes({g_intFrameAddr1, g_intFrameAddr2, command, static_cast<int>(data.size())});
+  for (int b : data) r.push_back(static_cast<char>(b));
+  return r;
+}
+
+rt::Bytes sendFrame(SerialControl& comm, const rt::Bytes& request) {
+  return f_Str_Send(comm, request, 0, kRequestTimeout);
+}
+
+void requireReply(const rt::Bytes& reply, size_t minimum, int command) {
+  if (reply.size() < minimum)
+    rt::raise(rt::kCommError, "reply of " + std::to_string(reply.size()) + " bytes, too short");
+  if (rt::byteAt(reply, 3) != static_cast<unsigned>(command | 0x80))
+    rt::raise(rt::kCommError, "reply to another command");
+}
+
+int32_t longAt(const rt::Bytes& reply, size_t position) {
+  return vandrel::StrToLong(f_Str_ReverseBytes(reply.substr(position - 1, 4)));
+}
+
+float floatAt(const rt::Bytes& reply, size_t position) {
+  return vandrel::StrToFloat(f_Str_ReverseBytes(reply.substr(position - 1, 4)));
+}
+
+std::string textAt(const rt::Bytes& reply, size_t position, size_t width) {
+  return f_Str_RemoveNull(reply.substr(position - 1, width));
+}
+
+void downloadFailed(const rt::Error& e, const char* procedure) {
+  if (e.number == rt::kBatchError || e.number == rt::kArgError) throw e;
+  queryFailed(e, procedure);
+}
+
+}  // namespace ostrel::logger_detail

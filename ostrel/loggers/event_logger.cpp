@@ -1,0 +1,83 @@
+// The event logger: up to 64 records of time stamp and alarm word (command
+// 11), each turned into the alarm texts of the loaded language.
+#include <algorithm>
+
+#include "ostrel/loggers/download_support.h"
+#include "ostrel/loggers/logger_downloads.h"
+#include "ostrel/loggers/report_text.h"
+#include "ostrel/shell/program_state.h"
+#include "ostrel/shell/text_tables.h"
+
+namespace ostrel {
+
+using namespace logger_detail;
+
+namespace {
+
+constexpr const char* kName = "f_Str_DownloadEventLoggerInt";
+constexpr int kCommand = 11;
+constexpr int kRecords = 64;
+constexpr int kClearIndex = 0xAA;
+constexpr int32_t kStartupWords[] = {0x300FF, 0x3FFFF};
+
+std::string line(const std::string& text) {
+  return text + kCrLf;
+}
+
+// A stamp in seconds as the minutes' date and time followed by ":ss".
+// Stamps before the epoch are counted down to whole minutes, so that the
+// seconds stay 00 to 59.
+std::string secondsText(int32_t stamp) {
+  int64_t s = stamp;
+  int64_t minutes = s / 60 - (s % 60 < 0 ? 1 : 0);
+  int seconds = static_cast<int>(s - minutes * 60);
+  return f_Str_MinutesToDateTime(std::to_string(minutes), 1, false) + ":" +
+         (seconds < 10 ? "0" : "") + std::to_string(seconds);
+}
+
+std::string alarmLines(int32_t word) {
+  if (word == 0) return line(g_strAlarmText[100]);
+  for (int32_t startup : kStartupWords)
+    if (word == startup) return line(g_strAlarmText[101]);
+  std::string lines;
+  int bits = std::clamp<int>(g_intAlarmBitCount, 0, static_cast<int>(g_lngAlarmBitMask.size()));
+  for (int k = bits - 1; k >= 0; --k)
+    if (g_lngAlarmBitMask[k] & word) lines += line(g_strAlarmText[k]);
+  return lines;
+}
+
+}  // namespace
+
+std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear) {
+  return guardDownload(kName, [&]() -> std::string {
+    if (clear) {
+      sendFrame(comm, request(kCommand, {kClearIndex}));
+      return {};
+    }
+    std::string model = f_Str_Model(comm);
+    float version = f_Sng_Version(comm);
+    bool secondStamps = isQx784Family(model) && version >= 3.5f;
+    PcDateTime now = pcNow();
+    std::string report = reportHeader(now, f_Int_GetLanguage(comm), 4);
+
+    for (int i = 0; i < kRecords; ++i) {
+      rt::Bytes reply = sendFrame(comm, request(kCommand, {i}));
+      requireReply(reply, 15, kCommand);
+      int n = rt::byteAt(reply, 5) + 1, c = rt::byteAt(reply, 6);
+      int32_t stamp = longAt(reply, 7);
+      std::string time = secondStamps ? secondsText(stamp)
+                                      : f_Str_MinutesToDateTime(std::to_string(stamp), 1, false);
+      report += line("Record " + std::to_string(n) + "/" + std::to_string(c) + " ");
+      report += line("Time: " + time + " ");
+      report += alarmLines(longAt(reply, 11));
+      report += line(" ") + line(" ");
+      if (n == c) {
+        report += line(g_strLabels[26] + " ") + line(" ");
+        break;
+      }
+    }
+    return report;
+  });
+}
+
+}  // namespace ostrel

@@ -1,0 +1,59 @@
+// The converter's own loggers over the link: the internal data logger, the
+// event logger and the min/max logger, each read into report texts (and a
+// CSV text for the internal data logger) or cleared; and the record reads of
+// the QX 784 family's RAM and EEPROM loggers, whose texts the window makes.
+//
+// Each routine runs inside a converter window's polling loop and hands back
+// texts for the window to append to its files. A communication failure comes
+// back as the communication error (rt::kCommError) with the routine's own
+// description; nothing is cleared by a download, only by the clear call, which
+// the windows make once the texts are written. Other run-time errors show the
+// standard error box and end the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ostrel/link/frame_exchange.h"
+
+namespace ostrel {
+
+// The internal data logger (command 2, records 0 to 31) of "QX 731" and
+// "ZQ 731" (volume records), "QX 513" and "QX 741" (flow and input records)
+// and "QX 742" (energy records). Returns the report text and sets csvText to
+// the CSV text (the header, and for QX 513 and QX 741 a line per record).
+// decimalPoint writes every value with a point whatever the PC's separator.
+// With clear set, only the clear request goes out and the result is empty.
+// The batch error (rt::kBatchError) comes for a QX 731 or ZQ 731 whose batch
+// function is active, before any record request, in the clear call as well.
+std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool clear,
+                                    std::string& csvText);
+
+// The event logger (command 11, records 0 to 63): a block per event with its
+// time and alarm texts. With clear set, only the clear request goes out and
+// the result is empty.
+std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear);
+
+// The min/max logger (command 12) of the single-flow ("QX 513", "QX 741"),
+// heat ("QX 742") and flow-and-auxiliary (QX 784 family) converters, with
+// the units and decimals read from the converter. Other models: nothing is
+// read and the result is empty. With clear set, the clear request goes out
+// and the result is empty.
+std::string f_Str_DownloadMinMaxLogger(SerialControl& comm, bool clear);
+
+// One record of the QX 784 family's RAM logger (index 0 to 511) or EEPROM
+// logger (0 to 65534): the whole reply frame, at least 42 bytes, the record
+// from byte 5. With clear set, the logger's clear request goes out instead
+// (index ignored) and its reply, at least 6 bytes, comes back. An index out
+// of range is the argument error (rt::kArgError); nothing is sent then.
+rt::Bytes f_Str_ReadRecDataLoggerQX784Ram(SerialControl& comm, int16_t recordIndex, bool clear);
+rt::Bytes f_Str_ReadRecDataLoggerQX784Eeprom(SerialControl& comm, int32_t recordIndex, bool clear);
+
+// True when the EEPROM read of this record would carry the clear code of
+// g_strModel's EEPROM logger, so that the converter would take it for the
+// clear request: record 43690 (0xAA 0xAA) of the QX 784 family. Such a read is
+// never sent (f_Str_ReadRecDataLoggerQX784Eeprom raises the argument error);
+// a download stops before it.
+bool f_Bol_EepromReadWouldClear(int32_t recordIndex);
+
+}  // namespace ostrel

@@ -1,0 +1,65 @@
+// What the logger reports are built from: the PC's clock and decimal
+// separator (both replaceable, so that tests get reproducible texts), the
+// value texts of the records, padded lines and fields, CSV fields and the
+// report header that every converter logger download starts with.
+// Texts are Windows-1252 bytes; lines end with CR LF.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ostrel {
+
+inline constexpr const char* kCrLf = "\r\n";
+inline constexpr char kDegreeSign = '\xB0';  // Windows-1252
+
+// ---- The PC's clock and regional number format -------------------------------
+struct PcDateTime {
+  int year = 2000, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+};
+// The PC's local date and time now.
+PcDateTime pcNow();
+// Tests replace the clock; nullptr restores the real one.
+void setPcClock(std::function<PcDateTime()> clock);
+
+// The PC's decimal separator (from the regional settings), as Windows-1252.
+std::string decimalSeparator();
+// Tests set a separator; nullopt restores the PC's own.
+void setDecimalSeparator(std::optional<std::string> separator);
+
+// ---- Value texts ---------------------------------------------------------------
+// A raw total in units of 10^-decimals, written with exactly that many
+// decimals: 1234 with 3 decimals is "1.234" (the PC's separator), with 0 "1234".
+std::string totalText(int32_t raw, int decimals);
+// A value rounded to its decimals (ties to the even digit) and written with
+// exactly that many.
+std::string roundedText(float value, int decimals);
+// A temperature: rounded to 2 decimals, then written in its shortest form (at
+// most seven significant digits, no trailing zeros, no separator when whole).
+std::string temperatureText(float value);
+// Values that are no numbers are written "NaN", "Inf" or "-Inf".
+
+// label + blanks + value, `width` characters in all; a label and value that
+// are longer together stand without blanks.
+std::string paddedLine(const std::string& label, const std::string& value, int width = 30);
+// The value right-aligned in a field of `width` characters; longer values as they are.
+std::string rightAligned(const std::string& value, int width = 15);
+
+// A converter text as a CSV field: without the characters of the field
+// separator, CR and LF, which would split or shift the line's fields.
+std::string csvField(const std::string& text);
+
+// ---- Report header ---------------------------------------------------------------
+// "**** " + the download-time label + date + " " + time + " **** ", then
+// `emptyLines` empty lines, the model and version and the serial number between
+// two rules of twenty "-", and three empty lines. The date is year first for
+// language 0 (English), day first for the others.
+std::string reportHeader(const PcDateTime& now, int16_t language, int emptyLines);
+
+// The five models of the QX 784 family: "QX 518", "QX 406", "QX 784", "QX 785", "QX 786".
+bool isQx784Family(const std::string& model);
+
+}  // namespace ostrel
