@@ -1,5 +1,6 @@
 #include "ostrel/display/renderers.h"
 
+#include <algorithm>
 #include <bitset>
 #include <exception>
 
