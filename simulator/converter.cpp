@@ -49,8 +49,126 @@ rt::Bytes inverse(rt::Bytes l) {
   return l;
 }
 
+char code(int value) {
+  return static_cast<char>(value & 0xFF);
+}
+
+// Layout codes of the graphic display (below the first character code).
+constexpr int kBarGraph = 0;   // at cell 33: the model's bar-graph page
+constexpr int kUpperHalf = 1;  // 16 x 16 character, upper half; the code follows
+constexpr int kLowerHalf = 2;
+constexpr int kDigit = 3;   // quarter of a 24 x 32 digit: quarter, then the digit
+constexpr int kBigBar = 4;  // at cell 67, the value follows; 5 at cell 83
+constexpr int kBigBarLow = 5;
+constexpr int kExtGraph = 6;  // at cell 1: labels, scale and 100 samples follow
+constexpr int kTall = 7;      // the character below is drawn 8 x 16 over both cells
+
+// Two text rows of 8 x 16 characters: 7 above each character.
+rt::Bytes tallLines(const std::string& text) {
+  return rt::Bytes(16, code(kTall)) + line(text);
+}
+
+// Two text rows of up to eight 16 x 16 characters.
+rt::Bytes bigLines(const std::string& text) {
+  rt::Bytes upper, lower;
+  for (char c : text.substr(0, 8)) {
+    upper += code(kUpperHalf) + std::string(1, c);
+    lower += code(kLowerHalf) + std::string(1, c);
+  }
+  return line(upper) + line(lower);
+}
+
+// Four text rows of up to five 24 x 32 digits, three cells each.
+rt::Bytes digitLines(const std::string& digits) {
+  rt::Bytes rows;
+  for (int q = 0; q < 4; ++q) {
+    rt::Bytes row;
+    for (char d : digits.substr(0, 5)) row += {code(kDigit), code(q), d};
+    rows += line(row);
+  }
+  return rows;
+}
+
+// A triangle wave between low and high, period 2 (high - low).
+int wave(int k, int low, int high) {
+  int span = high - low;
+  int t = k % (2 * span);
+  return low + (t < span ? t : 2 * span - t);
+}
+
 const char* const kMenu[] = {"MEASURE", "SETUP", "LOGGERS", "INFO"};
 constexpr int kMenuPages = 4;
+
+std::string twoDigits(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
+
+// The top pages: a title with the page number, the model, a page of its own.
+rt::Bytes graphicTopPage(const Scenario& s, const rt::Bytes& title, const rt::Bytes& model) {
+  switch (s.page) {
+    case 0:  // the flow rate in tall characters
+      return inverse(title) + model + tallLines("Q  12.345 l/s") + line("T+ 000123.45 m3") +
+             line("T- 000000.00 m3") + line("") + line("ENTER=SELECT");
+    case 1:  // the model in big characters
+      return inverse(title) + model + line("") + bigLines(s.model) + line("") +
+             line("LANGUAGE  ENGL.") + line("ENTER=SELECT");
+    default:
+      return inverse(title) + model + line("") + line("Q  12.345 l/s") + line("T+ 000123.45 m3") +
+             line("T- 000000.00 m3") + line("") + line("ENTER=SELECT");
+  }
+}
+
+// The sub pages show the edited value in a layout of their own.
+rt::Bytes graphicSubPage(const Scenario& s, const rt::Bytes& title) {
+  const int v = s.setting;
+  rt::Bytes page(128, ' ');
+  auto put = [&](int cell, const rt::Bytes& text) { page.replace(cell - 1, text.size(), text); };
+  switch (s.page - kMenuPages) {
+    case 0: {  // bar-graph page: scale bar, trend and the model's level bars
+      put(1, inverse(title));
+      put(17, line("VALUE " + twoDigits(v) + " %"));
+      page[33 - 1] = code(kBarGraph);
+      page[34 - 1] = code(v * 125 / 99);
+      for (int k = 0; k < 60; ++k) page[35 + k - 1] = code(wave(k + v, 2, 30));
+      for (int cell = 95; cell <= 109; ++cell) page[cell - 1] = 0;
+      page[110 - 1] = code(v * 29 / 99);
+      page[111 - 1] = code(29 - v * 29 / 99);
+      page[112 - 1] = code(s.model == "QX 733" || s.model == "QX 743" ? (v - 50) / 4 : v * 29 / 99);
+      put(113, line("< > CHANGE"));
+      break;
+    }
+    case 1: {  // big bar
+      put(1, inverse(title));
+      put(33, line("VALUE " + twoDigits(v)));
+      page[67 - 1] = code(kBigBar);
+      page[68 - 1] = code(v * 3 / 2);
+      for (int cell = 69; cell <= 80; ++cell) page[cell - 1] = 0;
+      page[83 - 1] = code(kBigBarLow);
+      for (int cell = 84; cell <= 96; ++cell) page[cell - 1] = 0;
+      put(97, line("  0    50    100"));
+      put(113, line("< > CHANGE"));
+      break;
+    }
+    case 2: {  // extended graph: labels, caption, scale and 100 samples
+      page[1 - 1] = code(kExtGraph);
+      put(2, "100 50  0");
+      put(11, "TREND " + inverse(twoDigits(v)) + " %      ");
+      page[27 - 1] = code(128 + v);
+      for (int k = 0; k < 100; ++k) page[28 + k - 1] = code(wave(k + v, 8, 54));
+      break;
+    }
+    default: {  // the value in large digits
+      put(1, inverse(title));
+      put(17, digitLines(twoDigits(v)));
+      put(97, line("ESC=BACK"));
+      put(113, line("< > CHANGE"));
+      break;
+    }
+  }
+  return page;
+}
 
 }  // namespace
 
@@ -62,20 +180,15 @@ rt::Bytes displayPage(const Scenario& s) {
     rt::Bytes title = line(buf);
     rt::Bytes model = line(s.model + " FW " + std::to_string(s.fwMajor) + "." +
                            (s.fwMinor % 100 < 10 ? "0" : "") + std::to_string(s.fwMinor % 100));
-    if (s.alphanumeric) {
-      page = title + model;
-    } else {
-      page = inverse(title) + model + line("") + line("Q  12.345 l/s") + line("T+ 000123.45 m3") +
-             line("T- 000000.00 m3") + line("") + line("ENTER=SELECT");
-    }
+    page = s.alphanumeric ? title + model : graphicTopPage(s, title, model);
   } else {
-    std::snprintf(buf, sizeof buf, "VALUE %02d", s.setting);
     rt::Bytes title = line(std::string(kMenu[s.page - kMenuPages]) + " MENU");
     if (s.alphanumeric) {
-      page = title + line(buf);
+      // The edited value blinks; the bar at cell 26 shows it up to 31.
+      page = title + "VALUE " + inverse(twoDigits(s.setting)) + " " +
+             code(std::min(s.setting, 31)) + rt::Bytes(6, ' ');
     } else {
-      page = inverse(title) + line("") + line(buf) + line("") + line("< > CHANGE") +
-             line("ESC=BACK") + line("") + line("");
+      page = graphicSubPage(s, title);
     }
   }
   page.resize(128, ' ');

@@ -64,7 +64,14 @@ extern const rt::Bytes kAccessCodeMain;        // 4D 61
 extern const rt::Bytes kAccessCodeModule;      // 6E 92
 rt::Bytes defaultAccessCode(const Scenario& s);
 
-// The display page the converter shows now: 128 character codes.
+// The display page the converter shows now: 128 character codes. The menu has
+// four top pages, which Up and Down cycle; Enter opens the page's sub page and
+// Esc goes back; Left and Right change the value a sub page shows (0-99).
+// On the graphic display the pages use its layout codes: inverse titles, tall
+// characters (top page 1), big characters (top page 2), and as sub pages the
+// model's bar-graph page, the big bar, the extended graph and large digits.
+// On the alphanumeric display a sub page's value blinks and the bar at cell 26
+// shows it (up to 31).
 rt::Bytes displayPage(const Scenario& s);
 // A keypad code (1 Up, 2 Right, 3 Enter, 4 Down, 5 Left, 6 Esc) acts on the menu.
 void pressKey(Scenario& s, int key);

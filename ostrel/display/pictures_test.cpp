@@ -17,6 +17,9 @@
 #include "ostrel/display/cells.h"
 #include "ostrel/display/glyph_tables.h"
 #include "ostrel/display/graphs.h"
+#include "ostrel/display/renderers.h"
+#include "ostrel/shell/program_state.h"
+#include "simulator/simulator.h"
 
 using namespace ostrel;
 
@@ -83,6 +86,38 @@ rt::Bytes barPage(int scale, int phase, std::initializer_list<std::pair<int, int
     p[35 + k - 1] = static_cast<char>(std::abs((k + phase) % 40 - 20) + 5);
   for (auto [cell, code] : cells) p[cell - 1] = static_cast<char>(code);
   return p;
+}
+
+// A page of the simulated graphic converter's menu as its poll draws it.
+void graphicPage(const std::string& model, int menuPage, int setting) {
+  sim::Scenario s;
+  s.model = model;
+  s.page = menuPage;
+  s.setting = setting;
+  const std::string saved = g_strModel;
+  g_strModel = model;
+  DisplayTarget window;
+  showGraphPage(window, sim::displayPage(s));
+  g_strModel = saved;
+}
+
+// A sub page of the simulated alphanumeric converter: its value blinks and
+// its bar shows the value up to 31. Two polls: the first starts the blink
+// cycle, the second comes `seconds` later. The clock reads far from zero, as
+// a clock counting from boot may.
+void alfaNumPage(int setting, double seconds) {
+  sim::Scenario s;
+  s.model = "QX 621";
+  s.alphanumeric = true;
+  s.page = 4;
+  s.setting = setting;
+  double t = 4.0e6;
+  rt::setClock([&] { return t; });
+  DisplayTarget window;
+  showAlfaNumPage(window, sim::displayPage(s));
+  t += seconds;
+  showAlfaNumPage(window, sim::displayPage(s));
+  rt::setClock(nullptr);
 }
 
 const std::vector<PictureCase>& cases() {
@@ -154,6 +189,21 @@ const std::vector<PictureCase>& cases() {
          s_DrawCharExtGraph(p.substr(1, 27), 1);
          s_DrawExtGraph(p);
        }},
+      // Whole pages of the simulated converters, drawn by the display polls.
+      {"page_tall", [] { graphicPage("QX 784", 0, 5); }},
+      {"page_big_chars", [] { graphicPage("QX 784", 1, 5); }},
+      {"page_graph_qx731", [] { graphicPage("QX 731", 4, 40); }},
+      {"page_graph_qx743", [] { graphicPage("QX 743", 4, 90); }},
+      {"page_graph_qx733_negative", [] { graphicPage("QX 733", 4, 10); }},
+      {"page_big_bar", [] { graphicPage("QX 784", 5, 40); }},
+      {"page_big_bar_over", [] { graphicPage("QX 784", 5, 99); }},
+      {"page_ext_graph", [] { graphicPage("QX 784", 6, 30); }},
+      {"page_digits", [] { graphicPage("QX 784", 7, 42); }},
+      {"alfanum_blink_on", [] { alfaNumPage(7, 0.1); }},
+      {"alfanum_blink_off", [] { alfaNumPage(7, 0.5); }},
+      {"alfanum_bar_0", [] { alfaNumPage(0, 0.5); }},
+      {"alfanum_bar_30", [] { alfaNumPage(30, 0.5); }},
+      {"alfanum_bar_31", [] { alfaNumPage(31, 0.5); }},
   };
   return all;
 }

@@ -1,0 +1,406 @@
+#include "ostrel/display/renderers.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "ostrel/display/graphs.h"
+#include "ostrel/link/link_test_support.h"
+#include "ostrel/shell/program_state.h"
+#include "platform/dialog/dialog_service.h"
+#include "simulator/sim_fixture.h"
+
+using namespace ostrel;
+
+namespace {
+
+// No glyph has this byte in all eight rows: after poisoning the buffer, the
+// cells a draw touched are the ones that lost it.
+constexpr uint8_t kPoison = 0xA5;
+
+std::vector<int> touchedCells() {
+  std::vector<int> cells;
+  for (int cell = 1; cell <= 128; ++cell)
+    for (int k = 0; k < 8; ++k)
+      if (g_bytDisplay[g_lngCellOffset[cell] + 16 * k] != kPoison) {
+        cells.push_back(cell);
+        break;
+      }
+  return cells;
+}
+std::vector<int> allCells() {
+  std::vector<int> v;
+  for (int i = 1; i <= 128; ++i) v.push_back(i);
+  return v;
+}
+
+// 128 blanks with the given cells set.
+rt::Bytes page(std::initializer_list<std::pair<int, int>> cells) {
+  rt::Bytes p(128, ' ');
+  for (auto [cell, code] : cells) p[cell - 1] = static_cast<char>(code);
+  return p;
+}
+
+struct Window : DisplayTarget {
+  int blits = 0;
+  int unloads = 0;
+  explicit Window(std::string name = "Form2") {
+    windowName = std::move(name);
+    v_Int_ScreenWidth = 384;
+    v_Int_ScreenHeight = 192;
+    blit = [this](const std::array<uint8_t, kDisplayBytes>& picture, int w, int h) {
+      EXPECT_EQ(&picture, &g_bytDisplay);
+      EXPECT_EQ(w, 384);
+      EXPECT_EQ(h, 192);
+      ++blits;
+    };
+    unload = [this] { ++unloads; };
+  }
+};
+
+class Renderers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s_InitFontTables();
+    g_bytDisplay.fill(0);
+    savedModel_ = g_strModel;
+    g_strModel = "QX 784";
+  }
+  void TearDown() override {
+    g_strModel = savedModel_;
+    rt::setClock(nullptr);
+  }
+  // Draws `before`, then `after` over a poisoned buffer; the cells it touched.
+  std::vector<int> redraw(const rt::Bytes& before, const rt::Bytes& after) {
+    Window w;
+    showGraphPage(w, before);
+    g_bytDisplay.fill(kPoison);
+    showGraphPage(w, after);
+    return touchedCells();
+  }
+
+ private:
+  std::string savedModel_;
+};
+
+}  // namespace
+
+TEST_F(Renderers, GraphicPollDrawsOnlyChangedCellsAndBlitsOnlyChangedPages) {
+  Window w;
+  const rt::Bytes a = page({{1, 'A'}, {40, 'B'}, {90, 200}});
+  EXPECT_TRUE(showGraphPage(w, a));
+  EXPECT_EQ(w.blits, 1);
+
+  g_bytDisplay.fill(kPoison);
+  EXPECT_FALSE(showGraphPage(w, a));  // unchanged: neither drawn nor blitted
+  EXPECT_EQ(touchedCells(), std::vector<int>{});
+  EXPECT_EQ(w.blits, 1);
+
+  rt::Bytes b = a;
+  b[40 - 1] = 'C';
+  EXPECT_TRUE(showGraphPage(w, b));
+  EXPECT_EQ(touchedCells(), std::vector<int>{40});
+  EXPECT_EQ(w.blits, 2);
+  EXPECT_EQ(w.v_Str_PrevPage, b);
+
+  // A short page changes nothing.
+  g_bytDisplay.fill(kPoison);
+  EXPECT_FALSE(showGraphPage(w, page({{40, 'D'}}).substr(0, 127)));
+  EXPECT_EQ(touchedCells(), std::vector<int>{});
+  EXPECT_EQ(w.v_Str_PrevPage, b);
+  EXPECT_EQ(w.blits, 2);
+}
+
+TEST_F(Renderers, BigGlyphsRedrawWhenAnyOfTheirCellsChanged) {
+  struct Case {
+    const char* what;
+    rt::Bytes before, after;
+    std::vector<int> touched;
+  } cases[] = {
+      {"half of a 16 x 16 character",
+       page({{20, 1}, {21, 'A'}}),
+       page({{20, 2}, {21, 'A'}}),
+       {20, 21}},
+      {"character of a 16 x 16 half",
+       page({{20, 1}, {21, 'A'}}),
+       page({{20, 1}, {21, 'B'}}),
+       {20, 21}},
+      {"quarter of a digit",
+       page({{50, 3}, {51, 0}, {52, '5'}}),
+       page({{50, 3}, {51, 1}, {52, '5'}}),
+       {50, 51, 52}},
+      {"digit",
+       page({{50, 3}, {51, 0}, {52, '5'}}),
+       page({{50, 3}, {51, 0}, {52, '6'}}),
+       {50, 51, 52}},
+      // An unchanged big glyph's character is not read as a code of its own:
+      // the 16 x 16 character 4 does not draw a big bar.
+      {"unchanged half with character 4",
+       page({{20, 1}, {21, 4}, {22, 50}}),
+       page({{20, 1}, {21, 4}, {22, 50}, {100, 'x'}}),
+       {100}},
+      // The character under a removed 7 becomes an 8 x 8 one again.
+      {"7 above removed", page({{20, 7}, {36, 'A'}}), page({{20, 'B'}, {36, 'A'}}), {20, 36}},
+      {"7 above added", page({{20, 'B'}, {36, 'A'}}), page({{20, 7}, {36, 'A'}}), {20, 36}},
+      // An unchanged item that an item before it drew over is drawn again:
+      // the 16 x 16 half in cells 19-20 covers the upper half of the tall B.
+      {"drawn over",
+       page({{19, 1}, {20, 7}, {36, 'B'}}),
+       page({{19, 2}, {20, 7}, {36, 'B'}}),
+       {19, 20, 36}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(redraw(c.before, c.after), c.touched);
+  }
+}
+
+TEST_F(Renderers, NewLayoutOrForgottenPageIsDrawnWhole) {
+  // Cell 90 holds 255 (an inverse filled dot): it is drawn like any other.
+  const rt::Bytes text = page({{1, 'A'}, {90, 255}});
+  rt::Bytes ext = page({{1, 6}});
+  EXPECT_EQ(redraw(ext, text), allCells());
+
+  Window w;
+  showGraphPage(w, text);
+  w.forgetPage();  // as after a pause or a reconnection
+  g_bytDisplay.fill(kPoison);
+  EXPECT_TRUE(showGraphPage(w, text));
+  EXPECT_EQ(touchedCells(), allCells());
+}
+
+TEST_F(Renderers, BarGraphPageShowsItsValuesFromTheFirstDraw) {
+  // Nothing is drawn before cell 33; the graph still carries its values.
+  rt::Bytes p(128, '\0');
+  p[34 - 1] = 60;
+  for (int k = 0; k < 60; ++k) p[35 + k - 1] = static_cast<char>(k / 2);
+  p[110 - 1] = 20, p[111 - 1] = 9, p[112 - 1] = 5;
+  struct {
+    const char* model;
+    void (*graph)(const rt::Bytes&);
+  } models[] = {{"QX 731", s_DrawGraph_QX731_732},
+                {"QX 733", s_DrawGraph_QX733_QX743},
+                {"QX 743", s_DrawGraph_QX733_QX743},
+                {"ZQ 731", s_DrawGraph_QX731_732},
+                {"QX 784", s_DrawGraph_QX731_732}};
+  for (const auto& m : models) {
+    SCOPED_TRACE(m.model);
+    g_strModel = m.model;
+    g_bytDisplay.fill(0);
+    Window w;
+    showGraphPage(w, p);
+    auto drawn = g_bytDisplay;
+    g_bytDisplay.fill(0);
+    m.graph(p);
+    EXPECT_EQ(drawn, g_bytDisplay);
+  }
+}
+
+TEST_F(Renderers, LayoutCodesAtThePageEndDrawNothingBeyondIt) {
+  // The reply's checksum follows cell 128 in a polled page; it is no cell.
+  struct {
+    const char* what;
+    std::vector<std::pair<int, int>> cells;
+  } cases[] = {{"16 x 16 half in cell 128", {{128, 1}}},
+               {"digit quarter in cell 127", {{127, 3}, {128, 0}}},
+               {"big bar in cell 128", {{128, 4}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::Bytes p(128, '\0');  // code 0 draws nothing ...
+    p[33 - 1] = ' ';         // ... except at cell 33
+    for (auto [cell, code] : c.cells) p[cell - 1] = static_cast<char>(code);
+    g_bytDisplay.fill(kPoison);
+    Window w;
+    EXPECT_TRUE(showGraphPage(w, p + "5"));
+    EXPECT_EQ(touchedCells(), std::vector<int>{33});
+  }
+  // Codes no table covers draw nothing: a 16 x 16 half of character 200, a
+  // digit quarter 9, a quarter of the digit "x".
+  EXPECT_EQ(
+      redraw(page({}),
+             page({{20, 1}, {21, 200}, {40, 3}, {41, 9}, {42, '5'}, {60, 3}, {61, 0}, {62, 'x'}})),
+      (std::vector<int>{}));
+}
+
+TEST_F(Renderers, AlphanumericCellsAndBar) {
+  Window w("Form3");
+  // A short page: nothing drawn, still blitted.
+  g_bytDisplay.fill(kPoison);
+  showAlfaNumPage(w, rt::Bytes(100, 'A'));
+  EXPECT_EQ(touchedCells(), std::vector<int>{});
+  EXPECT_EQ(w.blits, 1);
+
+  // Codes below 32 away from cell 26 leave their cell; 65 at cell 26 is a
+  // character, and rows below the second are never drawn.
+  rt::Bytes p = page({{10, 5}, {26, 'A'}});
+  g_bytDisplay.fill(kPoison);
+  showAlfaNumPage(w, p);
+  std::vector<int> drawn;
+  for (int i = 1; i <= 32; ++i)
+    if (i != 10) drawn.push_back(i);
+  EXPECT_EQ(touchedCells(), drawn);
+
+  // Bar 0: base lines in cells 26-31, a blank cell 32; cells 27-32 of the
+  // page are not read.
+  p = page({{26, 0}, {27, 'Z'}, {32, 'Z'}});
+  showAlfaNumPage(w, p);
+  for (int cell = 26; cell <= 31; ++cell) {
+    SCOPED_TRACE(cell);
+    for (int k = 0; k < 8; ++k)
+      EXPECT_EQ(g_bytDisplay[g_lngCellOffset[cell] + 16 * k], k == 6 ? 0xF8 : 0);
+  }
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(g_bytDisplay[g_lngCellOffset[32] + 16 * k], 0);
+}
+
+TEST_F(Renderers, BlinkPhasesFollowTheTimeSinceTheCycleStarted) {
+  // Code 200 blinks the letter H. Whatever the clock's origin (a clock
+  // counting from boot reads large values), the phases are the same.
+  enum Shown { Kept, Block, Letter };
+  const struct {
+    double at;
+    Shown shown;
+  } polls[] = {{0.0, Kept},  {0.1, Block},  {0.39, Block},  {0.41, Letter}, {0.79, Letter},
+               {0.81, Kept}, {0.85, Block}, {1.25, Letter}, {3.0, Kept},    {3.0, Block}};
+  const rt::Bytes p = page({{5, 200}, {6, 200}});
+  for (double origin : {0.0, 86399.5, 4.0e6, 1.0e9}) {
+    SCOPED_TRACE(origin);
+    double t = origin;
+    rt::setClock([&] { return t; });
+    Window w("Form3");
+    for (const auto& poll : polls) {
+      SCOPED_TRACE(poll.at);
+      t = origin + poll.at;
+      g_bytDisplay.fill(kPoison);
+      showAlfaNumPage(w, p);
+      for (int cell : {5, 6}) {
+        uint8_t row0 = g_bytDisplay[g_lngCellOffset[cell]];
+        uint8_t row6 = g_bytDisplay[g_lngCellOffset[cell] + 16 * 6];
+        switch (poll.shown) {
+          case Kept:
+            EXPECT_EQ(row0, kPoison);
+            break;
+          case Block:
+            EXPECT_EQ(row0, 0xF8);
+            break;
+          case Letter:
+            EXPECT_EQ(row0, g_strFont8x8_QX_621['H'][0]);
+            EXPECT_EQ(row6, g_strFont8x8_QX_621['H'][6]);
+            break;
+        }
+      }
+    }
+  }
+}
+
+// ---- polls against the simulated converter ---------------------------------------
+
+namespace {
+
+struct Kind {
+  const char* name;
+  bool alphanumeric;
+  bool (*poll)(DisplayTarget&, SerialControl&, float);
+};
+const Kind kKinds[] = {{"Form2", false, f_Bol_PrintGraphScreen},
+                       {"Form3", true, f_Bol_PrintAlfaNumScreen}};
+
+// Each case polls the display of one window kind.
+class Polls : public sim::SimFixture, public ::testing::WithParamInterface<Kind> {
+ protected:
+  void SetUp() override {
+    SimFixture::SetUp();
+    useDefaultLinkKeys();
+    s_InitFontTables();
+    g_bytDisplay.fill(0);
+    g_lngCommPort = kCom;
+    g_lngBaudRate = 38400;
+    g_intSendRetries = 3;
+    g_intFrameAddr1 = 0;
+    g_intFrameAddr2 = 0xAA;
+  }
+  void TearDown() override {
+    f_Bol_ClosePort(port);
+    g_intSendRetries = 3;
+    SimFixture::TearDown();
+  }
+  sim::Simulator& start() {
+    sim::Scenario s;
+    s.alphanumeric = GetParam().alphanumeric;
+    auto& sim = startConverter(s);
+    EXPECT_TRUE(f_Bol_ReopenPort(port));
+    return sim;
+  }
+  // The keys the display requests carried, in order.
+  std::vector<int> keysSent() {
+    std::vector<int> keys;
+    for (const auto& r : converter().requests())
+      if (rt::byteAt(r.frame, 3) == 4) keys.push_back(rt::byteAt(r.frame, 5));
+    converter().clearLog();
+    return keys;
+  }
+  SerialControl port;
+};
+
+}  // namespace
+
+TEST_P(Polls, PendingKeyGoesOutWithTheNextPollOnly) {
+  const Kind& kind = GetParam();
+  auto& sim = start();
+  Window w(kind.name);
+  auto poll = [&] { return kind.poll(w, port, 3.06f); };
+
+  w.v_Int_KeyCode = 4;  // Down
+  EXPECT_TRUE(poll());
+  EXPECT_TRUE(poll());
+  EXPECT_EQ(keysSent(), (std::vector<int>{4, 0}));
+  EXPECT_EQ(sim.scenario().page, 1);
+  EXPECT_EQ(w.v_Int_KeyCode, 0);
+  if (!kind.alphanumeric) {
+    EXPECT_EQ(w.v_Str_PrevPage.substr(0, 128), sim::displayPage(sim.scenario()));
+  }
+
+  // A key pressed while the request waits is kept for the next poll.
+  w.v_Int_KeyCode = 3;                                  // Enter
+  QTimer::singleShot(0, [&] { w.v_Int_KeyCode = 6; });  // Esc
+  EXPECT_TRUE(poll());
+  EXPECT_EQ(w.v_Int_KeyCode, 6);
+  EXPECT_TRUE(poll());
+  EXPECT_EQ(keysSent(), (std::vector<int>{3, 6}));
+  EXPECT_EQ(sim.scenario().page, 1);
+
+  // A failed poll keeps the key and shows nothing. (Here the converter took
+  // the key and only its reply was lost, so the key acts twice.)
+  g_intSendRetries = 0;
+  sim.addFault({sim::FaultKind::NoReply, 4, 1});
+  w.v_Int_KeyCode = 4;
+  const int blits = w.blits;
+  EXPECT_FALSE(poll());
+  EXPECT_EQ(w.v_Int_KeyCode, 4);
+  EXPECT_EQ(w.blits, blits);
+  EXPECT_TRUE(poll());
+  EXPECT_EQ(keysSent(), (std::vector<int>{4, 4}));
+  EXPECT_EQ(sim.scenario().page, 3);
+  EXPECT_EQ(w.v_Int_KeyCode, 0);
+}
+
+TEST_P(Polls, OtherErrorsShowTheWindowsBoxAndEndTheProgram) {
+  const Kind& kind = GetParam();
+  start();
+  Window w(kind.name);
+  w.blit = [](const auto&, int, int) { throw std::runtime_error("picture gone"); };
+  dlg::ScopedScriptedDialogs boxes;
+  EXPECT_THROW(kind.poll(w, port, 3.06f), rt::ProgramEnded);
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].icon, dlg::Icon::Exclamation);
+  EXPECT_EQ(boxes.messages()[0].text,
+            std::string(kind.name) + "\r\n\r\nFunction " +
+                (kind.alphanumeric ? "f_Bol_PrintAlfaNumScreen" : "f_Bol_PrintGraphScreen") +
+                " \r\n\r\nError Source: " + rt::programTitle() +
+                "\r\nError Number: 5\r\nError Description: picture gone");
+  EXPECT_EQ(w.unloads, kind.alphanumeric ? 0 : 1);  // only the graphic window unloads first
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, Polls, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
