@@ -1,5 +1,7 @@
 #include "ostrel/link/frame_exchange.h"
 
+#include <algorithm>
+
 #include "platform/dialog/dialog_service.h"
 
 namespace ostrel {
@@ -19,14 +21,23 @@ double lineSeconds(const SerialControl& control, int count) {
 }
 
 bool waitForCount(SerialControl& control, int count, double timeout) {
-  double limit = timeout + lineSeconds(control, count);
+  double baud = control.baudRate() > 0 ? static_cast<double>(control.baudRate()) : 9600.0;
+  double limit = timeout + count * 10.0 / baud;
   double start = rt::now();
   for (;;) {
     rt::doEvents();
-    if (control.inBufferCount() >= count) return true;
+    int have = control.inBufferCount();
+    if (have >= count) return true;
     double elapsed = rt::now() - start;
     if (elapsed > limit) break;
-    control.waitForData(limit - elapsed + 0.001);
+    double left = limit - elapsed;
+    // Once bytes flow, the rest take their time on the line: serve events
+    // through most of it instead of waking for every byte.
+    double onLine = (count - have) * 10.0 / baud;
+    if (have > 0 && onLine > 0.002)
+      rt::waitForEvents(std::min(onLine - 0.001, left));
+    else
+      control.waitForData(left + 0.001);
   }
   // Bytes that came as the time ran out still count.
   return control.inBufferCount() >= count;
