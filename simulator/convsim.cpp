@@ -105,6 +105,10 @@ int main(int argc, char** argv) {
       s.hardwareSets = static_cast<uint16_t>(std::strtoul(value().c_str(), nullptr, 16));
     } else if (a == "--baud") {
       s.baud = std::strtol(value().c_str(), nullptr, 10);
+      if (s.baud != 38400 && s.baud != 19200 && s.baud != 9600 && s.baud != 2400) {
+        std::fprintf(stderr, "convsim: --baud takes 38400, 19200, 9600 or 2400\n");
+        return 2;
+      }
     } else if (a == "--modem") {
       s.modem = true;
     } else if (a == "--alpha") {

@@ -60,7 +60,7 @@ bool f_Bol_CheckPortEcho(SerialControl& control, int32_t port, int32_t speed, in
       rt::Bytes second = f_Str_WaitInput(control, 1, kEchoProbeTimeout);
       if (first.size() == 3 && second.size() != 1) return true;
     }
-  } catch (const rt::Error& e) {
+  } catch (const serial::SerialError& e) {
     if (e.number == serial::kErrPortOpen) {
       if (dlg::msgBox(portInUseText(e), dlg::Buttons::YesNo, dlg::Icon::Exclamation) ==
           dlg::Answer::No) {
@@ -87,7 +87,10 @@ bool f_Bol_CheckConverterSpeed(SerialControl& control, int32_t port, int32_t spe
     request += rt::bytes({0, 0});
     f_Str_Send(control, request, 0, kRequestTimeout);
     return true;
-  } catch (const rt::Error&) {
+  } catch (const rt::Error& e) {
+    // The line failed or nothing answered; errors of event handlers served
+    // meanwhile go on to the caller.
+    if (!rt::isCommError(e) && !dynamic_cast<const serial::SerialError*>(&e)) throw;
     f_Bol_ClosePort(control);
     return false;
   }

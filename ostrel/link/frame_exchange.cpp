@@ -35,7 +35,7 @@ bool waitForCount(SerialControl& control, int count, double timeout) {
     // through most of it instead of waking for every byte.
     double onLine = (count - have) * 10.0 / baud;
     if (have > 0 && onLine > 0.002)
-      rt::waitForEvents(std::min(onLine - 0.001, left));
+      control.sleepOnLine(std::min(onLine - 0.001, left));
     else
       control.waitForData(left + 0.001);
   }
@@ -85,8 +85,7 @@ rt::Bytes f_Str_Send(SerialControl& control, const rt::Bytes& request, int16_t c
         return reply;
       if (tries >= g_intSendRetries) rt::raise(rt::kCommError, failure);
     }
-  } catch (const rt::Error& e) {
-    if (rt::isCommError(e)) throw;
+  } catch (const serial::SerialError&) {
     // A closed port or any other fault of the line: no further tries.
     rt::raise(rt::kCommError, failure);
   }

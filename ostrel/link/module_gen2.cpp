@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "ostrel/link/converter_queries.h"
 #include "vandrel/client/vandrel_client.h"
 
 namespace ostrel {
@@ -11,16 +12,6 @@ namespace {
 constexpr size_t kRecordReply = 72;   // configuration and data records
 constexpr size_t kClosingReply = 67;  // the closing request
 constexpr size_t kIdentifyReply = 15;
-
-// Runs one operation in the error path of the converter queries.
-template <class F>
-auto guarded(const char* name, F f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const rt::Error& e) {
-    queryFailed(e, name);
-  }
-}
 
 rt::Bytes configurationRecord(SerialControl& control) {
   return moduleRequest(control, rt::bytes({0x02, 0x03, 0xFF, 0xFF, 0x00}), kRecordReply,
@@ -59,7 +50,7 @@ rt::Bytes moduleRequest(SerialControl& control, const rt::Bytes& body, size_t sh
 }
 
 bool f_Bol_CheckDataLoggerExtDorn2(SerialControl& control) {
-  return guarded("f_Bol_CheckDataLoggerExtDorn2", [&] {
+  return guardQuery("f_Bol_CheckDataLoggerExtDorn2", [&] {
     rt::Bytes r = moduleRequest(control, rt::bytes({0x09, 0x00}), 6, kRequestTimeout);
     return rt::byteAt(r, 5) == 220;
   });
@@ -88,7 +79,7 @@ float f_Sng_VersionDataLoggerExt(SerialControl& control) {
 }
 
 int32_t f_Lng_NumRecDataLoggerExtDorn2(SerialControl& control) {
-  return guarded("f_Lng_NumRecDataLoggerExtDorn2", [&] {
+  return guardQuery("f_Lng_NumRecDataLoggerExtDorn2", [&] {
     rt::Bytes r = configurationRecord(control);
     rt::Bytes le = {r[5], r[4], '\0', '\0'};
     int32_t count = vandrel::StrToLong(le);
@@ -99,18 +90,18 @@ int32_t f_Lng_NumRecDataLoggerExtDorn2(SerialControl& control) {
 }
 
 int16_t f_Int_NumChannelDataLoggerExtDorn2(SerialControl& control) {
-  return guarded("f_Int_NumChannelDataLoggerExtDorn2",
+  return guardQuery("f_Int_NumChannelDataLoggerExtDorn2",
                  [&] { return static_cast<int16_t>(rt::byteAt(configurationRecord(control), 7)); });
 }
 
 int16_t f_Int_AddressDataLoggerExtDorn2(SerialControl& control) {
-  return guarded("f_Int_AddressDataLoggerExtDorn2", [&] {
+  return guardQuery("f_Int_AddressDataLoggerExtDorn2", [&] {
     return static_cast<int16_t>(rt::byteAt(configurationRecord(control), 14));
   });
 }
 
 std::string f_Str_ChannelCommDataLoggerExtDorn2(SerialControl& control) {
-  return guarded("f_Str_ChannelCommDataLoggerExtDorn2", [&]() -> std::string {
+  return guardQuery("f_Str_ChannelCommDataLoggerExtDorn2", [&]() -> std::string {
     switch (rt::byteAt(configurationRecord(control), 15)) {
       case 0:
         return " RS-232 ";
@@ -138,7 +129,7 @@ std::string f_Str_ReadRecDataLoggerExtDorn2(SerialControl& control, int32_t reco
   const char* name = "f_Str_ReadRecDataLoggerExtDorn2";
   if (record < 1 || record > kMaxModuleRecord || channel < 0 || channel > 255)
     rt::raise(rt::kArgError, std::string(name) + " method, parameter value not valid ! ");
-  return guarded(name, [&] {
+  return guardQuery(name, [&] {
     const int32_t address = record - 1;
     rt::Bytes r =
         moduleRequest(control, rt::bytes({0x02, 0x03, address >> 8, address & 0xFF, channel}),

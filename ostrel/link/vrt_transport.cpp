@@ -7,17 +7,14 @@
 
 #include "ostrel/link/link_keys.h"
 #include "platform/dialog/dialog_service.h"
+#include "platform/runtime/text.h"
 
 namespace ostrel {
 
 namespace {
 
 // The program's file name in capitals ("OSTREL").
-std::string fileName() {
-  std::string s = rt::programTitle();
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string fileName() { return rt::programNameCaps(); }
 
 // The error path of the two waits: the application error base ends the
 // program at once; any other error shows its box first.

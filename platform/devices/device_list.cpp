@@ -91,8 +91,11 @@ bool listPresentDevices(const std::optional<ClassId>& classId, std::vector<Devic
           name.find_first_not_of("0123456789", 3) != std::string::npos || name.size() > 8)
         continue;
       long com = std::stol(name.substr(3));
+      // Only the name the port opens by ("COM7", not "COM07") lists it.
       struct stat st;
-      if (com < 1 || ::stat(entry.path().c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
+      if (com < 1 || name != "COM" + std::to_string(com) ||
+          ::stat(entry.path().c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
+        continue;
       byCom[com] = portDevice(com, "USB Serial Port");
     }
   }

@@ -29,6 +29,7 @@ TEST(DeviceList, FakeTreeAndPortLinks) {
   fs::create_symlink("/dev/null", root / "ports" / "COM7");
   fs::create_symlink("/nonexistent", root / "ports" / "COM8");  // target gone: not present
   fs::create_symlink("/dev/null", root / "ports" / "COMx");
+  fs::create_symlink("/dev/null", root / "ports" / "COM09");  // not the name COM9 opens by
 
   dev::setSysfsRoot((root / "tty").string());
   dev::setPortsFolder((root / "ports").string());

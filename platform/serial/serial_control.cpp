@@ -30,7 +30,7 @@ struct SerialControl::Impl {
 
 namespace {
 [[noreturn]] void fail(int32_t number, const char* description) {
-  throw rt::Error(number, rt::programTitle(), description);
+  throw SerialError(number, rt::programTitle(), description);
 }
 
 speed_t speedConstant(long baud) {
@@ -137,6 +137,11 @@ void SerialControl::setPortOpen(bool open) {
 
   std::string path = dev::devicePathForCom(commPort_);
   if (path.empty()) fail(kErrInvalidPort, "Invalid port number");
+  // Only character devices are opened at all: opening some devices acts
+  // (a watchdog arms, a tape rewinds), so a port link to one must not.
+  struct stat target;
+  if (::stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode))
+    fail(kErrInvalidPort, "Invalid port number");
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == EBUSY) fail(kErrPortOpen, "Port already open");
@@ -290,6 +295,18 @@ void SerialControl::fireReceiveEvent() {
   // Bytes that came with the ones just handled raise no arrival of their own.
   // A handler that ignores the bytes is not called again until more come.
   if (taken_ != takenBefore && portOpen()) scheduleReceiveEvent();
+}
+
+void SerialControl::sleepOnLine(double seconds) {
+  if (impl_->notifier) impl_->notifier->setEnabled(false);
+  try {
+    rt::waitForEvents(seconds);
+  } catch (...) {
+    if (impl_->notifier && fd_ >= 0) impl_->notifier->setEnabled(true);
+    throw;
+  }
+  if (impl_->notifier && fd_ >= 0) impl_->notifier->setEnabled(true);
+  pull();
 }
 
 void SerialControl::waitForData(double seconds) {

@@ -21,6 +21,14 @@ constexpr int32_t kErrSetState = 8015;         // "Could not set comm state"
 constexpr int32_t kErrNotOpen = 8018;          // "Operation valid only when the port is open"
 constexpr int32_t kErrPropertyValue = 380;     // "Invalid property value"
 
+// What the control raises: a run-time error with the numbers above, of its own
+// type so that callers can tell a fault of the line from errors that event
+// handlers raise while a wait serves them.
+class SerialError : public rt::Error {
+ public:
+  using rt::Error::Error;
+};
+
 // Comm events delivered to the receive handler.
 constexpr int kComEvReceive = 2;
 
@@ -84,6 +92,9 @@ class SerialControl {
   // Blocks in the event queue until the line delivered something, an event
   // was served, or `seconds` passed. The caller loops on its own condition.
   void waitForData(double seconds);
+  // Serves events for `seconds` without waking for arriving bytes (they are
+  // taken afterwards): for bytes known to be still on their way.
+  void sleepOnLine(double seconds);
   // Blocks the calling thread without serving any event until the line
   // delivers bytes or `seconds` pass; true when bytes came. For the few waits
   // that must not yield to the event queue. A line that went away does not
