@@ -1,15 +1,16 @@
 #include "ostrel/shell/settings_store.h"
 
-#include "ostrel/link/link_keys.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "ostrel/link/link_keys.h"
 #include "ostrel/shell/program_state.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/text.h"
@@ -27,6 +28,7 @@ constexpr int32_t kInputPastEnd = 62;
 constexpr int32_t kPathFileAccess = 75;
 constexpr int32_t kPathNotFound = 76;
 constexpr int32_t kTypeMismatch = 13;
+constexpr int32_t kOverflow = 6;
 
 [[noreturn]] void fail(int32_t number, const std::string& description) {
   throw rt::Error(number, rt::programTitle(), description);
@@ -303,10 +305,30 @@ bool f_Bol_CheckExist(const std::string& caller, const std::string& folder,
   }
 }
 
+int32_t toLong(const std::string& text) {
+  const std::string t = rt::trim(text);
+  const size_t start = t.empty() || (t[0] != '+' && t[0] != '-') ? 0 : 1;
+  bool digit = false, point = false, valid = true;
+  for (size_t k = start; k < t.size() && valid; ++k) {
+    if (t[k] >= '0' && t[k] <= '9')
+      digit = true;
+    else if (t[k] == '.' && !point)
+      point = true;
+    else
+      valid = false;
+  }
+  double value = 0;
+  const char* end = t.data() + t.size();
+  if (!valid || !digit || std::from_chars(t.data() + start, end, value).ptr != end)
+    fail(kTypeMismatch, "Type mismatch");
+  value = std::nearbyint(t[0] == '-' ? -value : value);
+  if (value > 2147483647.0 || value < -2147483648.0) fail(kOverflow, "Overflow");
+  return static_cast<int32_t>(value);
+}
+
 void s_UseSettingsForLinkKeys() {
-  setKeyReader([](const std::string& key) {
-    return f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), key);
-  });
+  setKeyReader(
+      [](const std::string& key) { return f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), key); });
 }
 
 }  // namespace ostrel

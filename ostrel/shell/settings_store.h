@@ -123,6 +123,12 @@ void s_ModifyDataOnFile(const std::string& operation, const std::string& filePat
 bool f_Bol_CheckExist(const std::string& caller, const std::string& folder,
                       const std::string& fileName, int16_t attributes);
 
+// A value of the file as a 32-bit number: decimal digits with an optional
+// sign and fraction (rounded half to even), spaces around them allowed. Any
+// other text, the empty one included, raises 13 "Type mismatch"; a number
+// beyond 32 bits raises 6 "Overflow".
+int32_t toLong(const std::string& text);
+
 // Lets the converter link read its keys (access codes, VRT key character)
 // from the settings key file.
 void s_UseSettingsForLinkKeys();

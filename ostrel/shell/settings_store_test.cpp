@@ -1,7 +1,5 @@
 #include "ostrel/shell/settings_store.h"
 
-#include "ostrel/link/link_keys.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "ostrel/link/link_keys.h"
 #include "ostrel/shell/test_folder.h"
 #include "platform/dialog/dialog_service.h"
 
@@ -319,6 +318,40 @@ TEST(CheckExist, ABadNameEndsTheProgram) {
                 name + "\r\n\r\nPath:  " + folder.path() + "/");
 }
 
+// ---- Values as numbers ---------------------------------------------------------------
+
+TEST(SettingsValue, NumbersAndWhatIsNoNumber) {
+  const struct {
+    const char* text;
+    int32_t value;
+    int32_t error;
+  } cases[] = {{"38400", 38400, 0},
+               {"  7 ", 7, 0},
+               {"-3", -3, 0},
+               {"+12", 12, 0},
+               {"2.5", 2, 0},
+               {"3.5", 4, 0},
+               {"2147483647", 2147483647, 0},
+               {"2147483648", 0, 6},
+               {"-2147483649", 0, 6},
+               {"", 0, 13},
+               {"   ", 0, 13},
+               {"COM7", 0, 13},
+               {"7x", 0, 13},
+               {"1.2.3", 0, 13},
+               {"-", 0, 13},
+               {"1e3", 0, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      EXPECT_EQ(toLong(c.text), c.value);
+      EXPECT_EQ(c.error, 0);
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.number, c.error);
+    }
+  }
+}
+
 // ---- The shipped file and the access codes -----------------------------------------
 
 TEST(ShippedSettings, HoldsEveryKeyOnceWithAValue) {
@@ -327,11 +360,10 @@ TEST(ShippedSettings, HoldsEveryKeyOnceWithAValue) {
   const std::string shipped = readFile(QX_RESOURCES_DIR "/Ostrel_Settings.txt");
   writeFile(folder.settings(), shipped);
 
-  std::vector<std::string> keys = {
-      kKeyCommPort,     kKeyCommSpeed,       kKeyCsvSeparator,
-      kKeyPathNotepad,  kKeyTidemapFormat,   kKeyForm2Height,
-      kKeyForm2Width,   kKeyForm2ScreenOnly, kKeyForm3Height,
-      kKeyForm3Width,   kKeyForm3ScreenOnly, kKeyVrtKeyChar};
+  std::vector<std::string> keys = {kKeyCommPort,    kKeyCommSpeed,       kKeyCsvSeparator,
+                                   kKeyPathNotepad, kKeyTidemapFormat,   kKeyForm2Height,
+                                   kKeyForm2Width,  kKeyForm2ScreenOnly, kKeyForm3Height,
+                                   kKeyForm3Width,  kKeyForm3ScreenOnly, kKeyVrtKeyChar};
   for (auto family : {AccessFamily::EarlyQx621, AccessFamily::Zq, AccessFamily::Main,
                       AccessFamily::DataLoggerExt})
     keys.push_back(accessCodeKey(family));
@@ -364,7 +396,6 @@ TEST(ShippedSettings, HoldsEveryKeyOnceWithAValue) {
   EXPECT_EQ(f_Str_ReadDataFromFile(folder.settings(), kKeyCsvSeparator), ";");
   EXPECT_EQ(f_Str_ReadDataFromFile(folder.settings(), kDataLoggerKeys.folder), "Null Path");
 }
-
 
 }  // namespace
 }  // namespace ostrel

@@ -1,0 +1,61 @@
+// Ostrel's start-up window Form1: the program's first window. It shows the
+// brand logo and the program version, loads the English texts and the link
+// settings, and waits with an hourglass until a converter answers: first on
+// the saved port at the saved speed, then by full searches over the ports and
+// speeds (the port and speed found are written back to the settings). It
+// identifies the converter, sets the link parameters that follow from its
+// firmware and model, closes its port, hides itself and hands the program
+// over to the converter window of the model's display kind. That window
+// reopens the port and unloads this one; unloading it while hidden does not
+// end the program, closing it while visible does.
+//
+// A converter of a model that no window shows keeps the window open: it says
+// so in the window and waits for the user to close it.
+#pragma once
+
+#include <functional>
+
+#include "ostrel/shell/model_rules.h"
+#include "platform/serial/serial_control.h"
+#include "platform/ui/ui.h"
+
+namespace ostrel {
+
+// The converter window that shows a display kind (Graphic or Alphanumeric):
+// the program installs its windows here before it runs Form1. No function,
+// or nullptr for a kind, counts as a model without a window.
+inline std::function<ui::Form*(ConverterWindow)> g_fnConverterWindow;
+
+class Form1 : public ui::Form {
+ public:
+  Form1();
+  ~Form1() override;
+
+  // The start-up window that exists (the program has one), for the converter
+  // windows that unload it after the hand-over; nullptr when there is none.
+  static Form1* current();
+
+  ui::PictureBox PictureLogo;
+  ui::ImageList ImageList1;  // the brand logos
+  ui::Label lblOstrelSoftVersion;
+  ui::Label lblMsg;
+  ui::Animation AnimationHourGlass;
+  ui::CommandButton cmdExit;
+  ui::Animation AnimationExit;  // lies on cmdExit, which frames it
+  serial::SerialControl MSComm1;
+  // The last result of opening or closing the window's port.
+  bool connected = false;
+
+  // The rest between two full searches: enough to keep a PC without any
+  // serial port from spinning, short against a search over real ports.
+  static constexpr double kSearchRest = 0.2;
+
+ private:
+  void Form_Load();
+  void Form_Unload();
+  void s_StartSequence();
+  void s_SearchUntilConnected();
+  void s_ShowNoWindowForModel();
+};
+
+}  // namespace ostrel

@@ -1,0 +1,366 @@
+#include "ostrel/shell/startup_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+
+#include "ostrel/link/frame_exchange.h"
+#include "ostrel/shell/brand_pictures.h"
+#include "ostrel/shell/help_window.h"
+#include "ostrel/shell/program_state.h"
+#include "ostrel/shell/settings_store.h"
+#include "ostrel/shell/test_folder.h"
+#include "ostrel/shell/text_tables.h"
+#include "platform/devices/device_list.h"
+#include "platform/dialog/dialog_service.h"
+#include "simulator/sim_fixture.h"
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::writeFile;
+
+constexpr int kHandedOver = 42;
+
+// Runs `action` once from the event loop, as soon as `ready` holds.
+class When {
+ public:
+  When(std::function<bool()> ready, std::function<void()> action)
+      : ready_(std::move(ready)), action_(std::move(action)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (done_ || !ready_()) return;
+      done_ = true;
+      timer_.stop();
+      action_();
+    });
+    timer_.start(20);
+  }
+  bool done() const { return done_; }
+
+ private:
+  std::function<bool()> ready_;
+  std::function<void()> action_;
+  QTimer timer_;
+  bool done_ = false;
+};
+
+void typeKey(ui::Form& form, int key, const QString& text) {
+  QWidget* w = form.widget()->focusWidget() ? form.widget()->focusWidget() : form.widget();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &press);
+}
+
+void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
+  const QPointF at(5, 5);
+  QMouseEvent e(type, at, w->mapToGlobal(at), button,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+void screenshot(const ui::Form& form, const std::string& name) {
+  fs::create_directories(QX_SCREENSHOT_DIR);
+  EXPECT_TRUE(ui::saveFormPng(form, std::string(QX_SCREENSHOT_DIR) + "/" + name));
+}
+
+// Stands in for a converter window: notes how the start-up window handed
+// over, unloads it (hidden, so the program goes on) and ends the program.
+struct StandIn : ui::Form {
+  explicit StandIn(std::string name) : ui::Form(std::move(name)) {
+    onLoad = [this] {
+      ++loads;
+      Form1* startup = Form1::current();
+      ASSERT_NE(startup, nullptr);
+      startupHidden = startup->loaded() && !startup->visible();
+      portClosed = !startup->MSComm1.portOpen();
+      startup->unload();
+      startupUnloaded = !startup->loaded();
+      rt::endProgram(kHandedOver);
+    };
+  }
+  int loads = 0;
+  bool startupHidden = false, portClosed = false, startupUnloaded = false;
+};
+
+class Startup : public sim::SimFixture {
+ protected:
+  void SetUp() override {
+    SimFixture::SetUp();
+    rt::setProgramTitle("Ostrel");
+    for (const auto& entry : fs::directory_iterator(QX_RESOURCES_DIR))
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), folder() / entry.path().filename());
+    // No real ports: only the simulator's link in the ports folder counts.
+    fs::create_directories(folder() / "tty");
+    dev::setSysfsRoot((folder() / "tty").string());
+    s_UseSettingsForLinkKeys();
+    setSettingsRenameForTest([this](const std::string& from, const std::string& to) {
+      ++renames;
+      return std::rename(from.c_str(), to.c_str());
+    });
+    g_fnConverterWindow = [this](ConverterWindow kind) -> ui::Form* {
+      return kind == ConverterWindow::Graphic ? &graphic : &alphanumeric;
+    };
+    g_strModel.clear();
+    g_bolSearchPorts1 = g_bolSearchPorts2 = false;
+    g_intSendRetries = 0;
+    g_intFrameAddr2 = 0;
+    g_lngHardwareSets = 0;
+    g_bolBatchFunction = false;
+    g_strCsvSeparator = "";
+  }
+  void TearDown() override {
+    g_fnConverterWindow = nullptr;
+    setSettingsRenameForTest(nullptr);
+    dev::setSysfsRoot("");
+    SimFixture::TearDown();
+  }
+  std::string settings() const { return (folder() / "Ostrel_Settings.txt").string(); }
+  void savePort(long port, long speed) {
+    s_ModifyDataOnFile("Update", settings(), kKeyCommPort, std::to_string(port));
+    s_ModifyDataOnFile("Update", settings(), kKeyCommSpeed, std::to_string(speed));
+    renames = 0;
+  }
+  // Runs the program from its start-up window; a window still open after
+  // the time limit is closed.
+  static int run(Form1& form, int limitMs = 20000) {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { form.widget()->close(); });
+    guard.start(limitMs);
+    return ui::run(form);
+  }
+
+  StandIn graphic{"Form2"}, alphanumeric{"Form3"};
+  int renames = 0;
+};
+
+TEST_F(Startup, FindsTheConverterSetsTheLinkUpAndHandsOverByModel) {
+  const struct {
+    const char* model;
+    int major, minor;
+    uint16_t hardware;
+    bool savedPortRight;
+    ConverterWindow window;
+    int retries, frameAddr2, hardwareSets;
+    bool batch;
+  } cases[] = {
+      {"QX 784", 3, 6, 0x0000, true, ConverterWindow::Alphanumeric, 3, 0xAA, 0, false},
+      {"QX 731", 2, 99, 0xA000, false, ConverterWindow::Graphic, 10, 0xFF, -24576, true},
+      {"QX 741", 3, 0, 0x0001, false, ConverterWindow::Graphic, 3, 0xAA, 1, false},
+      {"ZQ 621", 2, 99, 0x2000, true, ConverterWindow::Alphanumeric, 10, 0xFF, 0x2000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    sim::Scenario s;
+    s.model = c.model;
+    s.fwMajor = c.major;
+    s.fwMinor = c.minor;
+    s.hardwareSets = c.hardware;
+    startConverter(s);
+    savePort(c.savedPortRight ? kCom : 3, 38400);
+    StandIn& expected = c.window == ConverterWindow::Graphic ? graphic : alphanumeric;
+    const int loadsBefore = graphic.loads + alphanumeric.loads;
+    dlg::ScopedScriptedDialogs boxes;
+    Form1 form;
+    EXPECT_EQ(run(form), kHandedOver);
+
+    EXPECT_EQ(graphic.loads + alphanumeric.loads, loadsBefore + 1);
+    EXPECT_EQ(expected.loads, 1);
+    EXPECT_TRUE(expected.startupHidden);
+    EXPECT_TRUE(expected.portClosed);
+    EXPECT_TRUE(expected.startupUnloaded);
+    expected.loads = 0;
+
+    EXPECT_EQ(g_strModel, c.model);
+    EXPECT_FLOAT_EQ(g_sngVersion, c.major + c.minor / 100.0f);
+    EXPECT_EQ(g_lngHardwareSets, c.hardwareSets);
+    EXPECT_EQ(g_bolBatchFunction, c.batch);
+    EXPECT_EQ(g_intSendRetries, c.retries);
+    EXPECT_EQ(g_intFrameAddr1, 0);
+    EXPECT_EQ(g_intFrameAddr2, c.frameAddr2);
+    EXPECT_EQ(g_lngCommPort, kCom);
+    EXPECT_EQ(g_lngBaudRate, 38400);
+    EXPECT_EQ(g_strCsvSeparator, ";");
+    EXPECT_EQ(g_strLabels[31], "Connected");  // English tables
+    EXPECT_EQ(form.caption(), "Ostrel Interface - Ver. 1.84");
+    EXPECT_EQ(form.lblOstrelSoftVersion.caption(), "Ver. 1.84");
+    EXPECT_FALSE(form.PictureLogo.picture().empty());
+    EXPECT_EQ(form.cmdExit.caption(), "");
+    EXPECT_TRUE(boxes.messages().empty());
+
+    // A saved port that answers leaves the file alone; after a full search
+    // the port and the speed are each written once.
+    EXPECT_EQ(g_bolSearchPorts1 && g_bolSearchPorts2, !c.savedPortRight);
+    EXPECT_EQ(renames, c.savedPortRight ? 0 : 2);
+    const std::string file = readFile(settings());
+    EXPECT_NE(file.find("[Key] Last Comunication Port\r\n" + std::to_string(kCom) +
+                        "\r\n[Key] Last Comunication Speed\r\n38400\r\n"),
+              std::string::npos);
+    g_bolSearchPorts1 = g_bolSearchPorts2 = false;
+  }
+}
+
+TEST_F(Startup, AModelWithoutAWindowIsNamedAndEscEndsTheProgram) {
+  sim::Scenario s;
+  s.model = "QX 999";
+  startConverter(s);
+  savePort(kCom, 38400);
+  Form1 form;
+  bool portOpen = false, visible = false, hourglass = true;
+  When noWindow([&] { return form.lblMsg.caption().find("QX 999") != std::string::npos; },
+                [&] {
+                  portOpen = form.MSComm1.portOpen();
+                  visible = form.visible();
+                  hourglass = form.AnimationHourGlass.visible();
+                  screenshot(form, "startup_window_unsupported.png");
+                  typeKey(form, Qt::Key_Escape, "\x1b");
+                });
+  EXPECT_EQ(run(form), 0);
+  ASSERT_TRUE(noWindow.done());
+  EXPECT_EQ(form.lblMsg.caption(),
+            "The converter QX 999 on COM7 is not a model this program can show. Close this "
+            "window to exit.");
+  EXPECT_TRUE(portOpen);
+  EXPECT_TRUE(visible);
+  EXPECT_FALSE(hourglass);
+  EXPECT_FALSE(form.MSComm1.portOpen());
+  EXPECT_FALSE(form.loaded());
+  EXPECT_EQ(graphic.loads + alphanumeric.loads, 0);
+}
+
+// No converter: the window searches on until the user closes it, which ends
+// the program from inside the search.
+TEST_F(Startup, EscAndTheExitControlsEndTheProgramWhileItSearches) {
+  savePort(kCom, 38400);
+  const struct {
+    const char* control;
+    std::function<void(Form1&)> use;
+  } cases[] = {
+      {"Esc", [](Form1& f) { typeKey(f, Qt::Key_Escape, "\x1b"); }},
+      {"cmdExit", [](Form1& f) { static_cast<QPushButton*>(f.cmdExit.widget())->click(); }},
+      {"AnimationExit click",
+       [](Form1& f) {
+         mouse(f.AnimationExit.widget(), QEvent::MouseButtonPress);
+         mouse(f.AnimationExit.widget(), QEvent::MouseButtonRelease);
+       }},
+      {"AnimationExit double click",
+       [](Form1& f) { mouse(f.AnimationExit.widget(), QEvent::MouseButtonDblClick); }},
+      {"close box", [](Form1& f) { f.widget()->close(); }},
+  };
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    Form1 form;
+    When searching([&] { return g_bolSearchPorts1 && form.visible(); },
+                   [&] {
+                     EXPECT_EQ(form.lblMsg.caption(), "Wait for connection...");
+                     EXPECT_TRUE(form.AnimationHourGlass.playing());
+                     if (first) {
+                       screenshot(form, "startup_window.png");
+                       // The exit clip plays under the pointer, which takes
+                       // the window's own picture; it stops over the window.
+                       mouse(form.AnimationExit.widget(), QEvent::MouseMove, Qt::NoButton);
+                       EXPECT_TRUE(form.AnimationExit.playing());
+                       EXPECT_EQ(form.mousePointer(), ui::Pointer::Custom);
+                       EXPECT_EQ(form.widget()->cursor().hotSpot(),
+                                 QPoint(kPointerHotX, kPointerHotY));
+                       mouse(form.area(), QEvent::MouseMove, Qt::NoButton);
+                       EXPECT_FALSE(form.AnimationExit.playing());
+                       EXPECT_EQ(form.mousePointer(), ui::Pointer::SizeAll);
+                     }
+                     c.use(form);
+                   });
+    const double start = rt::now();
+    EXPECT_EQ(run(form, 10000), 0);
+    EXPECT_LT(rt::now() - start, 5.0);
+    EXPECT_TRUE(searching.done());
+    EXPECT_FALSE(form.loaded());
+    EXPECT_FALSE(form.MSComm1.portOpen());
+    first = false;
+  }
+  EXPECT_EQ(graphic.loads + alphanumeric.loads, 0);
+  EXPECT_EQ(renames, 0);
+}
+
+TEST_F(Startup, ASettingsFileWithoutThePortEndsTheProgramAfterItsMessages) {
+  std::string file = readFile(settings());
+  file.erase(0, file.find("[Key] Last Comunication Speed"));
+  writeFile(settings(), file);
+  dlg::ScopedScriptedDialogs boxes;
+  Form1 form;
+  EXPECT_EQ(run(form), 0);
+  EXPECT_FALSE(form.loaded());
+  const auto shown = boxes.messages();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].text.find("Key not found in the file"), std::string::npos);
+  EXPECT_EQ(shown[1].text,
+            "Form1\r\n\r\nSub Form_Load\r\n\r\nError Source: Ostrel\r\nError Number: 13\r\n"
+            "Error Description: Type mismatch");
+  EXPECT_EQ(shown[1].icon, dlg::Icon::Exclamation);
+}
+
+TEST_F(Startup, HelpWindowShowsTheLanguagesTextsAndClosesWithOkOrEsc) {
+  const struct {
+    int16_t language;
+    const char* brand;
+    const char* heading;
+    bool esc;
+  } cases[] = {{0, "KESTRA", "DESCRIPTION OF THE INTERFACE:", false},
+               {3, "MORVANTE", "DESCRIPCI\xD3n DEL INTERFAZ:", true},
+               {1, "kestra", "DESCRIZIONE DELL'INTERFACCIA:", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.brand);
+    s_LoadLanguage(c.language);
+    g_strBrand = c.brand;
+    Form4 help;
+    When shown([&] { return help.visible(); },
+               [&] {
+                 EXPECT_EQ(help.caption(), "Ostrel Interface - Ver. 1.84");
+                 EXPECT_EQ(help.Label1.caption(), c.heading);
+                 EXPECT_EQ(help.Label2.caption(), g_strLabels[81]);
+                 const int logo = f_Int_BrandLogoIndex(c.brand);
+                 if (logo)
+                   EXPECT_EQ(help.Image1.picture().image(), help.ImageList1.picture(logo).image());
+                 else
+                   EXPECT_TRUE(help.Image1.picture().empty());
+                 if (c.language == 0) screenshot(help, "help_window.png");
+                 if (c.esc)
+                   typeKey(help, Qt::Key_Escape, "\x1b");
+                 else
+                   static_cast<QPushButton*>(help.Command1.widget())->click();
+               });
+    help.show(ui::ShowMode::Modal);
+    EXPECT_TRUE(shown.done());
+    EXPECT_FALSE(help.loaded());
+  }
+  g_strBrand = "KESTRA";
+}
+
+TEST(BrandPictures, SevenLogosInTheOrderOfTheLabels) {
+  testing::TestFolder folder;
+  for (const auto& entry : fs::directory_iterator(QX_RESOURCES_DIR))
+    fs::copy_file(entry.path(), fs::path(folder.path()) / entry.path().filename());
+  ui::ImageList logos;
+  s_LoadBrandLogos(logos);
+  ASSERT_EQ(logos.count(), 7);
+  for (int i = 1; i <= 7; ++i) {
+    EXPECT_EQ(f_Int_BrandLogoIndex(kBrandLabels[i - 1]), i);
+    EXPECT_FALSE(logos.picture(i).empty());
+    for (int j = 1; j < i; ++j) EXPECT_NE(logos.picture(i).image(), logos.picture(j).image());
+  }
+  EXPECT_EQ(f_Int_BrandLogoIndex("Kestra"), 0);
+  EXPECT_EQ(f_Int_BrandLogoIndex(""), 0);
+  for (const char* file : {kPictureRedLight, kPictureGreenLight, kPicturePointer})
+    EXPECT_FALSE(f_Pic_ProgramPicture(file).empty()) << file;
+}
+
+}  // namespace
+}  // namespace ostrel
