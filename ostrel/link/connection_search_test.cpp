@@ -150,9 +150,14 @@ TEST_F(Search, PortHeldByAnotherProgramAsksTheUser) {
   sim.holdPort(true);
   full(true);
   {
+    // Yes: the search goes on and finds the converter on the next port.
+    sim::Simulator next(sim::Scenario{}, (folder() / "ports").string(), 9);
+    next.start();
     dlg::ScopedScriptedDialogs boxes;
     boxes.answer(dlg::Answer::Yes);
-    EXPECT_FALSE(f_Bol_OpenConnection(port));
+    EXPECT_TRUE(f_Bol_OpenConnection(port));
+    EXPECT_EQ(g_lngCommPort, 9);
+    f_Bol_ClosePort(port);
     ASSERT_EQ(boxes.messages().size(), 1u);
     const auto box = boxes.messages()[0];
     EXPECT_EQ(box.buttons, dlg::Buttons::YesNo);

@@ -43,7 +43,7 @@ dlg::FileRequest folderDialog(dlg::FileMode mode, const std::string& title,
   dlg::FileRequest r;
   r.mode = mode;
   r.title = rt::programTitle() + " " + title;
-  r.fileName = fileName;
+  r.fileName = rt::cp1252ToUtf8(fileName);
   r.defaultExt = defaultExt;
   r.filter = filter;
   r.filterIndex = 1;
@@ -59,7 +59,7 @@ std::string chooseFolder(const dlg::FileRequest& request, const std::string& fil
   for (;;) {
     std::optional<dlg::FileResult> chosen = dlg::dialogs().file(request);
     if (!chosen) return {};
-    if (sameName(chosen->title, fileName)) {
+    if (sameName(chosen->title, rt::cp1252ToUtf8(fileName))) {
       size_t keep = chosen->path.size() - std::min(chosen->path.size(), chosen->title.size());
       std::string folder = chosen->path.substr(0, keep);
       s_ModifyDataOnFile("Update", settingsPath, key, folder);
@@ -119,7 +119,8 @@ std::string f_Str_SavePathFileTxtCsvOnly(const std::string& title, const std::st
         "Save the file " + fileName + " with the Save window ! ", settingsPath, key);
     if (folder.empty()) return {};
     // Create the file empty when missing; an existing file stays as it is.
-    int fd = ::open((folder + fileName).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    int fd = ::open(fileSystemPath(folder, fileName).c_str(),
+                    O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == ENOENT || errno == ENOTDIR)
         throw rt::Error(76, rt::programTitle(), "Path not found");
@@ -176,6 +177,10 @@ void s_SetCsvSeparator() {
   if (rt::trim(answer).empty()) return;
   g_strCsvSeparator = answer.substr(0, 1);  // a leading blank is a separator too
   s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), kKeyCsvSeparator, g_strCsvSeparator);
+}
+
+std::string fileSystemPath(const std::string& folder, const std::string& fileName) {
+  return folder + rt::cp1252ToUtf8(fileName);
 }
 
 std::string f_Str_RemoveNull(const std::string& text) {

@@ -3,6 +3,9 @@
 // settings key file at once; and three text helpers of the downloads.
 //
 // Boxes go through the dialog service (platform/dialog). Folders end with "/".
+// File names are texts of the program (Windows-1252: typed by the user, shown
+// in captions); folders come from the file dialog as the file system names
+// them. fileSystemPath joins the two.
 #pragma once
 
 #include <string>
@@ -49,6 +52,9 @@ void s_SetCsvSeparator();
 std::string f_Str_RemoveNull(const std::string& text);
 // Turns the first "," of the text into ".".
 void s_CommaToPoint(std::string& text);
+// A folder (file-system bytes) and a file name (Windows-1252) as one path.
+std::string fileSystemPath(const std::string& folder, const std::string& fileName);
+
 // The path as the file system names it, when it exists; else the empty text.
 std::string f_Str_GetShortName(const std::string& caller, const std::string& path);
 

@@ -212,7 +212,9 @@ void s_ModifyDataOnFile(const std::string& operation, const std::string& filePat
       exclaim("File " + filePath + " protected with Attribute Only Read ! \r\nProgram terminated.");
       rt::endProgram();
     }
-    if (holdsKeyMarker(value)) {
+    // A value is one line: a line break in it would cut it and leave stray
+    // lines that read as keys and values of their own.
+    if (holdsKeyMarker(value) || value.find_first_of("\r\n") != std::string::npos) {
       exclaim(integrityMessage(operation, key));
       return;
     }

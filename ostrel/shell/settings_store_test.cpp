@@ -190,6 +190,8 @@ TEST(SettingsWrite, FailureTable) {
        "Sub s_ModifyDataOnFile - Operation Update\r\nFile @ not found !"},
       {"value holding the marker", file, false, "Update", "[Key] A", "a [KEY]", false,
        integrity("Update", "[Key] A")},
+      {"value holding a line break", file, false, "Update", "[Key] A", "/tmp/a\nb/", false,
+       integrity("Update", "[Key] A")},
       {"key present twice", file, false, "Update", "[Key] B", "v", false,
        integrity("Update", "[Key] B")},
       {"delete of a key present twice", file, false, "Delete", "[Key] B", "", false,
