@@ -39,16 +39,6 @@ class SimFixture : public ::testing::Test {
     return *sim_;
   }
   Simulator& converter() { return *sim_; }
-  // The description of the communication error that f raises ("no error" if none).
-  static std::string failureOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const rt::Error& e) {
-      EXPECT_EQ(e.number, rt::kCommError);
-      return e.description;
-    }
-    return "no error";
-  }
   const std::filesystem::path& folder() const { return folder_; }
 
  private:

@@ -8,6 +8,7 @@
 #include "ostrel/link/module_gen2.h"
 #include "ostrel/link/module_gen3.h"
 #include "platform/dialog/dialog_service.h"
+#include "ostrel/link/link_test_support.h"
 #include "simulator/sim_fixture.h"
 #include "vandrel/client/vandrel_client.h"
 
@@ -142,7 +143,7 @@ TEST_F(ModuleLink, Gen2RecordRequestsAndReplies) {
 
   // A short reply is the operation's communication error.
   converter().addFault({sim::FaultKind::ShortReply, 2, 10, 0, 71});
-  EXPECT_EQ(failureOf([&] { f_Str_ReadRecDataLoggerExtDorn2(port, 1, 4); }),
+  EXPECT_EQ(commFailureOf([&] { f_Str_ReadRecDataLoggerExtDorn2(port, 1, 4); }),
             "f_Str_ReadRecDataLoggerExtDorn2 method, comunication error ! ");
 }
 
@@ -177,7 +178,7 @@ TEST_F(ModuleLink, Gen2ConfigurationCountClampAndFields) {
   }
 
   converter().addFault({sim::FaultKind::NoReply, -1, 10});
-  EXPECT_EQ(failureOf([&] { f_Int_AddressDataLoggerExtDorn2(port); }),
+  EXPECT_EQ(commFailureOf([&] { f_Int_AddressDataLoggerExtDorn2(port); }),
             "f_Int_AddressDataLoggerExtDorn2 method, comunication error ! ");
   converter().clearFaults();
   // Any other error (here the conversion library missing) shows its box and ends.
@@ -231,7 +232,7 @@ TEST_F(ModuleLink, PresenceChecks) {
   }
   EXPECT_EQ(sent().back(), framed(bytes({0x00, 0xAA, 0x09, 0x00})));
   converter().addFault({sim::FaultKind::ShortReply, 9, 10, 0, 5});
-  EXPECT_EQ(failureOf([&] { f_Bol_CheckDataLoggerExtDorn3(port); }),
+  EXPECT_EQ(commFailureOf([&] { f_Bol_CheckDataLoggerExtDorn3(port); }),
             "f_Bol_CheckDataLoggerExtDorn3 method, comunication error ! ");
 }
 
@@ -261,12 +262,12 @@ TEST_F(ModuleLink, Gen3ConfigurationBlock) {
   }
   // The code comes from the settings: a module that expects another stays silent.
   keys_[accessCodeKey(AccessFamily::DataLoggerExt)] = "1234";
-  EXPECT_EQ(failureOf([&] { f_Str_ReadConfigDataLogExtDorn3(port); }),
+  EXPECT_EQ(commFailureOf([&] { f_Str_ReadConfigDataLogExtDorn3(port); }),
             "f_Str_ReadConfigDataLogExtDorn3 method, comunication error ! ");
   // A reply of 38 bytes is too short for the fixed length of 39.
   keys_[accessCodeKey(AccessFamily::DataLoggerExt)] = "6E92";
   converter().addFault({sim::FaultKind::ShortReply, 6, 10, 0, 38});
-  EXPECT_EQ(failureOf([&] { f_Str_ReadConfigDataLogExtDorn3(port); }),
+  EXPECT_EQ(commFailureOf([&] { f_Str_ReadConfigDataLogExtDorn3(port); }),
             "f_Str_ReadConfigDataLogExtDorn3 method, comunication error ! ");
   converter().clearFaults();
   keys_.clear();
@@ -362,7 +363,7 @@ TEST_F(ModuleLink, Gen3LongerRepliesAreCutShortOnesFail) {
     s.clearLog();
     s.addFault({sim::FaultKind::ShortReply, c.command, 10, 0, c.keep});
     double start = rt::now();
-    EXPECT_EQ(failureOf(c.call), std::string(c.name) + " method, comunication error ! ");
+    EXPECT_EQ(commFailureOf(c.call), std::string(c.name) + " method, comunication error ! ");
     // Two tries, each waiting its 0.4 s for the missing bytes.
     EXPECT_EQ(s.count(c.command), 2) << c.name;
     EXPECT_LT(rt::now() - start, 2.0) << c.name;
