@@ -42,10 +42,10 @@ std::optional<Layout> layoutOf(Group group, const rt::Bytes& reply) {
       requireReply(reply, 65, kCommand);
       return Layout::Energy;
     default:
+      // Only the two lengths of the group carry a record; any other is skipped.
+      if (reply.size() != 33 && reply.size() != 49) return std::nullopt;
       requireReply(reply, 33, kCommand);
-      if (reply.size() == 33) return Layout::Flow;
-      if (reply.size() == 49) return Layout::Input;
-      return std::nullopt;
+      return reply.size() == 33 ? Layout::Flow : Layout::Input;
   }
 }
 

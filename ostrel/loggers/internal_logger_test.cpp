@@ -171,7 +171,6 @@ TEST_F(InternalLogger, BadRepliesAreCommunicationErrors) {
     int dataLength;
   } cases[] = {
       {"QX 731", InternalLayout::Volume, 17},  // 22 bytes
-      {"QX 741", InternalLayout::Flow, 27},    // 32 bytes
       {"QX 742", InternalLayout::Energy, 59},  // 64 bytes
   };
   for (const Case& c : cases) {
@@ -181,7 +180,14 @@ TEST_F(InternalLogger, BadRepliesAreCommunicationErrors) {
     start(model(c.model, 2), {{good, bad}});
     csv = "stale";
     EXPECT_EQ(failure(rt::kCommError, [&] { download(); }), comm);
-    EXPECT_EQ(occurrences(csv, "\r\n"), 12 + (c.layout == InternalLayout::Flow ? 1 : 0));
+    EXPECT_EQ(occurrences(csv, "\r\n"), 12);
+  }
+  {
+    // The flow/input group skips a reply of another length instead.
+    InternalRecord good = record(InternalLayout::Flow, 0, 1, 0), bad = good;
+    bad.dataLength = 27;  // 32 bytes
+    start(model("QX 741", 2), {{bad, good}});
+    EXPECT_EQ(failure(rt::kCommError, [&] { download(); }), "no error");
   }
   // A well-formed reply to another command.
   auto& sim = start(model("QX 513", 1));

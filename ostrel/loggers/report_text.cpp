@@ -138,9 +138,4 @@ std::string reportHeader(const PcDateTime& now, int16_t language, int emptyLines
   return h;
 }
 
-bool isQx784Family(const std::string& model) {
-  return model == "QX 518" || model == "QX 406" || model == "QX 784" || model == "QX 785" ||
-         model == "QX 786";
-}
-
 }  // namespace ostrel

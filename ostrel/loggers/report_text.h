@@ -5,6 +5,8 @@
 // Texts are Windows-1252 bytes; lines end with CR LF.
 #pragma once
 
+#include "ostrel/shell/model_rules.h"  // isQx784Family
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -59,7 +61,5 @@ std::string csvField(const std::string& text);
 // language 0 (English), day first for the others.
 std::string reportHeader(const PcDateTime& now, int16_t language, int emptyLines);
 
-// The five models of the QX 784 family: "QX 518", "QX 406", "QX 784", "QX 785", "QX 786".
-bool isQx784Family(const std::string& model);
 
 }  // namespace ostrel

@@ -60,4 +60,9 @@ bool f_Bol_HasEventLogger(const std::string& model) {
   return rule && rule->eventLogger;
 }
 
+bool isQx784Family(const std::string& model) {
+  return model == "QX 518" || model == "QX 406" || model == "QX 784" || model == "QX 785" ||
+         model == "QX 786";
+}
+
 }  // namespace ostrel

@@ -24,5 +24,7 @@ ConverterWindow f_WindowByModel(const std::string& model);
 bool f_Bol_HasDataLogger(const std::string& model);
 // True when the model has the event and min/max loggers.
 bool f_Bol_HasEventLogger(const std::string& model);
+// The five models of the QX 784 family: "QX 518", "QX 406", "QX 784", "QX 785", "QX 786".
+bool isQx784Family(const std::string& model);
 
 }  // namespace ostrel

@@ -1,5 +1,7 @@
 #include "ostrel/shell/text_tables.h"
 
+#include "ostrel/shell/model_rules.h"
+
 #include <vector>
 
 #include "ostrel/shell/program_state.h"
@@ -35,8 +37,7 @@ void s_LoadAlarmTexts(const std::string& model, int16_t language) {
     group = {kAlarmFlow, kAlarmBatch, kAlarmLoopAndSupply};  // batch converters
   } else if (model == "QX 742") {
     group = {kAlarmFlow, kAlarmTemperature, kAlarmThermal, kAlarmLoopAndSupply};  // thermal energy
-  } else if (model == "QX 518" || model == "QX 406" || model == "QX 784" || model == "QX 785" ||
-             model == "QX 786") {
+  } else if (isQx784Family(model)) {
     group = {kAlarmFlow, kAlarmTemperature, kAlarmModule};
   } else {
     return;
