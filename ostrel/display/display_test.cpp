@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ostrel/display/cells.h"
@@ -99,9 +100,14 @@ TEST_F(Display, CellOffsetsMasksAndBinToHex) {
 }
 
 TEST_F(Display, GraphicFontsHoldThePcFontWithTheConverterGlyphs) {
-  EXPECT_EQ(hexOf(g_strFont8x8[0]), "00 00 00 00 00 00 00 00");
-  EXPECT_EQ(hexOf(g_strFont8x8[1]), "7E 81 A5 81 BD 99 81 7E");
-  EXPECT_EQ(hexOf(g_strFont8x8[65]), "30 78 CC CC FC CC CC 00");
+  // Rows where the console fonts the table is made from differ from the PC's.
+  const std::pair<int, const char*> pc[] = {
+      {0, "00 00 00 00 00 00 00 00"},   {1, "7E 81 A5 81 BD 99 81 7E"},
+      {2, "7E FF DB FF C3 E7 FF 7E"},   {'0', "7C C6 CE DE F6 E6 7C 00"},
+      {'A', "30 78 CC CC FC CC CC 00"}, {'S', "78 CC E0 70 1C CC 78 00"},
+      {'U', "CC CC CC CC CC CC FC 00"}, {'l', "70 30 30 30 30 30 78 00"},
+  };
+  for (auto [code, rows] : pc) EXPECT_EQ(hexOf(g_strFont8x8[code]), rows) << code;
   const std::pair<int, const char*> own[] = {
       {34, "30 48 48 30 00 00 00 00"},  {36, "30 30 FC 30 30 00 FC 00"},
       {64, "10 50 54 FE 28 28 20 00"},  {95, "30 30 00 FC 00 30 30 00"},

@@ -31,8 +31,12 @@ rt::Bytes requestPage(DisplayTarget& w, SerialControl& control, float version) {
   }
 }
 
-void blit(const DisplayTarget& w) {
+// A picture of no size (a minimised layout) is not drawn: the stretch takes
+// only a positive size. False when the picture had no size.
+bool blit(const DisplayTarget& w) {
+  if (w.v_Int_ScreenWidth <= 0 || w.v_Int_ScreenHeight <= 0) return false;
   if (w.blit) w.blit(g_bytDisplay, w.v_Int_ScreenWidth, w.v_Int_ScreenHeight);
+  return true;
 }
 
 // The poll's error path: a communication failure is a failed poll; any other
@@ -311,8 +315,11 @@ void drawAlfaNumCells(DisplayTarget& w, const rt::Bytes& page) {
 bool showGraphPage(DisplayTarget& w, const rt::Bytes& page) {
   if (page.size() < static_cast<size_t>(kCells) || page == w.v_Str_PrevPage) return false;
   drawGraphPage(w, page);
-  blit(w);
-  w.v_Str_PrevPage = page;
+  // A page the picture did not show is drawn whole once it has a size again.
+  if (blit(w))
+    w.v_Str_PrevPage = page;
+  else
+    w.forgetPage();
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ostrel/display/graphs.h"
@@ -111,6 +112,22 @@ TEST_F(Renderers, GraphicPollDrawsOnlyChangedCellsAndBlitsOnlyChangedPages) {
   EXPECT_EQ(touchedCells(), std::vector<int>{});
   EXPECT_EQ(w.v_Str_PrevPage, b);
   EXPECT_EQ(w.blits, 2);
+}
+
+TEST_F(Renderers, PictureOfNoSizeIsNotBlittedAndShowsThePageWhenRestored) {
+  const rt::Bytes a = page({{1, 'A'}});
+  for (auto [width, height] : {std::pair{0, 192}, {384, 0}, {-4, -2}}) {
+    Window w;
+    w.v_Int_ScreenWidth = static_cast<int16_t>(width);
+    w.v_Int_ScreenHeight = static_cast<int16_t>(height);
+    showGraphPage(w, a);
+    showAlfaNumPage(w, a);
+    EXPECT_EQ(w.blits, 0) << width << " x " << height;
+    w.v_Int_ScreenWidth = 384;
+    w.v_Int_ScreenHeight = 192;
+    EXPECT_TRUE(showGraphPage(w, a));  // the same page, shown once there is room
+    EXPECT_EQ(w.blits, 1);
+  }
 }
 
 TEST_F(Renderers, BigGlyphsRedrawWhenAnyOfTheirCellsChanged) {
