@@ -55,7 +55,7 @@ sim::ModuleData demoModule(int generation) {
   }
   m.recordCount = 5;
   for (int i = 0; i < 5; ++i)
-    m.records[i] = sim::gen2Record("0" + std::to_string(i + 1) + "MAR04 14:0" + std::to_string(i) +
+    m.records[i] = sim::gen2Record(std::string("0") + char('1' + i) + "MAR04 14:0" + char('0' + i) +
                                    ":00FLOW  " + std::to_string(10 + i) + ".5 m3/h");
   return m;
 }

@@ -21,7 +21,8 @@ rt::Bytes configurationRecord(SerialControl& control) {
 // The minor number as two digits: "0" in front, the last two characters kept
 // (5 -> "05", 123 -> "23").
 std::string twoDigitMinor(unsigned minor) {
-  std::string s = "0" + std::to_string(minor);
+  std::string s = std::to_string(minor);
+  s.insert(s.begin(), '0');
   return s.substr(s.size() - 2);
 }
 
