@@ -303,6 +303,15 @@ TEST(UiPicture, MonochromeStretchMapsEveryTargetPixelToItsSourcePixel) {
   EXPECT_EQ(shown.pixel(280, 140), qRgb(0, 0, 0));  // outside the picture: back colour
   screen.cls();
   EXPECT_EQ(screen.snapshot().pixel(10, 20), qRgb(0, 0, 0));
+
+  // A box enlarged since its last paint takes the whole blit at once.
+  screen.move(0, 0, 400 * 15, 200 * 15);
+  screen.stretchMonochrome(picture, 380, 190);
+  QImage grown = screen.snapshot();
+  ASSERT_EQ(grown.size(), QSize(400, 200));
+  EXPECT_EQ(grown.pixel(350, 20), qRgb(0, 255, 0));  // source pixel 117,6: clear
+  EXPECT_EQ(grown.pixel(379, 189), qRgb(0, 0, 0));   // the frame's corner
+  EXPECT_EQ(grown.pixel(390, 195), qRgb(0, 0, 0));   // beyond the picture
 }
 
 TEST(UiControls, StatusBarPanelsDockAndSpring) {
