@@ -134,7 +134,8 @@ void Control::setVisible(bool visible) {
   widget_->setVisible(visible);
 }
 bool Control::enabled() const {
-  return widget_->isEnabled();
+  // What the program set; a control in a disabled frame stays enabled.
+  return !widget_->testAttribute(Qt::WA_ForceDisabled);
 }
 void Control::setEnabled(bool enabled) {
   widget_->setEnabled(enabled);

@@ -124,10 +124,19 @@ TEST(UiForm, ResizeRunsInsideTheSizeChangeOnce) {
   EXPECT_DOUBLE_EQ(form.width(), 9900);
 }
 
-TEST(UiForm, VisibilityIsTheStoredProperty) {
+TEST(UiForm, VisibilityAndEnabledAreTheStoredProperties) {
   ui::Form form("Form2");
   ui::Label label(form, "lblPath");
   ui::ProgressBar progress(form, "ProgressBarNumRec");
+  ui::Frame frame(form, "Frame1");
+  ui::CommandButton inside(frame, "cmdDownLoad", "Download");
+  frame.setEnabled(false);
+  EXPECT_FALSE(frame.enabled());
+  EXPECT_TRUE(inside.enabled());  // greyed by its frame, but enabled as set
+  EXPECT_FALSE(inside.widget()->isEnabled());
+  inside.setEnabled(false);
+  frame.setEnabled(true);
+  EXPECT_FALSE(inside.enabled());
   EXPECT_FALSE(form.visible());
   EXPECT_TRUE(label.visible());  // not on screen, but visible as set
   progress.setVisible(false);
