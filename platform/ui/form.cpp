@@ -541,6 +541,25 @@ void Form::setMouseIcon(const Picture& picture, int hotX, int hotY) {
   if (pointer_ == Pointer::Custom) setMousePointer(pointer_);
 }
 
+void Form::setBorderStyle(BorderStyle style) {
+  if (style == borderStyle_) return;
+  borderStyle_ = style;
+  const bool shown = window_->isVisible();
+  inProgramChange_ = true;
+  if (style == BorderStyle::FixedSingle) {
+    window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint);
+    window_->setFixedSize(window_->size());
+  } else {
+    window_->setWindowFlags(Qt::Window);
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  if (shown) window_->show();  // new window flags hide the window
+  inProgramChange_ = false;
+}
+
 // ---- window state and geometry
 WindowState Form::windowState() const {
   if (!visible_) return pendingState_;
@@ -655,7 +674,10 @@ void Form::setOuterSize(int widthPx, int heightPx) {
   const int h = std::max(1, heightPx - kFrameCaption - kFrameBottom);
   if (window_->width() == w && window_->height() == h) return;
   inProgramChange_ = true;
-  window_->resize(w, h);
+  if (borderStyle_ == BorderStyle::FixedSingle)
+    window_->setFixedSize(w, h);
+  else
+    window_->resize(w, h);
   inProgramChange_ = false;
   reportedWidth_ = outerWidthPixels();
   reportedHeight_ = outerHeightPixels();

@@ -111,6 +111,9 @@ class Menu {
 };
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+// A fixed single border keeps the window at the size the program gives it:
+// the user can neither drag its edges nor maximize it.
+enum class BorderStyle { FixedSingle = 1, Sizable = 2 };
 enum class ShowMode { Modeless, Modal };
 
 class Form : public Container {
@@ -163,6 +166,8 @@ class Form : public Container {
   Pointer mousePointer() const { return pointer_; }
   void setMousePointer(Pointer pointer);
   void setMouseIcon(const Picture& picture, int hotX, int hotY);
+  BorderStyle borderStyle() const { return borderStyle_; }
+  void setBorderStyle(BorderStyle style);
 
   // ---- window state and geometry (twips, outer size)
   WindowState windowState() const;
@@ -221,6 +226,7 @@ class Form : public Container {
   WindowState pendingState_ = WindowState::Normal;
   Colour backColor_ = kButtonFace;
   Pointer pointer_ = Pointer::Default;
+  BorderStyle borderStyle_ = BorderStyle::Sizable;
   std::unique_ptr<QCursor> customCursor_;
   detail::Twips left_, top_, width_, height_;
   int reportedWidth_ = -1, reportedHeight_ = -1;

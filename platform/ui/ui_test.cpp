@@ -124,6 +124,27 @@ TEST(UiForm, ResizeRunsInsideTheSizeChangeOnce) {
   EXPECT_DOUBLE_EQ(form.width(), 9900);
 }
 
+TEST(UiForm, FixedBorderKeepsTheSizeTheProgramGives) {
+  ui::Form form("Form4");
+  form.setWidth(9000);
+  form.setHeight(7500);
+  form.setBorderStyle(ui::BorderStyle::FixedSingle);
+  form.show();
+  QWidget* w = form.widget();
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());
+  EXPECT_EQ(w->minimumSize(), w->size());
+  EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(form.visible() && w->isVisible());
+  w->resize(200, 100);  // as a drag of its edge would
+  EXPECT_DOUBLE_EQ(form.width(), 9000);
+  form.setWidth(6000);  // the program still sizes it
+  EXPECT_DOUBLE_EQ(form.width(), 6000);
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());
+  EXPECT_EQ(w->maximumSize(), w->size());
+  form.setBorderStyle(ui::BorderStyle::Sizable);
+  EXPECT_NE(w->minimumSize(), w->maximumSize());
+}
+
 TEST(UiForm, VisibilityAndEnabledAreTheStoredProperties) {
   ui::Form form("Form2");
   ui::Label label(form, "lblPath");
