@@ -173,4 +173,13 @@ TEST(UiClips, AnimationPlaysWhileAutoPlayIsOn) {
   EXPECT_TRUE(hourglass.playing());
   EXPECT_EQ(errorNumber([&] { hourglass.open(resource("nothing.avi")); }), 53);
   EXPECT_TRUE(hourglass.isOpen());  // a failed open keeps the clip
+
+  // Unloading the form stops its clips; the frame reached stays.
+  form.show();
+  EXPECT_TRUE(hourglass.playing());
+  form.unload();
+  EXPECT_FALSE(hourglass.playing());
+  const int shown = hourglass.frame();
+  rt::waitForEvents(0.3);
+  EXPECT_EQ(hourglass.frame(), shown);
 }

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/ui/common_controls.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cp1252.h"
 #include "platform/ui/detail.h"
@@ -396,7 +397,7 @@ void Form::load() {
   loaded_ = true;
   loading_ = true;
   shownThisLoad_ = false;
-  updateTimers();
+  followLoad();
   struct Done {
     Form& f;
     ~Done() { f.loading_ = false; }
@@ -458,7 +459,7 @@ void Form::unload() {
       f.hide();
       f.loaded_ = false;
       f.shownThisLoad_ = false;
-      f.updateTimers();
+      f.followLoad();
       if (f.modalLoop_) f.modalLoop_->quit();
       wakeDriver();
     }
@@ -473,7 +474,7 @@ void Form::discard() {
   inProgramChange_ = true;
   window_->hide();
   inProgramChange_ = false;
-  updateTimers();
+  followLoad();
 }
 
 void Form::activate() {
@@ -507,8 +508,10 @@ void Form::toolkitStateChanged() {
   detail::fire(onResize);
 }
 
-void Form::updateTimers() {
+void Form::followLoad() {
   for (Timer* t : timers_) t->update();
+  if (!loaded_)
+    for (Animation* a : animations_) a->stop();
 }
 
 void Form::updateMenuBar() {

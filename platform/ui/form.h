@@ -58,6 +58,7 @@ class LocalLoop;
 
 namespace ui {
 
+class Animation;
 class Form;
 class Timer;
 
@@ -191,6 +192,7 @@ class Form : public Container {
 
  private:
   friend class detail::FormWindow;
+  friend class Animation;
   friend class Menu;
   friend class Timer;
   friend int run(Form& first);
@@ -205,7 +207,7 @@ class Form : public Container {
   void toolkitResized();
   void toolkitStateChanged();
   void discard();
-  void updateTimers();
+  void followLoad();  // timers and clips follow the form's load
   void updateMenuBar();
   int outerWidthPixels() const;
   int outerHeightPixels() const;
@@ -215,6 +217,7 @@ class Form : public Container {
   QWidget* client_ = nullptr;
   std::vector<std::unique_ptr<Menu>> menus_;
   std::vector<Timer*> timers_;
+  std::vector<Animation*> animations_;
   bool loaded_ = false;
   bool loading_ = false;
   bool unloading_ = false;
