@@ -115,3 +115,29 @@ TEST(UiDriver, ModalFormReturnsWhenClosedAndTheLastUnloadEndsTheRun) {
   EXPECT_EQ(steps, (std::vector<std::string>{"help load", "help shown", "modal returned"}));
   EXPECT_FALSE(main.loaded());
 }
+
+// A window handed over to while it is still loaded (hidden) runs its load
+// again, as a window shown afresh does.
+TEST(UiDriver, HandOverToALoadedWindowRunsItsLoad) {
+  ui::Form a("Form1"), b("Form2");
+  int bLoads = 0, bUnloads = 0;
+  a.onLoad = [&] {
+    a.show();
+    b.load();  // loaded before its turn, never shown
+    a.hide();
+    ui::showNext(b);
+  };
+  b.onLoad = [&] {
+    if (++bLoads < 2) return;
+    b.show();
+    rt::endProgram(5);
+  };
+  b.onUnload = [&] {
+    ++bUnloads;
+    if (b.visible()) rt::endProgram(6);
+  };
+  QTimer::singleShot(2000, b.widget(), [&] { b.widget()->close(); });  // a driver that hangs
+  EXPECT_EQ(ui::run(a), 5);
+  EXPECT_EQ(bLoads, 2);
+  EXPECT_EQ(bUnloads, 1);  // the quiet unload before its turn
+}

@@ -713,6 +713,13 @@ int run(Form& first) {
     Form* form = &first;
     while (form) {
       nextForm = nullptr;
+      if (form->loaded()) {
+        // Still loaded from an earlier turn: unload it hidden (so that its
+        // unload does not end the program), then show it, so that its load
+        // runs as for any window that takes over.
+        form->hide();
+        form->unload();
+      }
       form->show();
       while (!nextForm && !rt::hasParkedException() &&
              std::any_of(forms().begin(), forms().end(), [](Form* f) { return f->loaded(); })) {

@@ -18,7 +18,8 @@
 //
 //   run(first): show `first` (its load runs inside the show). When the load
 //   returns: if a window was requested with showNext(), show that one the
-//   same way; else serve events until a handler requests one or no form is
+//   same way - a window still loaded is first hidden and unloaded, so that
+//   its load runs again; else serve events until a handler requests one or no form is
 //   loaded any more. rt::ProgramEnded, thrown from a load or parked by a
 //   handler, ends the driver: every form is closed without further events and
 //   run() returns the exit code.
