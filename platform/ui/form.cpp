@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/dialog/dialog_service.h"
 #include "platform/ui/common_controls.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cp1252.h"
@@ -20,28 +21,6 @@ namespace ui {
 
 // ---- internals ----------------------------------------------------------------
 namespace detail {
-
-namespace {
-std::vector<LocalLoop*>& localLoops() {
-  static std::vector<LocalLoop*> loops;
-  return loops;
-}
-}  // namespace
-
-LocalLoop::LocalLoop() {
-  localLoops().push_back(this);
-}
-LocalLoop::~LocalLoop() {
-  std::erase(localLoops(), this);
-}
-void quitLocalLoops() {
-  for (LocalLoop* loop : localLoops()) loop->quit();
-}
-
-void park(std::exception_ptr e) {
-  rt::parkException(std::move(e));
-  quitLocalLoops();
-}
 
 Form* formOf(const QWidget* w) {
   auto* window = w ? dynamic_cast<const FormWindow*>(w->window()) : nullptr;
@@ -696,6 +675,26 @@ Menu& Form::addMenu(std::string name, const std::string& caption) {
 }
 
 // ---- driver -------------------------------------------------------------------
+namespace {
+// An event handler failed and no code trapped its error: the standard error
+// box says what failed, then the program ends as rt::endProgram ends it (ports
+// closed, files flushed), with exit code 1. The forms are closed already, so
+// that no handler runs while the box is up.
+int endAfterFailure(const rt::HandlerFailure& failure) {
+  const std::string place = "Event procedure";
+  const std::string text = failure.error() ? rt::errorBoxText(place, *failure.error())
+                                           : place + "\r\n\r\n" + failure.description();
+  dlg::msgBox(text, dlg::Buttons::OK, dlg::Icon::Exclamation);
+  int code = 1;
+  try {
+    rt::endProgram(code);
+  } catch (const rt::ProgramEnded& e) {
+    code = e.code;
+  }
+  return code;
+}
+}  // namespace
+
 int run(Form& first) {
   struct Running {
     Running() {
@@ -706,6 +705,12 @@ int run(Form& first) {
       driverRunning = false;
       nextForm = nullptr;
       for (Form* f : forms()) f->discard();
+      // The run is over: what a handler parked on the way out (e.g. a receive
+      // event while the error box was up) has no code left to go to.
+      try {
+        rt::rethrowParked();
+      } catch (...) {
+      }
     }
   } running;
   int code = 0;
@@ -733,6 +738,9 @@ int run(Form& first) {
     }
   } catch (const rt::ProgramEnded& e) {
     code = e.code;
+  } catch (const rt::HandlerFailure& failure) {
+    for (Form* f : forms()) f->discard();
+    code = endAfterFailure(failure);
   }
   driverWait = nullptr;
   return code;
