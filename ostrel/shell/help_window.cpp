@@ -13,6 +13,7 @@ Form4::Form4()
       Line1(*this, "Line1"),
       Label2(*this, "Label2"),
       Command1(*this, "Command1", "OK") {
+  setBorderStyle(ui::BorderStyle::FixedSingle);
   setWidth(ui::twips(600));
   setHeight(ui::twips(500));
   setBackColor(ui::kWhite);

@@ -47,6 +47,7 @@ Form1::Form1()
   currentForm1 = this;
   // The design: logo and version above, the hourglass and the message in the
   // middle, the exit clip framed by its button at the bottom right.
+  setBorderStyle(ui::BorderStyle::FixedSingle);
   setWidth(ui::twips(440));
   setHeight(ui::twips(246));
   setBackColor(kBackground);

@@ -136,22 +136,57 @@ void setClock(std::function<double()> clock) { clockStore() = std::move(clock); 
 // ---- events ---------------------------------------------------------------
 namespace {
 std::exception_ptr parked;
-std::vector<QEventLoop*> waits;  // the waitForEvents in progress, innermost last
+std::vector<QEventLoop*> loops;  // the local loops running, innermost last
+
+std::string describe(const std::exception_ptr& e, std::optional<Error>& error) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const Error& x) {
+    error = x;
+    return x.description;
+  } catch (const std::exception& x) {
+    return x.what();
+  } catch (...) {
+    return "Unknown exception";
+  }
+}
 }  // namespace
 
-void parkException(std::exception_ptr e) {
+HandlerFailure::HandlerFailure(std::exception_ptr inner)
+    : inner_(std::move(inner)), description_(describe(inner_, error_)) {}
+
+void parkHandlerException(std::exception_ptr e) {
   if (parked || !e) return;
-  parked = std::move(e);
-  for (QEventLoop* loop : waits) loop->quit();
+  try {
+    std::rethrow_exception(e);
+  } catch (const ProgramEnded&) {
+    parked = std::move(e);
+  } catch (const HandlerFailure&) {
+    parked = std::move(e);
+  } catch (...) {
+    parked = std::make_exception_ptr(HandlerFailure(std::move(e)));
+  }
+  for (QEventLoop* loop : loops) loop->quit();
 }
 
-bool hasParkedException() { return static_cast<bool>(parked); }
+bool hasParkedException() {
+  return static_cast<bool>(parked);
+}
 
 void rethrowParked() {
   if (!parked) return;
   std::exception_ptr e = std::move(parked);
   parked = nullptr;
   std::rethrow_exception(e);
+}
+
+void execLocalLoop(QEventLoop& loop) {
+  if (parked) return;
+  loops.push_back(&loop);
+  struct Leave {
+    ~Leave() { loops.pop_back(); }
+  } leave;
+  loop.exec();
 }
 
 void doEvents() {
@@ -169,9 +204,7 @@ void waitForEvents(double seconds, const std::function<void(QEventLoop&)>& arm) 
   QEventLoop loop;
   QTimer::singleShot(static_cast<int>(seconds * 1000.0 + 0.5), &loop, &QEventLoop::quit);
   if (arm) arm(loop);
-  waits.push_back(&loop);
-  loop.exec();
-  waits.pop_back();
+  execLocalLoop(loop);
   rethrowParked();
 }
 

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 class QEventLoop;
-#include <string>
 
 namespace rt {
 
@@ -99,13 +100,41 @@ void waitForEvents(double seconds, const std::function<void(QEventLoop&)>& arm =
 
 // Nothing may unwind through the toolkit's event dispatch, so the layers that
 // call handlers from it (windows, serial receive events) catch what a handler
-// throws and park it here. Parking ends every waitForEvents in progress;
-// doEvents and waitForEvents then throw the parked exception in their caller,
-// e.g. ProgramEnded from a close button unwinds the polling loop around it.
-// Only the first parked exception is kept until it is thrown again.
-void parkException(std::exception_ptr e);
+// throws and park it here. Parking ends every waitForEvents and local loop in
+// progress; doEvents and waitForEvents then throw the parked exception in
+// their caller, e.g. ProgramEnded from a close button unwinds the polling
+// loop around it. Only the first parked exception is kept until it is thrown
+// again.
+//
+// The code that yields is seldom the code the handler belongs to: it is
+// often the converter link waiting for a reply, whose error traps would take
+// a handler's Error for a failure of their own. So anything but ProgramEnded
+// is parked wrapped in a HandlerFailure, which those traps let pass. It
+// unwinds to the program's driver (ui::run), which shows the error and ends
+// the program.
+class HandlerFailure {
+ public:
+  explicit HandlerFailure(std::exception_ptr inner);
+  const std::exception_ptr& inner() const { return inner_; }
+  // The application error the handler threw, or nullptr for another exception.
+  const Error* error() const { return error_ ? &*error_ : nullptr; }
+  // The error's description, the exception's text, or "Unknown exception".
+  const std::string& description() const { return description_; }
+
+ private:
+  std::exception_ptr inner_;
+  std::optional<Error> error_;
+  std::string description_;
+};
+// Parks what a handler threw: ProgramEnded and HandlerFailure as they are,
+// anything else wrapped in a HandlerFailure.
+void parkHandlerException(std::exception_ptr e);
 bool hasParkedException();
 // Throws the parked exception, if any, and forgets it.
 void rethrowParked();
+// Runs a local event loop of a layer (a modal window, a driver's wait) until
+// it quits; parking an exception quits it too. Returns at once when an
+// exception is parked already. The caller decides when to rethrow it.
+void execLocalLoop(QEventLoop& loop);
 
 }  // namespace rt

@@ -20,7 +20,8 @@ TEST(Runtime, ErrorBoxText) {
     EXPECT_EQ(rt::errorBoxText("Function f_Str_Model ", e),
               "Function f_Str_Model \r\n\r\nError Source: Ostrel\r\nError Number: -2147220504\r\n"
               "Error Description: f_Str_Send function, comunication error ! ");
-    EXPECT_EQ(rt::errorBoxText("Sub Form_Load", e, "Form2").substr(0, 20), "Form2\r\n\r\nSub Form_Lo");
+    EXPECT_EQ(rt::errorBoxText("Sub Form_Load", e, "Form2").substr(0, 20),
+              "Form2\r\n\r\nSub Form_Lo");
   }
 }
 
@@ -50,6 +51,35 @@ TEST(Runtime, WaitForEventsReturnsAfterItsTime) {
   double took = rt::now() - start;
   EXPECT_GE(took, 0.04);
   EXPECT_LT(took, 1.0);
+}
+
+TEST(Runtime, HandlerExceptionsParkAsTheEndOrAsAFailure) {
+  rt::parkHandlerException(std::make_exception_ptr(rt::ProgramEnded{4}));
+  rt::parkHandlerException(std::make_exception_ptr(std::runtime_error("second")));  // kept out
+  EXPECT_THROW(rt::doEvents(), rt::ProgramEnded);
+  EXPECT_FALSE(rt::hasParkedException());
+
+  rt::parkHandlerException(std::make_exception_ptr(rt::Error(380, "Ostrel", "Invalid")));
+  try {
+    rt::waitForEvents(5);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const rt::HandlerFailure& f) {
+    ASSERT_NE(f.error(), nullptr);
+    EXPECT_EQ(f.error()->number, 380);
+    EXPECT_EQ(f.description(), "Invalid");
+    // Parked again on its way out of another handler, it is not wrapped twice.
+    rt::parkHandlerException(std::current_exception());
+  }
+  EXPECT_THROW(rt::rethrowParked(), rt::HandlerFailure);
+
+  rt::parkHandlerException(std::make_exception_ptr(42));
+  try {
+    rt::rethrowParked();
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const rt::HandlerFailure& f) {
+    EXPECT_EQ(f.error(), nullptr);
+    EXPECT_EQ(f.description(), "Unknown exception");
+  }
 }
 
 TEST(Runtime, JoinPath) {

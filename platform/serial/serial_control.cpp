@@ -275,7 +275,7 @@ void SerialControl::scheduleReceiveEvent() {
       if (portOpen() && rThreshold_ > 0 && static_cast<int>(inbuf_.size()) >= rThreshold_)
         fireReceiveEvent();
     } catch (...) {
-      rt::parkException(std::current_exception());
+      rt::parkHandlerException(std::current_exception());
     }
   });
 }

@@ -41,7 +41,9 @@ class PtyLine {
     ::close(master);
     fs::remove(link);
   }
-  void send(const std::string& b) { ASSERT_EQ(::write(master, b.data(), b.size()), (ssize_t)b.size()); }
+  void send(const std::string& b) {
+    ASSERT_EQ(::write(master, b.data(), b.size()), (ssize_t)b.size());
+  }
   std::string receive() {
     std::string out;
     char buf[256];
@@ -184,7 +186,7 @@ TEST_F(SerialTest, ReceiveEventFiresOnlyWhenYielding) {
   });
   line->send("xy");
   while (c.inBufferCount() < 2) c.waitForData(0.1);
-  c.setRThreshold(1);  // armed while bytes wait
+  c.setRThreshold(1);   // armed while bytes wait
   EXPECT_EQ(fired, 0);  // not before the program yields
   rt::doEvents();
   EXPECT_EQ(fired, 1);
@@ -285,4 +287,16 @@ TEST_F(SerialTest, WhatAReceiveHandlerThrowsReachesTheYieldingCaller) {
         for (int i = 0; i < 100; ++i) c.waitForData(0.05);
       },
       rt::ProgramEnded);
+  // Its errors come as a handler failure, which the caller's error traps let pass.
+  c.setOnComm([&](int) { rt::raise(rt::kArgError, "Value out of range"); });
+  line->send("y");
+  auto trappedWaits = [&] {
+    for (int i = 0; i < 100; ++i) {
+      try {
+        c.waitForData(0.05);
+      } catch (const rt::Error&) {
+      }
+    }
+  };
+  EXPECT_THROW(trappedWaits(), rt::HandlerFailure);
 }

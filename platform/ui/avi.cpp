@@ -80,13 +80,21 @@ Format readFormat(std::span<const std::uint8_t> strf) {
   return f;
 }
 
+// Lists nested deeper than this in the movie list make the file invalid
+// (clips hold "rec " lists one level deep, if at all).
+constexpr int kMaxListDepth = 4;
+// The most pixels a clip may decode to, all frames together (a frame is
+// decoded once here and once more for showing).
+constexpr std::uint64_t kMaxClipPixels = 64u << 20;
+
 // Collects the frame chunks ("##db", "##dc") of the movie list, descending
 // into "rec " lists.
-void collectFrames(std::span<const std::uint8_t> d,
-                   std::vector<std::span<const std::uint8_t>>& out) {
+void collectFrames(std::span<const std::uint8_t> d, std::vector<std::span<const std::uint8_t>>& out,
+                   int depth = 0) {
   for (const Chunk& c : chunks(d)) {
     if (isTag(d, c.tagAt, "LIST")) {
-      if (c.data.size() >= 4) collectFrames(c.data.subspan(4), out);
+      if (depth >= kMaxListDepth) invalid();
+      if (c.data.size() >= 4) collectFrames(c.data.subspan(4), out, depth + 1);
       continue;
     }
     if (d[c.tagAt + 2] == 'd' && (d[c.tagAt + 3] == 'b' || d[c.tagAt + 3] == 'c'))
@@ -173,10 +181,14 @@ AviClip parseAvi(std::span<const std::uint8_t> file) {
     clip.secondsPerFrame = microseconds / 1e6;
 
   const int w = clip.width, h = clip.height;
+  if (frameData.size() * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) >
+      kMaxClipPixels)
+    invalid();
   const bool bottomUp = format->height > 0;
   const size_t stride = (static_cast<size_t>(w) * format->bits / 8 + 3) & ~size_t{3};
   std::vector<std::uint8_t> indices(static_cast<size_t>(w) * h, 0);
   QImage previous(w, h, QImage::Format_RGB32);
+  if (previous.isNull()) invalid();  // no memory for a picture of this size
   previous.fill(format->bits == 8 ? format->palette[0] : qRgb(0, 0, 0));
   for (auto data : frameData) {
     if (data.empty()) {  // a dropped frame repeats the one before
@@ -184,6 +196,7 @@ AviClip parseAvi(std::span<const std::uint8_t> file) {
       continue;
     }
     QImage frame(w, h, QImage::Format_RGB32);
+    if (frame.isNull()) invalid();
     if (format->compression == 1) {
       decodeRle8(data, w, h, indices);
       for (int y = 0; y < h; ++y) {

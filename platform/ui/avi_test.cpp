@@ -20,6 +20,42 @@ std::vector<std::uint8_t> fileBytes(const std::string& path) {
 }
 
 using uitest::errorNumber;
+
+// A made-up clip file, built chunk by chunk.
+using Bytes = std::vector<std::uint8_t>;
+Bytes join(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+Bytes le32(std::uint32_t v) {
+  return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+          static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+}
+Bytes tag(const char* t) {
+  return Bytes(t, t + 4);
+}
+Bytes chunk(const char* t, const Bytes& data) {
+  Bytes out = join({tag(t), le32(static_cast<std::uint32_t>(data.size())), data});
+  if (data.size() & 1) out.push_back(0);
+  return out;
+}
+Bytes list(const char* type, const Bytes& content) {
+  return chunk("LIST", join({tag(type), content}));
+}
+// An RLE8 clip of width x height pixels whose movie list holds `movi`.
+Bytes clipFile(int width, int height, const Bytes& movi) {
+  Bytes strh = join({tag("vids"), Bytes(52, 0)});
+  Bytes strf =
+      join({le32(40), le32(static_cast<std::uint32_t>(width)),
+            le32(static_cast<std::uint32_t>(height)), le32(8u << 16 | 1u), le32(1), Bytes(20, 0)});
+  Bytes header =
+      list("hdrl", join({chunk("avih", Bytes(56, 0)),
+                         list("strl", join({chunk("strh", strh), chunk("strf", strf)}))}));
+  return chunk("RIFF", join({tag("AVI "), header, list("movi", movi)}));
+}
+// An RLE8 frame that ends at once (the picture keeps the one before).
+const Bytes kEmptyRleFrame = chunk("00dc", {0, 1});
 }  // namespace
 
 // The shipped clips decode to exactly the pictures they were made from.
@@ -90,6 +126,32 @@ TEST(UiClips, DamagedFilesAreRefused) {
   EXPECT_EQ(errorNumber([&] { ui::parseAvi(wav); }), 321);
 }
 
+// A crafted file must not exhaust the stack or the memory.
+TEST(UiClips, DeepListsAndOversizedClipsAreRefused) {
+  auto nested = [](int depth) {
+    // The list heads first (each list holds the ones below it and the
+    // frame), so that the file is not copied once per level.
+    Bytes out;
+    const size_t innermost = kEmptyRleFrame.size();
+    for (int level = 0; level < depth; ++level) {
+      const size_t size = 4 + innermost + 12 * static_cast<size_t>(depth - level - 1);
+      Bytes head = join({tag("LIST"), le32(static_cast<std::uint32_t>(size)), tag("rec ")});
+      out.insert(out.end(), head.begin(), head.end());
+    }
+    out.insert(out.end(), kEmptyRleFrame.begin(), kEmptyRleFrame.end());
+    return out;
+  };
+  ui::AviClip shallow = ui::parseAvi(clipFile(4, 3, nested(3)));
+  EXPECT_EQ(shallow.frames.size(), 1u);
+  EXPECT_EQ(errorNumber([&] { ui::parseAvi(clipFile(4, 3, nested(100000))); }), 321);
+
+  // Tiny frames of the largest picture: the clip as a whole is too big.
+  Bytes frames;
+  for (int k = 0; k < 5; ++k) frames = join({frames, kEmptyRleFrame});
+  EXPECT_EQ(errorNumber([&] { ui::parseAvi(clipFile(4096, 4096, frames)); }), 321);
+  EXPECT_EQ(ui::parseAvi(clipFile(64, 64, frames)).frames.size(), 5u);
+}
+
 TEST(UiClips, AnimationPlaysWhileAutoPlayIsOn) {
   ui::Form form("Form1");
   ui::Animation exitClip(form, "AnimationExit");
@@ -111,4 +173,13 @@ TEST(UiClips, AnimationPlaysWhileAutoPlayIsOn) {
   EXPECT_TRUE(hourglass.playing());
   EXPECT_EQ(errorNumber([&] { hourglass.open(resource("nothing.avi")); }), 53);
   EXPECT_TRUE(hourglass.isOpen());  // a failed open keeps the clip
+
+  // Unloading the form stops its clips; the frame reached stays.
+  form.show();
+  EXPECT_TRUE(hourglass.playing());
+  form.unload();
+  EXPECT_FALSE(hourglass.playing());
+  const int shown = hourglass.frame();
+  rt::waitForEvents(0.3);
+  EXPECT_EQ(hourglass.frame(), shown);
 }

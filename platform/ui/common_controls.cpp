@@ -283,9 +283,12 @@ class AnimationWidget : public QWidget {
 Animation::Animation(Container& parent, std::string name)
     : Control(parent, std::move(name), new AnimationWidget), timer_(std::make_unique<QTimer>()) {
   QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] { next(); });
+  form().animations_.push_back(this);
 }
 
-Animation::~Animation() = default;
+Animation::~Animation() {
+  std::erase(form().animations_, this);
+}
 
 void Animation::open(const std::string& path) {
   AviClip clip = readAvi(path);

@@ -116,7 +116,8 @@ class UpDown : public Control {
   std::function<void()> onDownClick;
 };
 
-// Plays an AVI clip (see avi.h) in a loop, centred in its box. While
+// Plays an AVI clip (see avi.h) in a loop, centred in its box; unloading its
+// form stops it (the frame reached stays shown). While
 // transparent (the default) the clip's background colour - that of the first
 // frame's top-left pixel - shows the container behind it.
 class Animation : public Control {

@@ -134,7 +134,8 @@ void Control::setVisible(bool visible) {
   widget_->setVisible(visible);
 }
 bool Control::enabled() const {
-  return widget_->isEnabled();
+  // What the program set; a control in a disabled frame stays enabled.
+  return !widget_->testAttribute(Qt::WA_ForceDisabled);
 }
 void Control::setEnabled(bool enabled) {
   widget_->setEnabled(enabled);
@@ -480,11 +481,13 @@ void PictureBox::cls() {
 void PictureBox::stretchMonochrome(const MonochromeBits& bits, int destWidth, int destHeight) {
   QImage image = ui::stretchMonochrome(bits, destWidth, destHeight, backColor(), foreColor());
   auto* w = static_cast<PictureWidget*>(widget());
-  QPainter(&w->canvas).drawImage(0, 0, image);
+  // The box may have grown since its last paint: draw on a canvas of its
+  // present size, or the new area would stay back colour.
+  QPainter(&w->fitted()).drawImage(0, 0, image);
   w->update();
 }
 QImage PictureBox::snapshot() const {
-  return static_cast<PictureWidget*>(widget())->canvas;
+  return static_cast<PictureWidget*>(widget())->fitted();
 }
 
 // ---- TextBox ------------------------------------------------------------------

@@ -46,6 +46,7 @@ class Control {
   // The stored visibility: what the program set, also while the form is hidden.
   bool visible() const;
   void setVisible(bool visible);
+  // The stored state, as for visible(): true inside a disabled frame.
   bool enabled() const;
   void setEnabled(bool enabled);
   std::string toolTip() const;

@@ -17,38 +17,31 @@ class Form;
 
 namespace ui::detail {
 
-// Parks what a handler threw (rt::parkException) and ends the layer's own
-// local loops (modal forms, the driver's wait), so that the program's code
-// gets it back at its next doEvents or wait.
-void park(std::exception_ptr e);
-
 // Calls a handler on behalf of the toolkit. Nothing may unwind through Qt, so
-// whatever it throws is parked. While an exception is parked no further
-// handler runs: the program is unwinding to the code that yields.
+// whatever it throws is parked (rt::parkHandlerException), which also ends the
+// layer's local loops; the program's code gets it back at its next doEvents
+// or wait, and the driver at the latest. While an exception is parked no
+// further handler runs: the program is unwinding to the code that yields.
 template <class F, class... A>
 void fire(const F& handler, A&&... args) {
   if (!handler || rt::hasParkedException()) return;
   try {
     handler(std::forward<A>(args)...);
   } catch (...) {
-    park(std::current_exception());
+    rt::parkHandlerException(std::current_exception());
   }
 }
 
-// A local event loop that park() ends; runs until quit() or a park.
+// A local event loop (a modal form's, the driver's wait); runs until quit()
+// or a park.
 class LocalLoop {
  public:
-  LocalLoop();
-  ~LocalLoop();
-  LocalLoop(const LocalLoop&) = delete;
-  LocalLoop& operator=(const LocalLoop&) = delete;
-  void exec() { loop_.exec(); }
+  void exec() { rt::execLocalLoop(loop_); }
   void quit() { loop_.quit(); }
 
  private:
   QEventLoop loop_;
 };
-void quitLocalLoops();
 
 // The top-level window of a form.
 class FormWindow : public QMainWindow {

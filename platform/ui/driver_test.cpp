@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <stdexcept>
 
+#include "platform/dialog/dialog_service.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/ui.h"
 
@@ -114,4 +116,98 @@ TEST(UiDriver, ModalFormReturnsWhenClosedAndTheLastUnloadEndsTheRun) {
   EXPECT_EQ(ui::run(main), 0);
   EXPECT_EQ(steps, (std::vector<std::string>{"help load", "help shown", "modal returned"}));
   EXPECT_FALSE(main.loaded());
+}
+
+// A window handed over to while it is still loaded (hidden) runs its load
+// again, as a window shown afresh does.
+TEST(UiDriver, HandOverToALoadedWindowRunsItsLoad) {
+  ui::Form a("Form1"), b("Form2");
+  int bLoads = 0, bUnloads = 0;
+  a.onLoad = [&] {
+    a.show();
+    b.load();  // loaded before its turn, never shown
+    a.hide();
+    ui::showNext(b);
+  };
+  b.onLoad = [&] {
+    if (++bLoads < 2) return;
+    b.show();
+    rt::endProgram(5);
+  };
+  b.onUnload = [&] {
+    ++bUnloads;
+    if (b.visible()) rt::endProgram(6);
+  };
+  QTimer::singleShot(2000, b.widget(), [&] { b.widget()->close(); });  // a driver that hangs
+  EXPECT_EQ(ui::run(a), 5);
+  EXPECT_EQ(bLoads, 2);
+  EXPECT_EQ(bUnloads, 1);  // the quiet unload before its turn
+}
+
+// What a handler throws is not taken by the error traps of the code that
+// happens to yield (a link waiting for a reply): it reaches the driver, which
+// shows the error box and ends the program.
+TEST(UiDriver, AHandlersErrorPassesTheYieldingCodesTraps) {
+  struct Case {
+    std::function<void()> fail;
+    std::string box;
+  } cases[] = {
+      {[] { rt::raise(rt::kArgError, "Value out of range"); },
+       rt::errorBoxText("Event procedure",
+                        rt::Error(rt::kArgError, rt::programTitle(), "Value out of range"))},
+      {[] { throw std::runtime_error("stoi"); }, "Event procedure\r\n\r\nstoi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    dlg::ScopedScriptedDialogs dialogs;
+    ui::Form form("Form2");
+    ui::CommandButton button(form, "cmdDownLoad", "Download");
+    button.onClick = c.fail;
+    bool portClosed = false;
+    rt::addEndHook([&] { portClosed = true; });
+    int waits = 0, trapped = 0;
+    form.onLoad = [&] {
+      form.show();
+      QTimer::singleShot(20, button.widget(),
+                         [&] { static_cast<QPushButton*>(button.widget())->click(); });
+      while (++waits < 100) {
+        try {  // as the link's waits trap their failures
+          rt::waitForEvents(0.05);
+        } catch (const rt::Error&) {
+          ++trapped;
+        } catch (const std::exception&) {
+          ++trapped;
+        }
+      }
+      form.unload();  // not reached when the failure unwinds the load
+    };
+    EXPECT_EQ(ui::run(form), 1);
+    EXPECT_EQ(trapped, 0);
+    EXPECT_LT(waits, 100);
+    EXPECT_TRUE(portClosed);
+    EXPECT_FALSE(form.loaded());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, c.box);
+    EXPECT_EQ(dialogs.messages()[0].icon, dlg::Icon::Exclamation);
+  }
+}
+
+// An exception parked by another layer (a serial receive event) ends a modal
+// form's loop as one parked by a form's own handler does.
+TEST(UiDriver, AParkFromAnotherLayerEndsAModalLoop) {
+  ui::Form help("Form4");
+  QTimer::singleShot(20, help.widget(), [] {
+    rt::parkHandlerException(std::make_exception_ptr(rt::Error(8005, "MSComm", "Port closed")));
+  });
+  QTimer::singleShot(3000, help.widget(), [&] { help.hide(); });  // should the loop hang
+  const double start = rt::now();
+  try {
+    help.show(ui::ShowMode::Modal);
+    ADD_FAILURE() << "the modal show returned";
+  } catch (const rt::HandlerFailure& f) {
+    ASSERT_NE(f.error(), nullptr);
+    EXPECT_EQ(f.error()->number, 8005);
+  }
+  EXPECT_LT(rt::now() - start, 2.0);
+  EXPECT_FALSE(rt::hasParkedException());
 }

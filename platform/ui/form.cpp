@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/dialog/dialog_service.h"
+#include "platform/ui/common_controls.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cp1252.h"
 #include "platform/ui/detail.h"
@@ -19,28 +21,6 @@ namespace ui {
 
 // ---- internals ----------------------------------------------------------------
 namespace detail {
-
-namespace {
-std::vector<LocalLoop*>& localLoops() {
-  static std::vector<LocalLoop*> loops;
-  return loops;
-}
-}  // namespace
-
-LocalLoop::LocalLoop() {
-  localLoops().push_back(this);
-}
-LocalLoop::~LocalLoop() {
-  std::erase(localLoops(), this);
-}
-void quitLocalLoops() {
-  for (LocalLoop* loop : localLoops()) loop->quit();
-}
-
-void park(std::exception_ptr e) {
-  rt::parkException(std::move(e));
-  quitLocalLoops();
-}
 
 Form* formOf(const QWidget* w) {
   auto* window = w ? dynamic_cast<const FormWindow*>(w->window()) : nullptr;
@@ -396,7 +376,7 @@ void Form::load() {
   loaded_ = true;
   loading_ = true;
   shownThisLoad_ = false;
-  updateTimers();
+  followLoad();
   struct Done {
     Form& f;
     ~Done() { f.loading_ = false; }
@@ -458,7 +438,7 @@ void Form::unload() {
       f.hide();
       f.loaded_ = false;
       f.shownThisLoad_ = false;
-      f.updateTimers();
+      f.followLoad();
       if (f.modalLoop_) f.modalLoop_->quit();
       wakeDriver();
     }
@@ -473,7 +453,7 @@ void Form::discard() {
   inProgramChange_ = true;
   window_->hide();
   inProgramChange_ = false;
-  updateTimers();
+  followLoad();
 }
 
 void Form::activate() {
@@ -507,8 +487,10 @@ void Form::toolkitStateChanged() {
   detail::fire(onResize);
 }
 
-void Form::updateTimers() {
+void Form::followLoad() {
   for (Timer* t : timers_) t->update();
+  if (!loaded_)
+    for (Animation* a : animations_) a->stop();
 }
 
 void Form::updateMenuBar() {
@@ -539,6 +521,25 @@ void Form::setMousePointer(Pointer pointer) {
 void Form::setMouseIcon(const Picture& picture, int hotX, int hotY) {
   customCursor_ = std::make_unique<QCursor>(QPixmap::fromImage(picture.image()), hotX, hotY);
   if (pointer_ == Pointer::Custom) setMousePointer(pointer_);
+}
+
+void Form::setBorderStyle(BorderStyle style) {
+  if (style == borderStyle_) return;
+  borderStyle_ = style;
+  const bool shown = window_->isVisible();
+  inProgramChange_ = true;
+  if (style == BorderStyle::FixedSingle) {
+    window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint);
+    window_->setFixedSize(window_->size());
+  } else {
+    window_->setWindowFlags(Qt::Window);
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  if (shown) window_->show();  // new window flags hide the window
+  inProgramChange_ = false;
 }
 
 // ---- window state and geometry
@@ -655,7 +656,10 @@ void Form::setOuterSize(int widthPx, int heightPx) {
   const int h = std::max(1, heightPx - kFrameCaption - kFrameBottom);
   if (window_->width() == w && window_->height() == h) return;
   inProgramChange_ = true;
-  window_->resize(w, h);
+  if (borderStyle_ == BorderStyle::FixedSingle)
+    window_->setFixedSize(w, h);
+  else
+    window_->resize(w, h);
   inProgramChange_ = false;
   reportedWidth_ = outerWidthPixels();
   reportedHeight_ = outerHeightPixels();
@@ -671,6 +675,26 @@ Menu& Form::addMenu(std::string name, const std::string& caption) {
 }
 
 // ---- driver -------------------------------------------------------------------
+namespace {
+// An event handler failed and no code trapped its error: the standard error
+// box says what failed, then the program ends as rt::endProgram ends it (ports
+// closed, files flushed), with exit code 1. The forms are closed already, so
+// that no handler runs while the box is up.
+int endAfterFailure(const rt::HandlerFailure& failure) {
+  const std::string place = "Event procedure";
+  const std::string text = failure.error() ? rt::errorBoxText(place, *failure.error())
+                                           : place + "\r\n\r\n" + failure.description();
+  dlg::msgBox(text, dlg::Buttons::OK, dlg::Icon::Exclamation);
+  int code = 1;
+  try {
+    rt::endProgram(code);
+  } catch (const rt::ProgramEnded& e) {
+    code = e.code;
+  }
+  return code;
+}
+}  // namespace
+
 int run(Form& first) {
   struct Running {
     Running() {
@@ -681,6 +705,12 @@ int run(Form& first) {
       driverRunning = false;
       nextForm = nullptr;
       for (Form* f : forms()) f->discard();
+      // The run is over: what a handler parked on the way out (e.g. a receive
+      // event while the error box was up) has no code left to go to.
+      try {
+        rt::rethrowParked();
+      } catch (...) {
+      }
     }
   } running;
   int code = 0;
@@ -688,6 +718,13 @@ int run(Form& first) {
     Form* form = &first;
     while (form) {
       nextForm = nullptr;
+      if (form->loaded()) {
+        // Still loaded from an earlier turn: unload it hidden (so that its
+        // unload does not end the program), then show it, so that its load
+        // runs as for any window that takes over.
+        form->hide();
+        form->unload();
+      }
       form->show();
       while (!nextForm && !rt::hasParkedException() &&
              std::any_of(forms().begin(), forms().end(), [](Form* f) { return f->loaded(); })) {
@@ -701,6 +738,9 @@ int run(Form& first) {
     }
   } catch (const rt::ProgramEnded& e) {
     code = e.code;
+  } catch (const rt::HandlerFailure& failure) {
+    for (Form* f : forms()) f->discard();
+    code = endAfterFailure(failure);
   }
   driverWait = nullptr;
   return code;

@@ -5,11 +5,13 @@
 // members (onLoad, onClick, ...). Handlers that the toolkit calls - a click,
 // a key, the close box, a timer tick, a resize made by the user - run inside
 // Qt's event dispatch, which nothing may unwind through: what such a handler
-// throws is parked (rt::parkException) and thrown again by the program's next
-// rt::doEvents or rt::waitForEvents, so rt::endProgram from a close button
-// unwinds the polling loop that yielded. Events that the program's own calls
-// raise (load from show(), unload from unload(), resize from a size it sets)
-// run directly inside that call.
+// throws is parked (rt::parkHandlerException) and thrown again by the
+// program's next rt::doEvents or rt::waitForEvents, so rt::endProgram from a
+// close button unwinds the polling loop that yielded. Any other exception is
+// parked as an rt::HandlerFailure, which no error trap of the yielding code
+// takes for its own. Events that the program's own calls raise (load from
+// show(), unload from unload(), resize from a size it sets) run directly
+// inside that call.
 //
 // Driver and hand-over. A window's load procedure may never return: it shows
 // the window and then runs a polling loop that yields with rt::doEvents. So
@@ -18,18 +20,23 @@
 //
 //   run(first): show `first` (its load runs inside the show). When the load
 //   returns: if a window was requested with showNext(), show that one the
-//   same way; else serve events until a handler requests one or no form is
-//   loaded any more. rt::ProgramEnded, thrown from a load or parked by a
-//   handler, ends the driver: every form is closed without further events and
-//   run() returns the exit code.
+//   same way - a window still loaded is first hidden and unloaded, so that
+//   its load runs again; else serve events until a handler requests one or
+//   no form is loaded any more. rt::ProgramEnded, thrown from a load or
+//   parked by a handler, ends the driver: every form is closed without
+//   further events and run() returns the exit code. An rt::HandlerFailure
+//   that reaches the driver closes the forms likewise, shows the standard
+//   error box (exclamation style, place "Event procedure"), then ends the
+//   program with rt::endProgram(1) and returns its code.
 //
 // A window hands over by hiding itself, calling showNext(other) and returning
 // from its load (its polling loop returns). The next window's load then
 // unloads the hidden one, whose unload event runs without ending the program.
 // Without a running driver showNext() shows the window at once, nested.
-// rt::ProgramEnded is no std::exception: code that traps errors must let it
-// pass (no catch (...) that swallows it). Any other exception that leaves a
-// load ends run() too and goes on to its caller, after the forms are closed.
+// rt::ProgramEnded and rt::HandlerFailure are no std::exception: code that
+// traps errors must let them pass (no catch (...) that swallows them). Any
+// other exception that leaves a load ends run() too and goes on to its
+// caller, after the forms are closed.
 //
 // Geometry is in twips (15 per pixel). A form's size is its outer size: the
 // client area, the menu bar and a window frame modelled as 4-pixel borders and
@@ -58,6 +65,7 @@ class LocalLoop;
 
 namespace ui {
 
+class Animation;
 class Form;
 class Timer;
 
@@ -111,6 +119,9 @@ class Menu {
 };
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+// A fixed single border keeps the window at the size the program gives it:
+// the user can neither drag its edges nor maximize it.
+enum class BorderStyle { FixedSingle = 1, Sizable = 2 };
 enum class ShowMode { Modeless, Modal };
 
 class Form : public Container {
@@ -163,6 +174,8 @@ class Form : public Container {
   Pointer mousePointer() const { return pointer_; }
   void setMousePointer(Pointer pointer);
   void setMouseIcon(const Picture& picture, int hotX, int hotY);
+  BorderStyle borderStyle() const { return borderStyle_; }
+  void setBorderStyle(BorderStyle style);
 
   // ---- window state and geometry (twips, outer size)
   WindowState windowState() const;
@@ -186,6 +199,7 @@ class Form : public Container {
 
  private:
   friend class detail::FormWindow;
+  friend class Animation;
   friend class Menu;
   friend class Timer;
   friend int run(Form& first);
@@ -200,7 +214,7 @@ class Form : public Container {
   void toolkitResized();
   void toolkitStateChanged();
   void discard();
-  void updateTimers();
+  void followLoad();  // timers and clips follow the form's load
   void updateMenuBar();
   int outerWidthPixels() const;
   int outerHeightPixels() const;
@@ -210,6 +224,7 @@ class Form : public Container {
   QWidget* client_ = nullptr;
   std::vector<std::unique_ptr<Menu>> menus_;
   std::vector<Timer*> timers_;
+  std::vector<Animation*> animations_;
   bool loaded_ = false;
   bool loading_ = false;
   bool unloading_ = false;
@@ -221,6 +236,7 @@ class Form : public Container {
   WindowState pendingState_ = WindowState::Normal;
   Colour backColor_ = kButtonFace;
   Pointer pointer_ = Pointer::Default;
+  BorderStyle borderStyle_ = BorderStyle::Sizable;
   std::unique_ptr<QCursor> customCursor_;
   detail::Twips left_, top_, width_, height_;
   int reportedWidth_ = -1, reportedHeight_ = -1;

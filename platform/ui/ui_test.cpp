@@ -124,10 +124,40 @@ TEST(UiForm, ResizeRunsInsideTheSizeChangeOnce) {
   EXPECT_DOUBLE_EQ(form.width(), 9900);
 }
 
-TEST(UiForm, VisibilityIsTheStoredProperty) {
+TEST(UiForm, FixedBorderKeepsTheSizeTheProgramGives) {
+  ui::Form form("Form4");
+  form.setWidth(9000);
+  form.setHeight(7500);
+  form.setBorderStyle(ui::BorderStyle::FixedSingle);
+  form.show();
+  QWidget* w = form.widget();
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());
+  EXPECT_EQ(w->minimumSize(), w->size());
+  EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(form.visible() && w->isVisible());
+  w->resize(200, 100);  // as a drag of its edge would
+  EXPECT_DOUBLE_EQ(form.width(), 9000);
+  form.setWidth(6000);  // the program still sizes it
+  EXPECT_DOUBLE_EQ(form.width(), 6000);
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());
+  EXPECT_EQ(w->maximumSize(), w->size());
+  form.setBorderStyle(ui::BorderStyle::Sizable);
+  EXPECT_NE(w->minimumSize(), w->maximumSize());
+}
+
+TEST(UiForm, VisibilityAndEnabledAreTheStoredProperties) {
   ui::Form form("Form2");
   ui::Label label(form, "lblPath");
   ui::ProgressBar progress(form, "ProgressBarNumRec");
+  ui::Frame frame(form, "Frame1");
+  ui::CommandButton inside(frame, "cmdDownLoad", "Download");
+  frame.setEnabled(false);
+  EXPECT_FALSE(frame.enabled());
+  EXPECT_TRUE(inside.enabled());  // greyed by its frame, but enabled as set
+  EXPECT_FALSE(inside.widget()->isEnabled());
+  inside.setEnabled(false);
+  frame.setEnabled(true);
+  EXPECT_FALSE(inside.enabled());
   EXPECT_FALSE(form.visible());
   EXPECT_TRUE(label.visible());  // not on screen, but visible as set
   progress.setVisible(false);
@@ -303,6 +333,15 @@ TEST(UiPicture, MonochromeStretchMapsEveryTargetPixelToItsSourcePixel) {
   EXPECT_EQ(shown.pixel(280, 140), qRgb(0, 0, 0));  // outside the picture: back colour
   screen.cls();
   EXPECT_EQ(screen.snapshot().pixel(10, 20), qRgb(0, 0, 0));
+
+  // A box enlarged since its last paint takes the whole blit at once.
+  screen.move(0, 0, 400 * 15, 200 * 15);
+  screen.stretchMonochrome(picture, 380, 190);
+  QImage grown = screen.snapshot();
+  ASSERT_EQ(grown.size(), QSize(400, 200));
+  EXPECT_EQ(grown.pixel(350, 20), qRgb(0, 255, 0));  // source pixel 117,6: clear
+  EXPECT_EQ(grown.pixel(379, 189), qRgb(0, 0, 0));   // the frame's corner
+  EXPECT_EQ(grown.pixel(390, 195), qRgb(0, 0, 0));   // beyond the picture
 }
 
 TEST(UiControls, StatusBarPanelsDockAndSpring) {
