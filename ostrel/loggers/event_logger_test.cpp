@@ -70,6 +70,16 @@ TEST_F(EventLogger, EmptyLoggerIsReadToTheEndWithoutClosingLines) {
   EXPECT_EQ(seen.back(), frame({0x00, 0xAA, 0x0B, 0x01, 63}));
 }
 
+TEST_F(EventLogger, FullLoggerClosesOnItsLastRecord) {
+  std::vector<EventRecord> events;
+  for (int i = 0; i < 64; ++i) events.push_back({kJune2003 + 60 * i, 0});
+  auto& sim = start(model("QX 784", 64), {.events = events});
+  std::string report = download();
+  EXPECT_NE(report.find("Record 64/64 \r\n"), std::string::npos);
+  EXPECT_NE(report.find("EVENT DOWNLOADED"), std::string::npos);
+  EXPECT_EQ(sim.count(11), 64);
+}
+
 TEST_F(EventLogger, ClearSendsOnlyTheClearRequest) {
   auto& sim = start(model("QX 784", 9));
   EXPECT_EQ(f_Str_DownloadEventLoggerInt(port, true), "");

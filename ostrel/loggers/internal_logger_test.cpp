@@ -125,6 +125,16 @@ TEST_F(InternalLogger, EmptyOrOverfullLoggerIsReadToTheEndWithoutClosingLines) {
   }
 }
 
+TEST_F(InternalLogger, FullLoggerClosesOnItsLastRecord) {
+  start(model("QX 513", 32));
+  std::string report = download();
+  EXPECT_EQ(occurrences(report, "Record "), 32);
+  EXPECT_NE(report.find("Record 32/32 \r\n"), std::string::npos);
+  EXPECT_EQ(occurrences(report, "DOWNLOADED"), 1);
+  EXPECT_EQ(report.substr(report.size() - 6), " \r\n \r\n");
+  EXPECT_EQ(converter().count(2), 32);
+}
+
 TEST_F(InternalLogger, ClearSendsThePreambleAndOnlyTheClearRequest) {
   auto& sim = start(model("QX 513", 5));
   EXPECT_EQ(f_Str_DownDataLoggerInt(port, false, true, csv), "");
