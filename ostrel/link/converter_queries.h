@@ -4,6 +4,7 @@
 // Every query asks the converter anew.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -55,13 +56,17 @@ float versionNumber(int major, int minor);
 std::string versionText(int major, int minor);  // "3.06"
 
 // The error path of the link's queries: catches every error of `body`; a
-// communication error is raised again with the query's description, any
-// other shows the error box and ends the program.
+// communication error is raised again with the query's description, errors
+// numbered in `passed` go on as they are, any other shows the error box and
+// ends the program.
 template <class F>
-auto guardQuery(const char* name, F&& body) -> decltype(body()) {
+auto guardQuery(const char* name, F&& body, std::initializer_list<int32_t> passed = {})
+    -> decltype(body()) {
   try {
     return body();
   } catch (const rt::Error& e) {
+    for (int32_t number : passed)
+      if (e.number == number) throw;
     queryFailed(e, name);
   } catch (const std::exception& e) {
     queryFailed(rt::Error(5, rt::programTitle(), e.what()), name);

@@ -35,9 +35,4 @@ std::string textAt(const rt::Bytes& reply, size_t position, size_t width) {
   return f_Str_RemoveNull(reply.substr(position - 1, width));
 }
 
-void downloadFailed(const rt::Error& e, const char* procedure) {
-  if (e.number == rt::kBatchError || e.number == rt::kArgError) throw e;
-  queryFailed(e, procedure);
-}
-
 }  // namespace ostrel::logger_detail

@@ -25,22 +25,12 @@ float floatAt(const rt::Bytes& reply, size_t position);
 // `width` bytes from a 1-based position, without their NUL characters.
 std::string textAt(const rt::Bytes& reply, size_t position, size_t width);
 
-// The error path of a download: a communication error goes to the caller
-// again with the download's own description; the batch and argument errors,
-// which the download raises with their final descriptions, go to the caller
-// as they are; any other error shows the standard error box and ends the
-// program.
-[[noreturn]] void downloadFailed(const rt::Error& e, const char* procedure);
-
+// The error path of a download: that of the queries, except that the batch
+// and argument errors, which the download raises with their final
+// descriptions, go to the caller as they are.
 template <class F>
 auto guardDownload(const char* name, F&& body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const rt::Error& e) {
-    downloadFailed(e, name);
-  } catch (const std::exception& e) {
-    downloadFailed(rt::Error(5, rt::programTitle(), e.what()), name);
-  }
+  return guardQuery(name, std::forward<F>(body), {rt::kBatchError, rt::kArgError});
 }
 
 }  // namespace ostrel::logger_detail
