@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "ostrel/link/converter_queries.h"
@@ -20,7 +20,8 @@ namespace {
 double cpuSeconds() {
   rusage u{};
   ::getrusage(RUSAGE_THREAD, &u);  // the program's thread, not the simulator's
-  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
+         u.ru_stime.tv_usec / 1e6;
 }
 
 // Runs `exchange` for `seconds` and prints one line; bytesOnLine is what one

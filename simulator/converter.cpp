@@ -216,7 +216,8 @@ void pressKey(Scenario& s, int key) {
     case 5:  // Left
       if (!top) s.setting = std::max(0, s.setting - 1);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

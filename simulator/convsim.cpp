@@ -13,7 +13,9 @@
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) { stopRequested = 1; }
+void onSignal(int) {
+  stopRequested = 1;
+}
 
 void usage(FILE* out) {
   std::fputs(
@@ -124,7 +126,8 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (a == "--records") {
-      s.internalRecords = s.eventRecords = s.ramRecords = s.eepromRecords = std::atoi(value().c_str());
+      s.internalRecords = s.eventRecords = s.ramRecords = s.eepromRecords =
+          std::atoi(value().c_str());
     } else {
       std::fprintf(stderr, "convsim: unknown option %s\n", a.c_str());
       usage(stderr);

@@ -35,15 +35,24 @@ double clockNow() {
 
 long speedOf(speed_t s) {
   switch (s) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
+    case B1200:
+      return 1200;
+    case B2400:
+      return 2400;
+    case B4800:
+      return 4800;
+    case B9600:
+      return 9600;
+    case B19200:
+      return 19200;
+    case B38400:
+      return 38400;
+    case B57600:
+      return 57600;
+    case B115200:
+      return 115200;
+    default:
+      return 0;
   }
 }
 
@@ -167,7 +176,9 @@ rt::Bytes Simulator::strayBytes() {
   return stray_;
 }
 
-double Simulator::byteTime() const { return 10.0 / static_cast<double>(scenario_.baud); }
+double Simulator::byteTime() const {
+  return 10.0 / static_cast<double>(scenario_.baud);
+}
 
 bool Simulator::lineSpeedMatches() {
   termios t{};
@@ -208,8 +219,10 @@ void Simulator::run() {
       size_t done = 0;
       while (done < burst.size()) {
         ssize_t n = ::write(master_, burst.data() + done, burst.size() - done);
-        if (n > 0) done += static_cast<size_t>(n);
-        else break;  // nobody reads: the bytes are lost, as on a real line
+        if (n > 0)
+          done += static_cast<size_t>(n);
+        else
+          break;  // nobody reads: the bytes are lost, as on a real line
       }
     }
 
@@ -217,7 +230,8 @@ void Simulator::run() {
     double wait = 0.05;
     {
       std::lock_guard<std::mutex> l(mutex_);
-      if (!echoTx_.empty()) wait = std::min(wait, lastTx_ + bt - now);
+      if (!echoTx_.empty())
+        wait = std::min(wait, lastTx_ + bt - now);
       else if (!replyTx_.empty())
         wait = std::min(wait, std::max(lastTx_ + bt, replyNotBefore_) - now);
     }
@@ -331,13 +345,19 @@ void Simulator::answer(const Request& req, double now) {
     Fault f = *it;
     if (--it->times <= 0) it = faults_.erase(it);
     switch (f.kind) {
-      case FaultKind::NoReply: return;
+      case FaultKind::NoReply:
+        return;
       case FaultKind::BadChecksum:
         if (!out.empty()) out.back() = static_cast<char>(out.back() ^ 0x5A);
         break;
-      case FaultKind::ShortReply: out.resize(f.keep ? std::min(f.keep, out.size()) : out.size() / 2); break;
-      case FaultKind::Delay: notBefore = now + f.seconds; break;
-      case FaultKind::NoEcho: break;
+      case FaultKind::ShortReply:
+        out.resize(f.keep ? std::min(f.keep, out.size()) : out.size() / 2);
+        break;
+      case FaultKind::Delay:
+        notBefore = now + f.seconds;
+        break;
+      case FaultKind::NoEcho:
+        break;
     }
     break;  // one fault a request
   }

@@ -28,9 +28,9 @@ struct Scenario {
   int fwMajor = 3;
   int fwMinor = 6;
   uint16_t hardwareSets = 0;
-  long baud = 38400;       // the one speed at which it answers
-  int familyAddr2 = 0xAA;  // second address byte it takes besides 0xAA
-  bool modem = false;      // answers "AT" CR like a modem, with more than the echo
+  long baud = 38400;          // the one speed at which it answers
+  int familyAddr2 = 0xAA;     // second address byte it takes besides 0xAA
+  bool modem = false;         // answers "AT" CR like a modem, with more than the echo
   bool moduleFitted = false;  // an external data-logger module answers at 0xFF, 0xFF
   bool alphanumeric = false;  // a 2 x 16 text display instead of the 128 x 64 graphic one
 

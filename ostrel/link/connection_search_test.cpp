@@ -64,10 +64,14 @@ TEST(ConnectionSearch, CandidateNames) {
   struct {
     const char* name;
     int32_t port;
-  } cases[] = {{"COMMUNICATIONS PORT (COM1)", 1}, {"COMMUNICATIONS PORT (COM2)", 2},
-               {"COMMUNICATIONS PORT (COM3)", 0}, {"USB SERIAL PORT (COM12)", 12},
-               {"USB SERIAL DEVICE (COM65)", 0},  {"USB SERIAL PORT (COMX)", 0},
-               {"USB SERIAL PORT", 0},            {"USB SERIAL PORT (COM)", 0}};
+  } cases[] = {{"COMMUNICATIONS PORT (COM1)", 1},
+               {"COMMUNICATIONS PORT (COM2)", 2},
+               {"COMMUNICATIONS PORT (COM3)", 0},
+               {"USB SERIAL PORT (COM12)", 12},
+               {"USB SERIAL DEVICE (COM65)", 0},
+               {"USB SERIAL PORT (COMX)", 0},
+               {"USB SERIAL PORT", 0},
+               {"USB SERIAL PORT (COM)", 0}};
   for (const auto& c : cases) EXPECT_EQ(candidatePort(c.name), c.port) << c.name;
 }
 
@@ -162,15 +166,16 @@ TEST_F(Search, PortHeldByAnotherProgramAsksTheUser) {
     const auto box = boxes.messages()[0];
     EXPECT_EQ(box.buttons, dlg::Buttons::YesNo);
     EXPECT_EQ(box.icon, dlg::Icon::Exclamation);
-    EXPECT_EQ(box.text,
-              "Error Source: Ostrel\r\nError Number: 8005\r\nError Description: Port already open\r\n"
-              "\r\n\r\nConnection problems !\r\n\r\n"
-              "Check the power supply of the Flow meter or if it is in energy saving state\r\n\r\n"
-              "Close the DOS window if it is open\r\n\r\n"
-              "The COM port related to USB SERIAL PORT maybe is used by another application as "
-              "Bluetooth\r\n"
-              "Check Bluetooth device about COM serial port in the property settings task\r\n\r\n\r\n"
-              "Searching the connection in the other serial port of the PC ?");
+    EXPECT_EQ(
+        box.text,
+        "Error Source: Ostrel\r\nError Number: 8005\r\nError Description: Port already open\r\n"
+        "\r\n\r\nConnection problems !\r\n\r\n"
+        "Check the power supply of the Flow meter or if it is in energy saving state\r\n\r\n"
+        "Close the DOS window if it is open\r\n\r\n"
+        "The COM port related to USB SERIAL PORT maybe is used by another application as "
+        "Bluetooth\r\n"
+        "Check Bluetooth device about COM serial port in the property settings task\r\n\r\n\r\n"
+        "Searching the connection in the other serial port of the PC ?");
   }
   dlg::ScopedScriptedDialogs boxes;
   boxes.answer(dlg::Answer::No);

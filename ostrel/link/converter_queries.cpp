@@ -100,7 +100,8 @@ int16_t f_Int_GetLanguage(SerialControl& control) {
     float version = f_Sng_Version(control);
     auto family = memoryFamily(model, version);
     if (!family) throw rt::Error(9, rt::programTitle(), "Subscript out of range");
-    return static_cast<int16_t>(static_cast<unsigned char>(readMemory(control, *family, 0x40, 1)[0]) & 3);
+    return static_cast<int16_t>(
+        static_cast<unsigned char>(readMemory(control, *family, 0x40, 1)[0]) & 3);
   });
 }
 
@@ -116,13 +117,15 @@ int32_t f_Int_GetSeriaNumber(SerialControl& control) {
 
 rt::Bytes f_Str_StringDisplay(SerialControl& control, int16_t key, float version) {
   return guardQuery("f_Str_StringDisplay", [&] {
-    if (key < 0 || key > 6) rt::raise(rt::kArgError, "f_Str_StringDisplay method, parameter value not valid ! ");
+    if (key < 0 || key > 6)
+      rt::raise(rt::kArgError, "f_Str_StringDisplay method, parameter value not valid ! ");
     auto ask = [&](int k, int part, size_t minimum) {
       rt::Bytes request = header(4, 2);
       request.push_back(static_cast<char>(k));
       request.push_back(static_cast<char>(part));
       rt::Bytes reply = f_Str_Send(control, request, 0, kDisplayTimeout);
-      if (reply.size() < minimum) rt::raise(rt::kCommError, "f_Str_Send function, comunication error ! ");
+      if (reply.size() < minimum)
+        rt::raise(rt::kCommError, "f_Str_Send function, comunication error ! ");
       return reply;
     };
     if (version >= 2.0f) return ask(key, 2, 133).substr(4, 133);
@@ -142,8 +145,8 @@ struct PresenceCheck {
 
 bool checkPresence(SerialControl& control, const PresenceCheck& c) {
   return guardQuery(c.name, [&] {
-    rt::Bytes r = f_Str_Send(control, header(c.command, static_cast<int>(c.data.size())) + c.data, 0,
-                             kRequestTimeout);
+    rt::Bytes r = f_Str_Send(control, header(c.command, static_cast<int>(c.data.size())) + c.data,
+                             0, kRequestTimeout);
     if (r.size() < c.minimum) return false;
     if (rt::byteAt(r, 3) != static_cast<unsigned>(c.command | 0x80)) return false;
     int32_t first, second;
@@ -167,7 +170,8 @@ bool checkPresence(SerialControl& control, const PresenceCheck& c) {
 }  // namespace
 
 bool f_Bol_CheckDataOnDataLoggerInt(SerialControl& control) {
-  return checkPresence(control, {"f_Bol_CheckDataOnDataLoggerInt", 2, rt::bytes({0}), 7, PresenceCheck::Byte});
+  return checkPresence(
+      control, {"f_Bol_CheckDataOnDataLoggerInt", 2, rt::bytes({0}), 7, PresenceCheck::Byte});
 }
 bool f_Bol_CheckDataOnDataLoggerQX784Ram(SerialControl& control) {
   return checkPresence(control, {"f_Bol_CheckDataOnDataLoggerQX784Ram", 2, rt::bytes({0, 0}), 9,
@@ -178,10 +182,13 @@ bool f_Bol_CheckDataOnDataLoggerQX784Eeprom(SerialControl& control) {
                                  PresenceCheck::Unsigned16});
 }
 bool f_Bol_CheckEventOnDataLogger(SerialControl& control) {
-  return checkPresence(control, {"f_Bol_CheckEventOnDataLogger", 11, rt::bytes({0}), 7, PresenceCheck::Byte});
+  return checkPresence(
+      control, {"f_Bol_CheckEventOnDataLogger", 11, rt::bytes({0}), 7, PresenceCheck::Byte});
 }
 
-std::string f_Str_ReverseBytes(const std::string& text) { return std::string(text.rbegin(), text.rend()); }
+std::string f_Str_ReverseBytes(const std::string& text) {
+  return std::string(text.rbegin(), text.rend());
+}
 
 int32_t f_Lng_WordBigEndian(const std::string& text) {
   rt::Bytes b;
@@ -196,7 +203,9 @@ std::string f_Str_MinutesToDateTime(const std::string& minutes, int16_t dayFirst
   auto [end, ec] = std::from_chars(minutes.data(), minutes.data() + minutes.size(), n);
   if (ec != std::errc() || end != minutes.data() + minutes.size() || minutes.empty()) return {};
   // Floor division keeps negative stamps on the calendar instead of garbling them.
-  auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+  auto floorDiv = [](int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+  };
   int64_t days = floorDiv(n, 1440);
   int64_t m = n - days * 1440;
   int hour = static_cast<int>(m / 60), minute = static_cast<int>(m % 60);
@@ -216,9 +225,11 @@ std::string f_Str_MinutesToDateTime(const std::string& minutes, int16_t dayFirst
   char date[32], time[16];
   int day = static_cast<int>(dayOfYear) + 1;
   if (dayFirst != 0)
-    std::snprintf(date, sizeof date, "%02d/%02d/%04lld", day, month + 1, static_cast<long long>(year));
+    std::snprintf(date, sizeof date, "%02d/%02d/%04lld", day, month + 1,
+                  static_cast<long long>(year));
   else
-    std::snprintf(date, sizeof date, "%02d/%02d/%04lld", month + 1, day, static_cast<long long>(year));
+    std::snprintf(date, sizeof date, "%02d/%02d/%04lld", month + 1, day,
+                  static_cast<long long>(year));
   std::snprintf(time, sizeof time, "%02d:%02d", hour, minute);
   return std::string(date) + g_strCsvSeparator + time;
 }

@@ -18,14 +18,14 @@ namespace ostrel {
 inline std::string g_strCsvSeparator = ";";
 
 // ---- identify ---------------------------------------------------------------
-std::string f_Str_Model(SerialControl& control);          // the 6 model characters
-float f_Sng_Version(SerialControl& control);              // major + minor / 100
-std::string f_Str_Version(SerialControl& control);        // "QX 784 Ver. 3.06"
-int16_t f_Int_HardwareSets(SerialControl& control);       // hardware-set bits
-bool f_Bol_BatchActive(SerialControl& control);           // bit 0x2000
+std::string f_Str_Model(SerialControl& control);     // the 6 model characters
+float f_Sng_Version(SerialControl& control);         // major + minor / 100
+std::string f_Str_Version(SerialControl& control);   // "QX 784 Ver. 3.06"
+int16_t f_Int_HardwareSets(SerialControl& control);  // hardware-set bits
+bool f_Bol_BatchActive(SerialControl& control);      // bit 0x2000
 // ---- memory values (identify twice, then a memory read) ---------------------
-int16_t f_Int_GetLanguage(SerialControl& control);        // 0 En, 1 It, 2 Fr, 3 Es
-int32_t f_Int_GetSeriaNumber(SerialControl& control);     // 0-65535
+int16_t f_Int_GetLanguage(SerialControl& control);     // 0 En, 1 It, 2 Fr, 3 Es
+int32_t f_Int_GetSeriaNumber(SerialControl& control);  // 0-65535
 
 // The family whose access code a memory read carries; nullopt for a model of
 // no family.

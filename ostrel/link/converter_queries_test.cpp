@@ -34,7 +34,9 @@ TEST_F(Queries, IdentityVersionsAndHardwareSets) {
     int minor;
     float number;
     const char* text;
-  } cases[] = {{0, 3.0f, "QX 784 Ver. 3.00"}, {6, 3.06f, "QX 784 Ver. 3.06"}, {105, 3.05f, "QX 784 Ver. 3.05"}};
+  } cases[] = {{0, 3.0f, "QX 784 Ver. 3.00"},
+               {6, 3.06f, "QX 784 Ver. 3.06"},
+               {105, 3.05f, "QX 784 Ver. 3.05"}};
   auto& sim = start([](sim::Scenario& s) { s.hardwareSets = 0xA000; });
   for (const auto& c : cases) {
     sim.update([&](sim::Scenario& s) { s.fwMinor = c.minor; });
@@ -53,7 +55,8 @@ TEST_F(Queries, ShortIdentifyReplyIsACommunicationErrorOfEachQuery) {
   auto& sim = start();
   sim.setHandler(0, [](const sim::Request&, sim::Scenario&) { return sim::Reply{"QX 78"}; });
   EXPECT_EQ(commFailureOf([&] { f_Str_Model(port); }), "f_Str_Model method, comunication error ! ");
-  EXPECT_EQ(commFailureOf([&] { f_Sng_Version(port); }), "f_Sng_Version method, comunication error ! ");
+  EXPECT_EQ(commFailureOf([&] { f_Sng_Version(port); }),
+            "f_Sng_Version method, comunication error ! ");
   EXPECT_EQ(commFailureOf([&] { f_Int_HardwareSets(port); }),
             "f_Int_HardwareSets method, comunication error ! ");
   EXPECT_EQ(commFailureOf([&] { f_Int_GetLanguage(port); }),
@@ -65,8 +68,10 @@ TEST_F(Queries, LanguageAndSerialNumberByFamily) {
     const char* model;
     int major;
     rt::Bytes code;
-  } families[] = {{"QX 621", 1, sim::kAccessCodeEarlyQx621}, {"ZQ 621", 2, sim::kAccessCodeZq},
-                  {"ZQ 731", 3, sim::kAccessCodeZq},         {"QX 621", 2, sim::kAccessCodeMain},
+  } families[] = {{"QX 621", 1, sim::kAccessCodeEarlyQx621},
+                  {"ZQ 621", 2, sim::kAccessCodeZq},
+                  {"ZQ 731", 3, sim::kAccessCodeZq},
+                  {"QX 621", 2, sim::kAccessCodeMain},
                   {"QX 784", 3, sim::kAccessCodeMain}};
   auto& sim = start();
   for (const auto& f : families) {
@@ -112,7 +117,7 @@ TEST_F(Queries, ModelOfNoFamily) {
 TEST_F(Queries, DisplayPageInBothFirmwareForms) {
   auto& sim = start();
   rt::Bytes page = f_Str_StringDisplay(port, 4, 2.0f);  // Down
-  EXPECT_EQ(page.size(), 129u);  // the 128 page bytes and the checksum
+  EXPECT_EQ(page.size(), 129u);                         // the 128 page bytes and the checksum
   EXPECT_EQ(page.substr(0, 128), sim::displayPage(sim.scenario()));
   EXPECT_EQ(sim.scenario().page, 1);
   auto log = sim.requests();
@@ -127,10 +132,12 @@ TEST_F(Queries, DisplayPageInBothFirmwareForms) {
   EXPECT_EQ(log[1].frame.substr(0, 6), bytes({0, 0xAA, 4, 2, 0, 1}));
 
   // A reply one byte short of the page is a communication failure.
-  sim.setHandler(4, [](const sim::Request&, sim::Scenario&) { return sim::Reply{rt::Bytes(127, 'x')}; });
+  sim.setHandler(
+      4, [](const sim::Request&, sim::Scenario&) { return sim::Reply{rt::Bytes(127, 'x')}; });
   EXPECT_EQ(commFailureOf([&] { f_Str_StringDisplay(port, 0, 3.0f); }),
             "f_Str_StringDisplay method, comunication error ! ");
-  sim.setHandler(4, [](const sim::Request&, sim::Scenario&) { return sim::Reply{rt::Bytes(135, 'x')}; });
+  sim.setHandler(
+      4, [](const sim::Request&, sim::Scenario&) { return sim::Reply{rt::Bytes(135, 'x')}; });
   EXPECT_EQ(f_Str_StringDisplay(port, 0, 3.0f).size(), 133u);
 
   dlg::ScopedScriptedDialogs boxes;
@@ -150,15 +157,48 @@ TEST_F(Queries, LoggerPresenceChecks) {
     std::function<std::optional<sim::Reply>(const sim::Request&, sim::Scenario&)> reply;
     bool expected;
   } cases[] = {
-      {f_Bol_CheckDataOnDataLoggerInt, 2, [](auto&, auto&) { return sim::Reply{bytes({0, 3})}; }, true},
-      {f_Bol_CheckDataOnDataLoggerInt, 2, [](auto&, auto&) { return sim::Reply{bytes({0, 0})}; }, false},
-      {f_Bol_CheckDataOnDataLoggerInt, 2, [](auto&, auto&) { return sim::Reply{bytes({1, 9})}; }, false},
-      {f_Bol_CheckDataOnDataLoggerInt, 2, [](auto&, auto&) { return sim::Reply{bytes({0})}; }, false},
-      {f_Bol_CheckDataOnDataLoggerQX784Ram, 2, [](auto&, auto&) { return sim::Reply{bytes({0, 0, 0x80, 0})}; }, false},
-      {f_Bol_CheckDataOnDataLoggerQX784Ram, 2, [](auto&, auto&) { return sim::Reply{bytes({0, 0, 0x01, 0})}; }, true},
-      {f_Bol_CheckDataOnDataLoggerQX784Eeprom, 22, [](auto&, auto&) { return sim::Reply{bytes({0, 0, 0x80, 0})}; }, true},
-      {f_Bol_CheckDataOnDataLoggerQX784Eeprom, 22, [](auto&, auto&) { return sim::Reply{bytes({0, 1, 0x80, 0})}; }, false},
-      {f_Bol_CheckEventOnDataLogger, 11, [](auto&, auto&) { return sim::Reply{bytes({0, 1})}; }, true},
+      {f_Bol_CheckDataOnDataLoggerInt, 2,
+       [](auto&, auto&) {
+         return sim::Reply{bytes({0, 3})};
+       },
+       true},
+      {f_Bol_CheckDataOnDataLoggerInt, 2,
+       [](auto&, auto&) {
+         return sim::Reply{bytes({0, 0})};
+       },
+       false},
+      {f_Bol_CheckDataOnDataLoggerInt, 2,
+       [](auto&, auto&) {
+         return sim::Reply{bytes({1, 9})};
+       },
+       false},
+      {f_Bol_CheckDataOnDataLoggerInt, 2, [](auto&, auto&) { return sim::Reply{bytes({0})}; },
+       false},
+      {f_Bol_CheckDataOnDataLoggerQX784Ram, 2,
+       [](auto&, auto&) {
+         return sim::Reply{bytes({0, 0, 0x80, 0})};
+       },
+       false},
+      {f_Bol_CheckDataOnDataLoggerQX784Ram, 2,
+       [](auto&, auto&) {
+         return sim::Reply{bytes({0, 0, 0x01, 0})};
+       },
+       true},
+      {f_Bol_CheckDataOnDataLoggerQX784Eeprom, 22,
+       [](auto&, auto&) {
+         return sim::Reply{bytes({0, 0, 0x80, 0})};
+       },
+       true},
+      {f_Bol_CheckDataOnDataLoggerQX784Eeprom, 22,
+       [](auto&, auto&) {
+         return sim::Reply{bytes({0, 1, 0x80, 0})};
+       },
+       false},
+      {f_Bol_CheckEventOnDataLogger, 11,
+       [](auto&, auto&) {
+         return sim::Reply{bytes({0, 1})};
+       },
+       true},
       // The right length but another command's answer.
       {f_Bol_CheckEventOnDataLogger, 11,
        [](const sim::Request& r, auto&) {
@@ -190,12 +230,17 @@ TEST(ReplyHelpers, BytesWordsAndDates) {
   struct {
     const char* minutes;
     const char* text;
-  } dates[] = {{"0", "01/01/1992;00:00"},          {"1439", "01/01/1992;23:59"},
-               {"86399", "29/02/1992;23:59"},      {"527040", "01/01/1993;00:00"},
-               {"2189520", "29/02/1996;12:00"},    {"6024005", "15/06/2003;08:05"},
-               {"12x", ""},                        {"99999999999", ""},
+  } dates[] = {{"0", "01/01/1992;00:00"},
+               {"1439", "01/01/1992;23:59"},
+               {"86399", "29/02/1992;23:59"},
+               {"527040", "01/01/1993;00:00"},
+               {"2189520", "29/02/1996;12:00"},
+               {"6024005", "15/06/2003;08:05"},
+               {"12x", ""},
+               {"99999999999", ""},
                {"", ""}};
-  for (const auto& d : dates) EXPECT_EQ(f_Str_MinutesToDateTime(d.minutes, 1, false), d.text) << d.minutes;
+  for (const auto& d : dates)
+    EXPECT_EQ(f_Str_MinutesToDateTime(d.minutes, 1, false), d.text) << d.minutes;
   EXPECT_EQ(f_Str_MinutesToDateTime("6024005", 0, true), "06/15/2003;08:05");
 }
 

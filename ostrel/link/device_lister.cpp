@@ -8,14 +8,19 @@
 
 namespace ostrel {
 
-void GUID_Storage::CopyFromThisPTR(const void* address) { std::memcpy(&record_, address, 16); }
-void GUID_Storage::CopyToThisPTR(void* address) const { std::memcpy(address, &record_, 16); }
-void GUID_Storage::Clear() { std::memset(&record_, 0, sizeof record_); }
+void GUID_Storage::CopyFromThisPTR(const void* address) {
+  std::memcpy(&record_, address, 16);
+}
+void GUID_Storage::CopyToThisPTR(void* address) const {
+  std::memcpy(address, &record_, 16);
+}
+void GUID_Storage::Clear() {
+  std::memset(&record_, 0, sizeof record_);
+}
 
 bool GUID_Storage::IsEqual(const GUID_Storage& o) const {
   return record_.data1 == o.record_.data1 && record_.data2 == o.record_.data2 &&
-         record_.data3 == o.record_.data3 &&
-         std::memcmp(record_.data4, o.record_.data4, 8) == 0;
+         record_.data3 == o.record_.data3 && std::memcmp(record_.data4, o.record_.data4, 8) == 0;
 }
 
 uint8_t GUID_Storage::Data4(int index) const {
@@ -27,7 +32,8 @@ void GUID_Storage::Data4(int index, uint8_t v) {
   record_.data4[index] = v;
 }
 
-std::string GUID_Storage::PadStr(const std::string& text, int16_t width, const std::string& padding) {
+std::string GUID_Storage::PadStr(const std::string& text, int16_t width,
+                                 const std::string& padding) {
   std::string out;
   for (int i = static_cast<int>(text.size()); i < width; ++i) out += padding;
   return out + text;

@@ -61,7 +61,8 @@ rt::Bytes f_Str_ReceiveFrame(SerialControl& control, int lengthPosition, float t
   return head.substr(head.size() - 4) + control.input();
 }
 
-rt::Bytes f_Str_Send(SerialControl& control, const rt::Bytes& request, int16_t count, float timeout) {
+rt::Bytes f_Str_Send(SerialControl& control, const rt::Bytes& request, int16_t count,
+                     float timeout) {
   const char* failure = "f_Str_Send function, comunication error ! ";
   rt::Bytes frame = request;
   frame.push_back(static_cast<char>(f_Int_CheckSum(request)));
@@ -74,14 +75,14 @@ rt::Bytes f_Str_Send(SerialControl& control, const rt::Bytes& request, int16_t c
       control.output(frame);
       rt::Bytes reply;
       if (count > 0) {
-        rt::Bytes all = f_Str_ReceiveFrame(control, len + 4, timeout, static_cast<int16_t>(len + count));
+        rt::Bytes all =
+            f_Str_ReceiveFrame(control, len + 4, timeout, static_cast<int16_t>(len + count));
         if (!all.empty()) reply = all.substr(len, count);
       } else {
         reply = f_Str_ReceiveFrame(control, len + 4, timeout, 0);
       }
-      if (!reply.empty() &&
-          static_cast<unsigned char>(reply.back()) ==
-              f_Int_CheckSum(reply.substr(0, reply.size() - 1)))
+      if (!reply.empty() && static_cast<unsigned char>(reply.back()) ==
+                                f_Int_CheckSum(reply.substr(0, reply.size() - 1)))
         return reply;
       if (tries >= g_intSendRetries) rt::raise(rt::kCommError, failure);
     }

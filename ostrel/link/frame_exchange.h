@@ -17,14 +17,14 @@ namespace ostrel {
 using SerialControl = serial::SerialControl;
 
 // ---- LinkSettings: one set for the whole program ----------------------------
-inline int32_t g_lngCommPort = 1;        // n of COMn in use
-inline int32_t g_lngBaudRate = 38400;    // line speed in use
-inline int32_t g_lngProbeAttempts = 1;   // attempts per port of the probes
-inline bool g_bolSearchPorts1 = false;   // both true: full search over ports and speeds
-inline bool g_bolSearchPorts2 = false;   // both false: saved port and speed only
-inline int16_t g_intFrameAddr1 = 0;      // 0 converter, 0xFF external module
-inline int16_t g_intFrameAddr2 = 0xAA;   // 0xAA, or 0xFF by model and for the module
-inline int16_t g_intSendRetries = 3;     // 10 below firmware 3.0
+inline int32_t g_lngCommPort = 1;       // n of COMn in use
+inline int32_t g_lngBaudRate = 38400;   // line speed in use
+inline int32_t g_lngProbeAttempts = 1;  // attempts per port of the probes
+inline bool g_bolSearchPorts1 = false;  // both true: full search over ports and speeds
+inline bool g_bolSearchPorts2 = false;  // both false: saved port and speed only
+inline int16_t g_intFrameAddr1 = 0;     // 0 converter, 0xFF external module
+inline int16_t g_intFrameAddr2 = 0xAA;  // 0xAA, or 0xFF by model and for the module
+inline int16_t g_intSendRetries = 3;    // 10 below firmware 3.0
 // Speeds of the full search in their order of trial.
 inline std::array<int32_t, 4> g_lngBaudTable = {38400, 19200, 9600, 2400};
 
@@ -41,12 +41,14 @@ int16_t f_Int_CheckSum(const rt::Bytes& bytes);
 // whole variable-length reply frame; with count > 0 the count bytes after the
 // echo (count is the whole reply length). Sent at most g_intSendRetries + 1
 // times; then raises the communication error.
-rt::Bytes f_Str_Send(SerialControl& control, const rt::Bytes& request, int16_t count, float timeout);
+rt::Bytes f_Str_Send(SerialControl& control, const rt::Bytes& request, int16_t count,
+                     float timeout);
 
 // Reads one reply after the echo. total < 1: variable-length mode with the
 // reply's N at lengthPosition; total >= 1: exactly total bytes, echo included.
 // "" when the bytes do not come in time.
-rt::Bytes f_Str_ReceiveFrame(SerialControl& control, int lengthPosition, float timeout, int16_t total);
+rt::Bytes f_Str_ReceiveFrame(SerialControl& control, int lengthPosition, float timeout,
+                             int16_t total);
 
 // Waits for count received characters and returns them, or "Timeout".
 rt::Bytes f_Str_WaitInput(SerialControl& control, int16_t count, float timeout);

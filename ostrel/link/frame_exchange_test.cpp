@@ -32,9 +32,12 @@ TEST(CheckSum, Examples) {
   struct {
     rt::Bytes in;
     int sum;
-  } cases[] = {{bytes({0x00, 0xAA, 0x00, 0x00}), 0xAA}, {bytes({0x00, 0xFF, 0x00, 0x00}), 0xFF},
-               {bytes({0xFF, 0xFF, 0x00, 0x00}), 0xFB}, {bytes({0x80, 0x00}), 0x01},
-               {"abc", 0xAB},                           {"", 0}};
+  } cases[] = {{bytes({0x00, 0xAA, 0x00, 0x00}), 0xAA},
+               {bytes({0x00, 0xFF, 0x00, 0x00}), 0xFF},
+               {bytes({0xFF, 0xFF, 0x00, 0x00}), 0xFB},
+               {bytes({0x80, 0x00}), 0x01},
+               {"abc", 0xAB},
+               {"", 0}};
   for (const auto& c : cases) EXPECT_EQ(f_Int_CheckSum(c.in), c.sum) << rt::hex(c.in);
 }
 
@@ -115,9 +118,8 @@ TEST_F(FrameExchange, LongReplyAtLowSpeedArrivesWithinItsStretchedWait) {
   sim::Scenario s;
   s.baud = 2400;
   auto& sim = startConverter(s);
-  sim.setHandler(4, [](const sim::Request&, sim::Scenario&) {
-    return sim::Reply{rt::Bytes(128, 'A')};
-  });
+  sim.setHandler(
+      4, [](const sim::Request&, sim::Scenario&) { return sim::Reply{rt::Bytes(128, 'A')}; });
   open(2400);
   rt::Bytes r = f_Str_Send(port, bytes({0x00, 0xAA, 0x04, 0x02, 0x00, 0x02}), 0, kDisplayTimeout);
   EXPECT_EQ(r.size(), 133u);

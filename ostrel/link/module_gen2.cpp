@@ -91,8 +91,9 @@ int32_t f_Lng_NumRecDataLoggerExtDorn2(SerialControl& control) {
 }
 
 int16_t f_Int_NumChannelDataLoggerExtDorn2(SerialControl& control) {
-  return guardQuery("f_Int_NumChannelDataLoggerExtDorn2",
-                 [&] { return static_cast<int16_t>(rt::byteAt(configurationRecord(control), 7)); });
+  return guardQuery("f_Int_NumChannelDataLoggerExtDorn2", [&] {
+    return static_cast<int16_t>(rt::byteAt(configurationRecord(control), 7));
+  });
 }
 
 int16_t f_Int_AddressDataLoggerExtDorn2(SerialControl& control) {

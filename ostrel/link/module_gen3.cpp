@@ -12,28 +12,27 @@ namespace {
 // converter queries' path under the operation's name.
 rt::Bytes replyPart(SerialControl& control, const char* name, const rt::Bytes& body, size_t part,
                     float timeout, int16_t count = 0) {
-  return guardQuery(name, [&] {
-      return moduleRequest(control, body, part + 5, timeout, count).substr(4, part);
-  });
+  return guardQuery(
+      name, [&] { return moduleRequest(control, body, part + 5, timeout, count).substr(4, part); });
 }
 
 }  // namespace
 
 bool f_Bol_CheckDataLoggerExtDorn3(SerialControl& control) {
   return guardQuery("f_Bol_CheckDataLoggerExtDorn3", [&] {
-      rt::Bytes r = moduleRequest(control, rt::bytes({0x09, 0x00}), 6, kRequestTimeout);
-      unsigned b = rt::byteAt(r, 5);
-      return b == 64 || (b >= 164 && b <= 170) || (b >= 174 && b <= 176) || (b >= 194 && b <= 196) ||
-             b == 220;
+    rt::Bytes r = moduleRequest(control, rt::bytes({0x09, 0x00}), 6, kRequestTimeout);
+    unsigned b = rt::byteAt(r, 5);
+    return b == 64 || (b >= 164 && b <= 170) || (b >= 174 && b <= 176) || (b >= 194 && b <= 196) ||
+           b == 220;
   });
 }
 
 rt::Bytes f_Str_ReadConfigDataLogExtDorn3(SerialControl& control) {
   return guardQuery("f_Str_ReadConfigDataLogExtDorn3", [&] {
-      rt::Bytes body =
-          rt::bytes({0x06, 0x04}) + accessCode(AccessFamily::DataLoggerExt) + rt::bytes({0x00, 0x22});
-      // A fixed reply of 39 bytes: header 4, data 34, checksum 1.
-      return moduleRequest(control, body, 39, kRequestTimeout, 39).substr(4, 34);
+    rt::Bytes body =
+        rt::bytes({0x06, 0x04}) + accessCode(AccessFamily::DataLoggerExt) + rt::bytes({0x00, 0x22});
+    // A fixed reply of 39 bytes: header 4, data 34, checksum 1.
+    return moduleRequest(control, body, 39, kRequestTimeout, 39).substr(4, 34);
   });
 }
 

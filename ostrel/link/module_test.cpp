@@ -5,10 +5,10 @@
 #include <map>
 
 #include "ostrel/link/link_keys.h"
+#include "ostrel/link/link_test_support.h"
 #include "ostrel/link/module_gen2.h"
 #include "ostrel/link/module_gen3.h"
 #include "platform/dialog/dialog_service.h"
-#include "ostrel/link/link_test_support.h"
 #include "simulator/sim_fixture.h"
 #include "vandrel/client/vandrel_client.h"
 

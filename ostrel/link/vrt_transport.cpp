@@ -14,7 +14,9 @@ namespace ostrel {
 namespace {
 
 // The program's file name in capitals ("OSTREL").
-std::string fileName() { return rt::programNameCaps(); }
+std::string fileName() {
+  return rt::programNameCaps();
+}
 
 // The error path of the two waits: the application error base ends the
 // program at once; any other error shows its box first.

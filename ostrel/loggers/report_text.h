@@ -5,12 +5,12 @@
 // Texts are Windows-1252 bytes; lines end with CR LF.
 #pragma once
 
-#include "ostrel/shell/model_rules.h"  // isQx784Family
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "ostrel/shell/model_rules.h"  // isQx784Family
 
 namespace ostrel {
 
@@ -60,6 +60,5 @@ std::string csvField(const std::string& text);
 // two rules of twenty "-", and three empty lines. The date is year first for
 // language 0 (English), day first for the others.
 std::string reportHeader(const PcDateTime& now, int16_t language, int emptyLines);
-
 
 }  // namespace ostrel

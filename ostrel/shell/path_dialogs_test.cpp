@@ -135,11 +135,19 @@ TEST_F(Dialogs, SaveStoresTheFolderAndCreatesTheFile) {
 TEST_F(Dialogs, SaveAcceptsANameWithAccentsAsTheFileSystemNamesIt) {
   const std::string out = folder.path() + "/out/";
   std::filesystem::create_directory(out);
-  const std::string name = "Donn\xE9" "es.txt";  // Windows-1252, as the program holds it
-  dialogs.chooseFile(dlg::FileResult{out + "Donn\xC3\xA9" "es.txt", "Donn\xC3\xA9" "es.txt"});
+  const std::string name =
+      "Donn\xE9"
+      "es.txt";  // Windows-1252, as the program holds it
+  dialogs.chooseFile(dlg::FileResult{out + "Donn\xC3\xA9"
+                                           "es.txt",
+                                     "Donn\xC3\xA9"
+                                     "es.txt"});
   EXPECT_EQ(saveDataLogger(name), out);
-  EXPECT_EQ(dialogs.shown()[1].file.fileName, "Donn\xC3\xA9" "es.txt");
-  EXPECT_TRUE(testing::exists(out + "Donn\xC3\xA9" "es.txt"));
+  EXPECT_EQ(dialogs.shown()[1].file.fileName,
+            "Donn\xC3\xA9"
+            "es.txt");
+  EXPECT_TRUE(testing::exists(out + "Donn\xC3\xA9"
+                                    "es.txt"));
 }
 
 TEST_F(Dialogs, AnUnknownModeEndsTheProgram) {

@@ -40,6 +40,8 @@ inline std::string f_Str_SettingsFilePath() {
 
 // The program's executable name in capitals: the title of the input boxes and
 // of the file-presence messages.
-inline std::string f_Str_ExeNameCaps() { return rt::programNameCaps(); }
+inline std::string f_Str_ExeNameCaps() {
+  return rt::programNameCaps();
+}
 
 }  // namespace ostrel

@@ -1,9 +1,8 @@
 #include "ostrel/shell/text_tables.h"
 
-#include "ostrel/shell/model_rules.h"
-
 #include <vector>
 
+#include "ostrel/shell/model_rules.h"
 #include "ostrel/shell/program_state.h"
 #include "ostrel/shell/text_tables_data.h"
 

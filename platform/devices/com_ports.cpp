@@ -27,9 +27,15 @@ constexpr long kPerFamily = 32;
 std::string portsFolder() {
   return portsOverride().empty() ? rt::joinPath(rt::programFolder(), "ports") : portsOverride();
 }
-void setPortsFolder(std::string folder) { portsOverride() = std::move(folder); }
-std::string deviceFolder() { return devOverride().empty() ? "/dev" : devOverride(); }
-void setDeviceFolder(std::string folder) { devOverride() = std::move(folder); }
+void setPortsFolder(std::string folder) {
+  portsOverride() = std::move(folder);
+}
+std::string deviceFolder() {
+  return devOverride().empty() ? "/dev" : devOverride();
+}
+void setDeviceFolder(std::string folder) {
+  devOverride() = std::move(folder);
+}
 
 std::string devicePathForCom(long com) {
   if (com < 1) return {};

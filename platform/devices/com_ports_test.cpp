@@ -12,8 +12,8 @@ TEST(ComPorts, FixedFamiliesMapBothWays) {
   struct Case {
     long com;
     const char* device;
-  } cases[] = {{1, "ttyS0"}, {32, "ttyS31"}, {33, "ttyUSB0"}, {64, "ttyUSB31"}, {65, "ttyACM0"},
-               {96, "ttyACM31"}};
+  } cases[] = {{1, "ttyS0"},     {32, "ttyS31"},  {33, "ttyUSB0"},
+               {64, "ttyUSB31"}, {65, "ttyACM0"}, {96, "ttyACM31"}};
   for (const auto& c : cases) {
     EXPECT_EQ(dev::devicePathForCom(c.com), std::string("/dev/") + c.device);
     EXPECT_EQ(dev::comForDeviceName(c.device), c.com);

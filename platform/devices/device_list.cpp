@@ -24,7 +24,9 @@ std::string& sysfsOverride() {
   static std::string s;
   return s;
 }
-std::string sysfsRoot() { return sysfsOverride().empty() ? "/sys/class/tty" : sysfsOverride(); }
+std::string sysfsRoot() {
+  return sysfsOverride().empty() ? "/sys/class/tty" : sysfsOverride();
+}
 
 // A ttyS entry is a real port only when a UART was found behind it.
 bool hasUart(const fs::path& entry) {
@@ -45,7 +47,9 @@ Device portDevice(long com, const std::string& kind) {
 }
 }  // namespace
 
-void setSysfsRoot(std::string root) { sysfsOverride() = std::move(root); }
+void setSysfsRoot(std::string root) {
+  sysfsOverride() = std::move(root);
+}
 
 std::vector<ClassId> classIdsFromName(const std::string& name) {
   if (::strcasecmp(name.c_str(), "Ports") == 0) return {kPortsClassId};
@@ -103,6 +107,8 @@ bool listPresentDevices(const std::optional<ClassId>& classId, std::vector<Devic
   return true;
 }
 
-std::string errorText(int code) { return std::strerror(code); }
+std::string errorText(int code) {
+  return std::strerror(code);
+}
 
 }  // namespace dev

@@ -18,8 +18,8 @@ TEST(DeviceList, FakeTreeAndPortLinks) {
     fs::create_directories(root / "tty" / name);
     if (uartType) std::ofstream(root / "tty" / name / "type") << uartType << "\n";
   };
-  port("ttyS0", "4");    // a real UART: COM1
-  port("ttyS1", "0");    // no UART behind it
+  port("ttyS0", "4");  // a real UART: COM1
+  port("ttyS1", "0");  // no UART behind it
   port("ttyS3", nullptr);
   port("ttyUSB2", nullptr);  // COM35
   port("ttyACM0", nullptr);  // COM65
@@ -42,10 +42,9 @@ TEST(DeviceList, FakeTreeAndPortLinks) {
     EXPECT_EQ(d.className, "Ports");
     EXPECT_EQ(d.classId, dev::kPortsClassId);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "Communications Port (COM1)", "USB Serial Port (COM7)",
-                       "USB Serial Port (COM34)", "USB Serial Port (COM35)",
-                       "USB Serial Device (COM65)"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Communications Port (COM1)", "USB Serial Port (COM7)",
+                                             "USB Serial Port (COM34)", "USB Serial Port (COM35)",
+                                             "USB Serial Device (COM65)"}));
   EXPECT_EQ(list[0].description, "Communications Port");
 
   dev::setSysfsRoot((root / "missing").string());

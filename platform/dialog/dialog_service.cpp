@@ -13,7 +13,9 @@ ScriptedDialogs& fallback() {
 }
 }  // namespace
 
-DialogService& dialogs() { return current() ? *current() : fallback(); }
+DialogService& dialogs() {
+  return current() ? *current() : fallback();
+}
 DialogService* setDialogs(DialogService* service) {
   DialogService* before = current();
   current() = service;
@@ -27,11 +29,15 @@ Answer msgBox(const std::string& text, Buttons buttons, Icon icon, const std::st
 static Answer firstButton(Buttons b) {
   switch (b) {
     case Buttons::OK:
-    case Buttons::OKCancel: return Answer::OK;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    case Buttons::OKCancel:
+      return Answer::OK;
+    case Buttons::AbortRetryIgnore:
+      return Answer::Abort;
     case Buttons::YesNoCancel:
-    case Buttons::YesNo: return Answer::Yes;
-    case Buttons::RetryCancel: return Answer::Retry;
+    case Buttons::YesNo:
+      return Answer::Yes;
+    case Buttons::RetryCancel:
+      return Answer::Retry;
   }
   return Answer::OK;
 }
@@ -68,6 +74,8 @@ std::vector<MessageRequest> ScriptedDialogs::messages() const {
 }
 
 ScopedScriptedDialogs::ScopedScriptedDialogs() : previous_(setDialogs(this)) {}
-ScopedScriptedDialogs::~ScopedScriptedDialogs() { setDialogs(previous_); }
+ScopedScriptedDialogs::~ScopedScriptedDialogs() {
+  setDialogs(previous_);
+}
 
 }  // namespace dlg

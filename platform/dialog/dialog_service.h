@@ -14,7 +14,14 @@
 namespace dlg {
 
 enum class Icon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
-enum class Buttons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class Buttons {
+  OK = 0,
+  OKCancel = 1,
+  AbortRetryIgnore = 2,
+  YesNoCancel = 3,
+  YesNo = 4,
+  RetryCancel = 5
+};
 enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 struct MessageRequest {
@@ -34,10 +41,10 @@ enum class FileMode { Open, Save, Folder };
 struct FileRequest {
   FileMode mode = FileMode::Open;
   std::string title;
-  std::string fileName;     // proposed name or full path
+  std::string fileName;  // proposed name or full path
   std::string initialDir;
   std::string defaultExt;
-  std::string filter;       // "Text (*.txt)|*.txt|All (*.*)|*.*"
+  std::string filter;  // "Text (*.txt)|*.txt|All (*.*)|*.*"
   int filterIndex = 1;
   unsigned flags = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/runtime/runtime.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -9,8 +11,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace rt {
 
@@ -42,8 +42,12 @@ std::string& titleStore() {
 }
 }  // namespace
 
-const std::string& programTitle() { return titleStore(); }
-void setProgramTitle(std::string title) { titleStore() = std::move(title); }
+const std::string& programTitle() {
+  return titleStore();
+}
+void setProgramTitle(std::string title) {
+  titleStore() = std::move(title);
+}
 
 void raise(int32_t number, std::string description) {
   throw Error(number, programTitle(), std::move(description));
@@ -75,7 +79,9 @@ int addEndHook(std::function<void()> hook) {
   hooks()[id] = std::move(hook);
   return id;
 }
-void removeEndHook(int id) { hooks().erase(id); }
+void removeEndHook(int id) {
+  hooks().erase(id);
+}
 
 void endProgram(int code) {
   // Run each hook once, newest first; a hook may remove others.
@@ -106,8 +112,12 @@ std::string& folderStore() {
 }
 }  // namespace
 
-const std::string& programFolder() { return folderStore(); }
-std::string executableFolder() { return exeFolder(); }
+const std::string& programFolder() {
+  return folderStore();
+}
+std::string executableFolder() {
+  return exeFolder();
+}
 void setProgramFolder(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   folderStore() = std::move(folder);
@@ -131,7 +141,9 @@ double now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-void setClock(std::function<double()> clock) { clockStore() = std::move(clock); }
+void setClock(std::function<double()> clock) {
+  clockStore() = std::move(clock);
+}
 
 // ---- events ---------------------------------------------------------------
 namespace {

@@ -28,11 +28,11 @@ inline unsigned byteAt(const Bytes& b, size_t index1) {  // 1-based, as the fram
 // ---- Errors -------------------------------------------------------------
 // Application errors are numbered from the platform's application error base.
 constexpr int32_t kErrorBase = static_cast<int32_t>(0x80040000u);
-constexpr int32_t kCommError = kErrorBase + 1000;        // communication failure
-constexpr int32_t kArgError = kErrorBase + 1100;         // request argument out of range
-constexpr int32_t kBatchError = kErrorBase + 1200;       // batch function set
-constexpr int32_t kAlreadyReported = kErrorBase + 513;   // reported and logged already
-constexpr int32_t kNotSupported = kErrorBase + 514;      // function not in the menu file
+constexpr int32_t kCommError = kErrorBase + 1000;       // communication failure
+constexpr int32_t kArgError = kErrorBase + 1100;        // request argument out of range
+constexpr int32_t kBatchError = kErrorBase + 1200;      // batch function set
+constexpr int32_t kAlreadyReported = kErrorBase + 513;  // reported and logged already
+constexpr int32_t kNotSupported = kErrorBase + 514;     // function not in the menu file
 
 // A run-time error as the programs trap it: number, source and description.
 // Platform errors keep their own numbers (the serial layer's 8002, 8005, ...).
@@ -51,7 +51,9 @@ void setProgramTitle(std::string title);
 
 // Raises an application error with the program's title as source.
 [[noreturn]] void raise(int32_t number, std::string description);
-inline bool isCommError(const Error& e) { return e.number == kCommError; }
+inline bool isCommError(const Error& e) {
+  return e.number == kCommError;
+}
 
 // The lines "Error Source: ", "Error Number: ", "Error Description: " joined by
 // CR LF. Numbers are written in decimal, as the original runtime did.
@@ -59,8 +61,7 @@ std::string errorLines(const Error& e);
 // The standard error box text: the place line ("Function f_X ", "Sub Form_Load"),
 // an empty line, then errorLines(e). `prefix` lines (window or caller name)
 // come first, each followed by an empty line.
-std::string errorBoxText(const std::string& place, const Error& e,
-                         const std::string& prefix = {});
+std::string errorBoxText(const std::string& place, const Error& e, const std::string& prefix = {});
 
 // ---- Ending the program ---------------------------------------------------
 // Thrown by endProgram() unless a handler takes over. Tests expect it; the

@@ -93,7 +93,11 @@ Bytes utf8ToCp1252(const std::string& utf8) {
   return out;
 }
 
-QString fromCp1252(const Bytes& text) { return QString::fromStdString(cp1252ToUtf8(text)); }
-Bytes toCp1252(const QString& text) { return utf8ToCp1252(text.toStdString()); }
+QString fromCp1252(const Bytes& text) {
+  return QString::fromStdString(cp1252ToUtf8(text));
+}
+Bytes toCp1252(const QString& text) {
+  return utf8ToCp1252(text.toStdString());
+}
 
 }  // namespace rt

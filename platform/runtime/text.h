@@ -14,7 +14,9 @@ std::string trim(const std::string& text);
 // Upper case in Windows-1252: a-z and the accented small letters.
 Bytes upperCase(const Bytes& text);
 // The program's file name in capitals ("OSTREL"): the title of its input boxes.
-inline std::string programNameCaps() { return upperCase(programTitle()); }
+inline std::string programNameCaps() {
+  return upperCase(programTitle());
+}
 
 // Windows-1252 bytes as UTF-8. The five bytes the code page leaves unassigned
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same

@@ -35,19 +35,32 @@ namespace {
 
 speed_t speedConstant(long baud) {
   switch (baud) {
-    case 110: return B110;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    default: return 0;
+    case 110:
+      return B110;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    case 230400:
+      return B230400;
+    default:
+      return 0;
   }
 }
 }  // namespace
@@ -77,7 +90,8 @@ void SerialControl::setSettings(const std::string& settings) {
       speedConstant(baud) == 0 || (data != 7 && data != 8) || (stop != 1 && stop != 2))
     fail(kErrPropertyValue, "Invalid property value");
   parity = static_cast<char>(std::toupper(static_cast<unsigned char>(parity)));
-  if (parity != 'N' && parity != 'E' && parity != 'O') fail(kErrPropertyValue, "Invalid property value");
+  if (parity != 'N' && parity != 'E' && parity != 'O')
+    fail(kErrPropertyValue, "Invalid property value");
   settings_ = settings;
   baud_ = baud;
   parity_ = parity;

@@ -15,11 +15,11 @@
 namespace serial {
 
 // Error numbers as the original control gave them (raised as rt::Error).
-constexpr int32_t kErrInvalidPort = 8002;      // "Invalid port number"
-constexpr int32_t kErrPortOpen = 8005;         // "Port already open"
-constexpr int32_t kErrSetState = 8015;         // "Could not set comm state"
-constexpr int32_t kErrNotOpen = 8018;          // "Operation valid only when the port is open"
-constexpr int32_t kErrPropertyValue = 380;     // "Invalid property value"
+constexpr int32_t kErrInvalidPort = 8002;   // "Invalid port number"
+constexpr int32_t kErrPortOpen = 8005;      // "Port already open"
+constexpr int32_t kErrSetState = 8015;      // "Could not set comm state"
+constexpr int32_t kErrNotOpen = 8018;       // "Operation valid only when the port is open"
+constexpr int32_t kErrPropertyValue = 380;  // "Invalid property value"
 
 // What the control raises: a run-time error with the numbers above, of its own
 // type so that callers can tell a fault of the line from errors that event

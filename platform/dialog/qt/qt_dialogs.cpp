@@ -100,7 +100,6 @@ QString fromFileSystem(const std::string& path) {
 
 }  // namespace
 
-
 QStringList qtNameFilters(const std::string& filter) {
   QStringList parts = fromCp1252(filter).split(QLatin1Char('|'));
   QStringList out;

@@ -3,11 +3,10 @@
 // edge; file paths are the file system's own bytes (see dialog_service.h).
 #pragma once
 
-#include "platform/runtime/text.h"
-
 #include <QString>
 
 #include "platform/dialog/dialog_service.h"
+#include "platform/runtime/text.h"
 
 class QWidget;
 
