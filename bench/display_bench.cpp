@@ -14,19 +14,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "bench/bench_support.h"
 #include "ostrel/display/renderers.h"
 #include "ostrel/link/frame_exchange.h"
 #include "ostrel/shell/program_state.h"
 #include "simulator/simulator.h"
 
 namespace {
-
-double cpuSeconds() {
-  rusage u{};
-  ::getrusage(RUSAGE_THREAD, &u);  // the program's thread, not the simulator's
-  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
-         u.ru_stime.tv_usec / 1e6;
-}
 
 // CPU milliseconds per call of `draw`, over `seconds` of calls.
 double cpuPerCall(double seconds, const std::function<void()>& draw) {

@@ -10,19 +10,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "bench/bench_support.h"
 #include "ostrel/link/converter_queries.h"
 #include "ostrel/link/frame_exchange.h"
 #include "platform/devices/com_ports.h"
 #include "simulator/simulator.h"
 
 namespace {
-
-double cpuSeconds() {
-  rusage u{};
-  ::getrusage(RUSAGE_THREAD, &u);  // the program's thread, not the simulator's
-  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
-         u.ru_stime.tv_usec / 1e6;
-}
 
 // Runs `exchange` for `seconds` and prints one line; bytesOnLine is what one
 // exchange puts on the wire (request, echo overlapping it, reply).
