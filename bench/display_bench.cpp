@@ -17,7 +17,7 @@
 #include "bench/bench_support.h"
 #include "ostrel/display/renderers.h"
 #include "ostrel/link/frame_exchange.h"
-#include "ostrel/shell/program_state.h"
+#include "ostrel/state/program_state.h"
 #include "simulator/simulator.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "ostrel/link/frame_exchange.h"
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/settings_store.h"
-#include "ostrel/shell/startup_window.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/settings_store.h"
+#include "ostrel/windows/startup_window.h"
 #include "platform/dialog/qt/qt_dialogs.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/ui.h"
@@ -60,22 +60,17 @@ int main(int argc, char** argv) {
   rt::setProgramTitle("Ostrel");
   dlg::QtDialogs dialogs;
   dlg::setDialogs(&dialogs);
-  ostrel::s_UseSettingsForLinkKeys();
 
   PendingWindow graphic("Form2", "graphic-display");
   PendingWindow alphanumeric("Form3", "alphanumeric-display");
-  ostrel::g_fnConverterWindow = [&](ostrel::ConverterWindow kind) -> ui::Form* {
-    return kind == ostrel::ConverterWindow::Graphic ? &graphic : &alphanumeric;
-  };
 
   int code = 1;
   try {
-    ostrel::Form1 form1;
+    ostrel::Form1 form1({&graphic, &alphanumeric});
     code = ui::run(form1);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ostrel: %s\n", e.what());
   }
-  ostrel::g_fnConverterWindow = nullptr;
   dlg::setDialogs(nullptr);
   return code;
 }

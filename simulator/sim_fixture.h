@@ -1,5 +1,7 @@
 // Test fixture: a program folder in a temporary directory with the simulator
-// linked as ports/COM7, the program's COM mapping pointed at it.
+// linked as ports/COM7, the program's COM mapping pointed at it. The device
+// listing sees an empty tty tree, so only the links in the ports folder count
+// as ports and no test touches the machine's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
-#include "platform/devices/com_ports.h"
+#include "platform/devices/scoped_device_folders.h"
 #include "platform/runtime/runtime.h"
 #include "simulator/simulator.h"
 
@@ -24,11 +27,13 @@ class SimFixture : public ::testing::Test {
     folder_ = std::filesystem::temp_directory_path() /
               ("qxsim-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     std::filesystem::create_directories(folder_ / "ports");
+    std::filesystem::create_directories(folder_ / "tty");
     rt::setProgramFolder(folder_.string());
-    dev::setPortsFolder("");
+    folders_.emplace((folder_ / "tty").string());
   }
   void TearDown() override {
     sim_.reset();
+    folders_.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
@@ -44,6 +49,7 @@ class SimFixture : public ::testing::Test {
  private:
   std::filesystem::path folder_;
   std::unique_ptr<Simulator> sim_;
+  std::optional<dev::ScopedDeviceFolders> folders_;
 };
 
 }  // namespace sim

@@ -18,7 +18,7 @@
 #include "ostrel/display/glyph_tables.h"
 #include "ostrel/display/graphs.h"
 #include "ostrel/display/renderers.h"
-#include "ostrel/shell/program_state.h"
+#include "ostrel/state/program_state.h"
 #include "simulator/simulator.h"
 
 using namespace ostrel;

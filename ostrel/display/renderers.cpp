@@ -7,7 +7,7 @@
 #include "ostrel/display/cells.h"
 #include "ostrel/display/graphs.h"
 #include "ostrel/link/converter_queries.h"
-#include "ostrel/shell/program_state.h"
+#include "ostrel/state/program_state.h"
 #include "platform/dialog/dialog_service.h"
 
 namespace ostrel {

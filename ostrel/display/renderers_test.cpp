@@ -9,7 +9,7 @@
 
 #include "ostrel/display/graphs.h"
 #include "ostrel/link/link_test_support.h"
-#include "ostrel/shell/program_state.h"
+#include "ostrel/state/program_state.h"
 #include "platform/dialog/dialog_service.h"
 #include "simulator/sim_fixture.h"
 
@@ -324,22 +324,16 @@ const Kind kKinds[] = {{"Form2", false, f_Bol_PrintGraphScreen},
                        {"Form3", true, f_Bol_PrintAlfaNumScreen}};
 
 // Each case polls the display of one window kind.
-class Polls : public sim::SimFixture, public ::testing::WithParamInterface<Kind> {
+class Polls : public LinkFixture, public ::testing::WithParamInterface<Kind> {
  protected:
   void SetUp() override {
     SimFixture::SetUp();
-    useDefaultLinkKeys();
+    useSimulatedConverter(kCom);
     s_InitFontTables();
     g_bytDisplay.fill(0);
-    g_lngCommPort = kCom;
-    g_lngBaudRate = 38400;
-    g_intSendRetries = 3;
-    g_intFrameAddr1 = 0;
-    g_intFrameAddr2 = 0xAA;
   }
   void TearDown() override {
     f_Bol_ClosePort(port);
-    g_intSendRetries = 3;
     SimFixture::TearDown();
   }
   sim::Simulator& start() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ostrel/link/device_lister.h"
+#include "platform/devices/device_lister.h"
 #include "platform/dialog/dialog_service.h"
 
 namespace ostrel {
@@ -29,8 +29,8 @@ std::string upper(std::string s) {
 }
 
 // The present "Ports" devices; false when the list cannot be read.
-bool listPorts(DevLister& lister) {
-  std::vector<GUID_Storage> ids;
+bool listPorts(dev::DevLister& lister) {
+  std::vector<dev::GUID_Storage> ids;
   if (lister.GetGUIDByName("Ports", ids) != "OK" || ids.empty()) return false;
   return lister.AddToList(&ids[0], true) == "OK";
 }
@@ -100,7 +100,7 @@ bool f_Bol_SearchConnection(SerialControl& control) {
   try {
     g_lngBaudTable = {38400, 19200, 9600, 2400};
     if (g_bolSearchPorts1 && g_bolSearchPorts2) {
-      DevLister lister;
+      dev::DevLister lister;
       if (listPorts(lister)) {
         for (int32_t i = 1; i <= lister.ListCount(); ++i) {
           // A device whose port text is no number is passed over.
@@ -120,7 +120,7 @@ bool f_Bol_SearchConnection(SerialControl& control) {
     }
     if (g_bolSearchPorts1 || g_bolSearchPorts2) return false;
 
-    DevLister lister;
+    dev::DevLister lister;
     if (!listPorts(lister)) return false;
     for (int32_t i = 1; i <= lister.ListCount(); ++i) {
       int32_t port = candidatePort(upper(lister.Item(i).GetName()));

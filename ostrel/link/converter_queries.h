@@ -10,12 +10,9 @@
 
 #include "ostrel/link/frame_exchange.h"
 #include "ostrel/link/link_keys.h"
+#include "ostrel/state/program_state.h"
 
 namespace ostrel {
-
-// The separator between date and time in logger texts (also the CSV field
-// separator); set from the settings at start-up.
-inline std::string g_strCsvSeparator = ";";
 
 // ---- identify ---------------------------------------------------------------
 std::string f_Str_Model(SerialControl& control);     // the 6 model characters

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel/link/link_test_support.h"
+#include "ostrel/state/test_folder.h"
 #include "platform/dialog/dialog_service.h"
 #include "simulator/sim_fixture.h"
 
@@ -11,7 +12,7 @@ using rt::bytes;
 
 namespace {
 
-class Queries : public sim::SimFixture {
+class Queries : public LinkFixture {
  protected:
   void SetUp() override {
     SimFixture::SetUp();
@@ -245,6 +246,8 @@ TEST(ReplyHelpers, BytesWordsAndDates) {
 }
 
 TEST(LinkKeys, AccessCodesAndKeyCharacterFromTheSettings) {
+  ostrel::testing::TestFolder folder;
+  dlg::ScopedScriptedDialogs dialogs;  // a missing key is told in a box
   struct {
     std::string value;
     std::optional<rt::Bytes> code;  // nullopt: run-time error 13
@@ -254,10 +257,7 @@ TEST(LinkKeys, AccessCodesAndKeyCharacterFromTheSettings) {
                {"Null", std::nullopt},        {"", std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    setKeyReader([&](const std::string& key) {
-      EXPECT_EQ(key, "[Key] Access Code Main");
-      return c.value;
-    });
+    writeLinkKeys({{kKeyAccessCodeMain, c.value}});
     if (c.code) {
       EXPECT_EQ(accessCode(AccessFamily::Main), *c.code);
     } else {
@@ -269,8 +269,7 @@ TEST(LinkKeys, AccessCodesAndKeyCharacterFromTheSettings) {
       }
     }
   }
-  setKeyReader([](const std::string&) { return std::string("4B"); });
+  writeLinkKeys({{kKeyVrtKeyChar, "4B"}});
   EXPECT_EQ(vrtKeyChar(), 'K');
-  setKeyReader(nullptr);
-  EXPECT_THROW(accessCode(AccessFamily::Zq), rt::Error);
+  EXPECT_THROW(accessCode(AccessFamily::Zq), rt::Error);  // no such key
 }

@@ -6,27 +6,15 @@
 // The line is half duplex with echo: every byte sent comes back before the reply.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "ostrel/link/link_settings.h"
 #include "platform/runtime/runtime.h"
 #include "platform/serial/serial_control.h"
 
 namespace ostrel {
 
 using SerialControl = serial::SerialControl;
-
-// ---- LinkSettings: one set for the whole program ----------------------------
-inline int32_t g_lngCommPort = 1;       // n of COMn in use
-inline int32_t g_lngBaudRate = 38400;   // line speed in use
-inline int32_t g_lngProbeAttempts = 1;  // attempts per port of the probes
-inline bool g_bolSearchPorts1 = false;  // both true: full search over ports and speeds
-inline bool g_bolSearchPorts2 = false;  // both false: saved port and speed only
-inline int16_t g_intFrameAddr1 = 0;     // 0 converter, 0xFF external module
-inline int16_t g_intFrameAddr2 = 0xAA;  // 0xAA, or 0xFF by model and for the module
-inline int16_t g_intSendRetries = 3;    // 10 below firmware 3.0
-// Speeds of the full search in their order of trial.
-inline std::array<int32_t, 4> g_lngBaudTable = {38400, 19200, 9600, 2400};
 
 // Time-outs of the requests, in seconds.
 constexpr float kRequestTimeout = 0.7f;

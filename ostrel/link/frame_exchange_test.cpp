@@ -10,7 +10,7 @@ using rt::bytes;
 
 namespace {
 
-class FrameExchange : public sim::SimFixture {
+class FrameExchange : public LinkFixture {
  protected:
   void SetUp() override {
     SimFixture::SetUp();

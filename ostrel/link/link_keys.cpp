@@ -2,19 +2,16 @@
 
 #include <cctype>
 
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/settings_store.h"
+
 namespace ostrel {
 
 namespace {
 constexpr int32_t kTypeMismatch = 13;  // the runtime's number for a malformed value
 
-KeyReader& reader() {
-  static KeyReader r;
-  return r;
-}
-
 rt::Bytes hexBytes(const std::string& key, size_t count) {
-  if (!reader()) throw rt::Error(kTypeMismatch, rt::programTitle(), "Type mismatch: " + key);
-  std::string v = reader()(key);
+  std::string v = f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), key);
   while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.pop_back();
   while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.erase(0, 1);
   if (v.size() != 2 * count)
@@ -34,26 +31,22 @@ rt::Bytes hexBytes(const std::string& key, size_t count) {
 const char* accessCodeKey(AccessFamily family) {
   switch (family) {
     case AccessFamily::EarlyQx621:
-      return "[Key] Access Code QX 621 Early";
+      return kKeyAccessCodeQx621Early;
     case AccessFamily::Zq:
-      return "[Key] Access Code ZQ";
+      return kKeyAccessCodeZq;
     case AccessFamily::Main:
-      return "[Key] Access Code Main";
+      return kKeyAccessCodeMain;
     case AccessFamily::DataLoggerExt:
-      return "[Key] Access Code Data Logger Ext";
+      return kKeyAccessCodeDataLoggerExt;
   }
   return "";
-}
-
-void setKeyReader(KeyReader r) {
-  reader() = std::move(r);
 }
 
 rt::Bytes accessCode(AccessFamily family) {
   return hexBytes(accessCodeKey(family), 2);
 }
 char vrtKeyChar() {
-  return hexBytes(kVrtKeyCharKey, 1)[0];
+  return hexBytes(kKeyVrtKeyChar, 1)[0];
 }
 
 }  // namespace ostrel

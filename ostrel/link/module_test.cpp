@@ -22,15 +22,14 @@ rt::Bytes framed(const rt::Bytes& b) {
   return b + rt::Bytes(1, static_cast<char>(f_Int_CheckSum(b)));
 }
 
-class ModuleLink : public sim::SimFixture {
+class ModuleLink : public LinkFixture {
  protected:
   void SetUp() override {
     SimFixture::SetUp();
     // The program folder is the test's own; the library is beside the test program.
     vandrel::setLibraryPath(
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libvandrel.so").string());
-    keys_ = {{accessCodeKey(AccessFamily::DataLoggerExt), "6E92"}};
-    setKeyReader([this](const std::string& k) { return keys_.count(k) ? keys_[k] : ""; });
+    writeLinkKeys({{kKeyAccessCodeDataLoggerExt, "6E92"}});
     g_lngCommPort = kCom;
     g_lngBaudRate = 38400;
     g_intSendRetries = 1;
@@ -38,9 +37,6 @@ class ModuleLink : public sim::SimFixture {
     g_intFrameAddr2 = 0xFF;
   }
   void TearDown() override {
-    setKeyReader(nullptr);
-    g_intFrameAddr1 = 0;
-    g_intFrameAddr2 = 0xAA;
     vandrel::setLibraryPath("");
     SimFixture::TearDown();
   }
@@ -66,7 +62,6 @@ class ModuleLink : public sim::SimFixture {
         << d.messages()[0].text;
     EXPECT_EQ(d.messages()[0].icon, dlg::Icon::Exclamation);
   }
-  std::map<std::string, std::string> keys_;
   SerialControl port;
 };
 
@@ -261,16 +256,16 @@ TEST_F(ModuleLink, Gen3ConfigurationBlock) {
                           framed(bytes({0xFF, 0xFF, 0x06, 0x04, 0x6E, 0x92, 0x00, 0x22}))});
   }
   // The code comes from the settings: a module that expects another stays silent.
-  keys_[accessCodeKey(AccessFamily::DataLoggerExt)] = "1234";
+  writeLinkKeys({{kKeyAccessCodeDataLoggerExt, "1234"}});
   EXPECT_EQ(commFailureOf([&] { f_Str_ReadConfigDataLogExtDorn3(port); }),
             "f_Str_ReadConfigDataLogExtDorn3 method, comunication error ! ");
   // A reply of 38 bytes is too short for the fixed length of 39.
-  keys_[accessCodeKey(AccessFamily::DataLoggerExt)] = "6E92";
+  writeLinkKeys({{kKeyAccessCodeDataLoggerExt, "6E92"}});
   converter().addFault({sim::FaultKind::ShortReply, 6, 10, 0, 38});
   EXPECT_EQ(commFailureOf([&] { f_Str_ReadConfigDataLogExtDorn3(port); }),
             "f_Str_ReadConfigDataLogExtDorn3 method, comunication error ! ");
   converter().clearFaults();
-  keys_.clear();
+  writeLinkKeys({{kKeyAccessCodeDataLoggerExt, "Null"}});  // not a code
   expectEnds([&] { f_Str_ReadConfigDataLogExtDorn3(port); },
              "Function f_Str_ReadConfigDataLogExtDorn3 ");
 }

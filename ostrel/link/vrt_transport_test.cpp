@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "ostrel/link/link_keys.h"
+#include "ostrel/link/link_test_support.h"
 #include "platform/dialog/dialog_service.h"
 #include "simulator/sim_fixture.h"
 #include "simulator/vrt.h"
@@ -22,18 +23,15 @@ double threadCpu() {
          u.ru_stime.tv_usec / 1e6;
 }
 
-class VrtLink : public sim::SimFixture {
+class VrtLink : public LinkFixture {
  protected:
   void SetUp() override {
     SimFixture::SetUp();
-    setKeyReader([](const std::string& k) { return k == kVrtKeyCharKey ? "4B" : ""; });
+    writeLinkKeys({{kKeyVrtKeyChar, "4B"}});
     g_lngCommPort = kCom;
     g_lngBaudRate = 38400;
   }
-  void TearDown() override {
-    setKeyReader(nullptr);
-    SimFixture::TearDown();
-  }
+  void TearDown() override { SimFixture::TearDown(); }
   sim::Vrt start(sim::VrtConverter c = {}) {
     auto& s = startConverter();
     sim::Vrt vrt = sim::installVrt(s, std::move(c));
@@ -243,7 +241,7 @@ TEST_F(VrtLink, ErrorPaths) {
     EXPECT_EQ(d.messages()[0].title, " - OSTREL - Ver. 1.84.0");
   }
   // The key character comes from the settings; without it nothing is sent.
-  setKeyReader([](const std::string&) { return std::string(); });
+  writeLinkKeys({{kKeyVrtKeyChar, ""}});
   ASSERT_TRUE(f_Bol_ReopenPort(port));
   converter().clearLog();
   try {

@@ -1,6 +1,6 @@
 #include "ostrel/loggers/download_support.h"
 
-#include "ostrel/shell/path_dialogs.h"
+#include "ostrel/state/path_dialogs.h"
 #include "vandrel/client/vandrel_client.h"
 
 namespace ostrel::logger_detail {

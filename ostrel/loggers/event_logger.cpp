@@ -5,8 +5,8 @@
 #include "ostrel/loggers/download_support.h"
 #include "ostrel/loggers/logger_downloads.h"
 #include "ostrel/loggers/report_text.h"
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/text_tables.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/text_tables.h"
 
 namespace ostrel {
 

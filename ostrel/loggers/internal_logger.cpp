@@ -3,9 +3,9 @@
 #include "ostrel/loggers/download_support.h"
 #include "ostrel/loggers/logger_downloads.h"
 #include "ostrel/loggers/report_text.h"
-#include "ostrel/shell/path_dialogs.h"
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/text_tables.h"
+#include "ostrel/state/path_dialogs.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/text_tables.h"
 
 namespace ostrel {
 

@@ -11,8 +11,8 @@
 #include "ostrel/link/link_test_support.h"
 #include "ostrel/loggers/logger_downloads.h"
 #include "ostrel/loggers/report_text.h"
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/text_tables.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/text_tables.h"
 #include "simulator/loggers.h"
 #include "simulator/sim_fixture.h"
 
@@ -30,7 +30,7 @@ inline void expectGolden(const std::string& name, const std::string& actual) {
   EXPECT_EQ(actual, golden.str()) << "golden file " << name;
 }
 
-class LoggerTest : public sim::SimFixture {
+class LoggerTest : public LinkFixture {
  protected:
   void SetUp() override {
     SimFixture::SetUp();

@@ -1,7 +1,7 @@
 #include "ostrel/loggers/download_support.h"
 #include "ostrel/loggers/logger_downloads.h"
 #include "ostrel/loggers/report_text.h"
-#include "ostrel/shell/program_state.h"
+#include "ostrel/state/program_state.h"
 
 namespace ostrel {
 

@@ -7,8 +7,8 @@
 #include <ctime>
 
 #include "ostrel/link/converter_queries.h"
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/text_tables.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/text_tables.h"
 #include "platform/runtime/text.h"
 
 namespace ostrel {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "ostrel/shell/model_rules.h"  // isQx784Family
+#include "ostrel/state/model_rules.h"  // isQx784Family
 
 namespace ostrel {
 

@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/text_tables.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/text_tables.h"
 
 using namespace ostrel;
 

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 
+#include "platform/devices/scoped_device_folders.h"
+
 namespace fs = std::filesystem;
 
 TEST(ComPorts, FixedFamiliesMapBothWays) {
-  dev::setPortsFolder("/nonexistent-ports");
+  dev::ScopedDeviceFolders folders("", "/nonexistent-ports");
   struct Case {
     long com;
     const char* device;
@@ -24,16 +26,16 @@ TEST(ComPorts, FixedFamiliesMapBothWays) {
   EXPECT_EQ(dev::comForDeviceName("ttyS"), 0);
   EXPECT_EQ(dev::comForDeviceName("ttyUSBx"), 0);
   EXPECT_EQ(dev::comForDeviceName("pts"), 0);
-  dev::setPortsFolder("");
 }
 
 TEST(ComPorts, LinkInPortsFolderWins) {
   fs::path dir = fs::temp_directory_path() / ("qxports-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::create_symlink("/dev/null", dir / "COM3");
-  dev::setPortsFolder(dir.string());
-  EXPECT_EQ(dev::devicePathForCom(3), (dir / "COM3").string());
-  EXPECT_EQ(dev::devicePathForCom(4), "/dev/ttyS3");
-  dev::setPortsFolder("");
+  {
+    dev::ScopedDeviceFolders folders("", dir.string());
+    EXPECT_EQ(dev::devicePathForCom(3), (dir / "COM3").string());
+    EXPECT_EQ(dev::devicePathForCom(4), "/dev/ttyS3");
+  }
   fs::remove_all(dir);
 }

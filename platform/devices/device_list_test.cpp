@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/devices/com_ports.h"
+#include "platform/devices/scoped_device_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -31,8 +31,7 @@ TEST(DeviceList, FakeTreeAndPortLinks) {
   fs::create_symlink("/dev/null", root / "ports" / "COMx");
   fs::create_symlink("/dev/null", root / "ports" / "COM09");  // not the name COM9 opens by
 
-  dev::setSysfsRoot((root / "tty").string());
-  dev::setPortsFolder((root / "ports").string());
+  dev::ScopedDeviceFolders folders((root / "tty").string(), (root / "ports").string());
   std::vector<dev::Device> list;
   int err = -1;
   ASSERT_TRUE(dev::listPresentDevices(dev::kPortsClassId, list, err));
@@ -50,8 +49,6 @@ TEST(DeviceList, FakeTreeAndPortLinks) {
   dev::setSysfsRoot((root / "missing").string());
   EXPECT_FALSE(dev::listPresentDevices(dev::kPortsClassId, list, err));
   EXPECT_NE(err, 0);
-  dev::setSysfsRoot("");
-  dev::setPortsFolder("");
   fs::remove_all(root);
 }
 

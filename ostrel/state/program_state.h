@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "ostrel/link/converter_queries.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/text.h"
 
@@ -18,8 +17,9 @@ inline std::string g_strSettingsFile = "Ostrel_Settings.txt";
 inline std::string g_strBrand = "KESTRA";
 // Every window caption is "Ostrel Interface - " followed by this.
 inline std::string g_strProgramVersion = "Ver. 1.84";
-// g_strCsvSeparator, the field separator of the CSV files, is the link's
-// (its time stamps use it): ostrel/link/converter_queries.h.
+// The field separator of the CSV files, also the separator between date and
+// time in the logger texts; set from the settings at start-up.
+inline std::string g_strCsvSeparator = ";";
 
 // ---- ConverterIdentity -----------------------------------------------------
 // Model text, e.g. "QX 784"; empty until a converter has been identified.

@@ -13,22 +13,22 @@
 // so in the window and waits for the user to close it.
 #pragma once
 
-#include <functional>
-
-#include "ostrel/shell/model_rules.h"
+#include "ostrel/state/model_rules.h"
 #include "platform/serial/serial_control.h"
 #include "platform/ui/ui.h"
 
 namespace ostrel {
 
-// The converter window that shows a display kind (Graphic or Alphanumeric):
-// the program installs its windows here before it runs Form1. No function,
-// or nullptr for a kind, counts as a model without a window.
-inline std::function<ui::Form*(ConverterWindow)> g_fnConverterWindow;
+// The converter windows that the start-up window hands over to, one for each
+// display kind; a kind without one counts as a model without a window.
+struct ConverterWindows {
+  ui::Form* graphic = nullptr;
+  ui::Form* alphanumeric = nullptr;
+};
 
 class Form1 : public ui::Form {
  public:
-  Form1();
+  explicit Form1(ConverterWindows windows);
   ~Form1() override;
 
   // The start-up window that exists (the program has one), for the converter
@@ -56,6 +56,8 @@ class Form1 : public ui::Form {
   void s_StartSequence();
   void s_SearchUntilConnected();
   void s_ShowNoWindowForModel();
+
+  ConverterWindows windows_;
 };
 
 }  // namespace ostrel

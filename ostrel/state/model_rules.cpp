@@ -1,8 +1,8 @@
-#include "ostrel/shell/model_rules.h"
+#include "ostrel/state/model_rules.h"
 
 #include <array>
 
-#include "ostrel/shell/program_state.h"
+#include "ostrel/state/program_state.h"
 
 namespace ostrel {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrel {
+namespace dev {
 
 class GUID_Storage {
  public:
@@ -83,4 +83,4 @@ class DevLister {
   std::vector<std::unique_ptr<DevInfo_Storage>> items_;
 };
 
-}  // namespace ostrel
+}  // namespace dev

@@ -1,4 +1,4 @@
-#include "ostrel/link/device_lister.h"
+#include "platform/devices/device_lister.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "platform/devices/device_list.h"
 
-namespace ostrel {
+namespace dev {
 
 void GUID_Storage::CopyFromThisPTR(const void* address) {
   std::memcpy(&record_, address, 16);
@@ -115,4 +115,4 @@ std::string DevLister::StrTrimToNull(const std::string& text) {
   return zero == std::string::npos ? text : text.substr(0, zero);
 }
 
-}  // namespace ostrel
+}  // namespace dev

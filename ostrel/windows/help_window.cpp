@@ -1,8 +1,8 @@
-#include "ostrel/shell/help_window.h"
+#include "ostrel/windows/help_window.h"
 
-#include "ostrel/shell/brand_pictures.h"
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/text_tables.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/text_tables.h"
+#include "ostrel/windows/brand_pictures.h"
 
 namespace ostrel {
 

@@ -1,10 +1,10 @@
-#include "ostrel/shell/text_tables.h"
+#include "ostrel/state/text_tables.h"
 
 #include <vector>
 
-#include "ostrel/shell/model_rules.h"
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/text_tables_data.h"
+#include "ostrel/state/model_rules.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/text_tables_data.h"
 
 namespace ostrel {
 

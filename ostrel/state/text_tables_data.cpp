@@ -3,7 +3,7 @@
 // bytes. Texts are kept exactly as the converter windows and reports show them,
 // blanks and spellings included; the loaders in text_tables.cpp copy them into
 // the program-wide tables.
-#include "ostrel/shell/text_tables_data.h"
+#include "ostrel/state/text_tables_data.h"
 
 namespace ostrel::text_data {
 

@@ -1,14 +1,14 @@
-#include "ostrel/shell/startup_window.h"
+#include "ostrel/windows/startup_window.h"
 
 #include <string>
 
 #include "ostrel/link/connection_search.h"
 #include "ostrel/link/converter_queries.h"
 #include "ostrel/link/frame_exchange.h"
-#include "ostrel/shell/brand_pictures.h"
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/settings_store.h"
-#include "ostrel/shell/text_tables.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/settings_store.h"
+#include "ostrel/state/text_tables.h"
+#include "ostrel/windows/brand_pictures.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/text.h"
@@ -22,28 +22,21 @@ Form1* currentForm1 = nullptr;
 constexpr ui::Colour kBackground = ui::kWhite;
 constexpr ui::Colour kTextColour = ui::rgb(40, 40, 40);
 
-// The link settings every connection attempt of the window starts from.
-void s_SetLinkDefaults() {
-  g_intFrameAddr1 = 0;
-  g_intFrameAddr2 = 0xAA;
-  g_lngProbeAttempts = 1;
-  g_intSendRetries = 3;
-}
-
 }  // namespace
 
 Form1* Form1::current() {
   return currentForm1;
 }
 
-Form1::Form1()
+Form1::Form1(ConverterWindows windows)
     : ui::Form("Form1"),
       PictureLogo(*this, "PictureLogo"),
       lblOstrelSoftVersion(*this, "lblOstrelSoftVersion"),
       lblMsg(*this, "lblMsg"),
       AnimationHourGlass(*this, "AnimationHourGlass"),
       cmdExit(*this, "cmdExit", "Exit"),
-      AnimationExit(*this, "AnimationExit") {
+      AnimationExit(*this, "AnimationExit"),
+      windows_(windows) {
   currentForm1 = this;
   // The design: logo and version above, the hourglass and the message in the
   // middle, the exit clip framed by its button at the bottom right.
@@ -157,8 +150,9 @@ void Form1::s_StartSequence() {
   s_SetFrameAddrByModel(g_intFrameAddr2);
 
   const ConverterWindow kind = f_WindowByModel(g_strModel);
-  ui::Form* window =
-      kind != ConverterWindow::None && g_fnConverterWindow ? g_fnConverterWindow(kind) : nullptr;
+  ui::Form* window = kind == ConverterWindow::Graphic        ? windows_.graphic
+                     : kind == ConverterWindow::Alphanumeric ? windows_.alphanumeric
+                                                             : nullptr;
   if (!window) {
     s_ShowNoWindowForModel();
     return;

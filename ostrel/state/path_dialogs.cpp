@@ -1,4 +1,4 @@
-#include "ostrel/shell/path_dialogs.h"
+#include "ostrel/state/path_dialogs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/settings_store.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/settings_store.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/text.h"
 

@@ -1,4 +1,4 @@
-#include "ostrel/shell/brand_pictures.h"
+#include "ostrel/windows/brand_pictures.h"
 
 #include <cctype>
 

@@ -1,10 +1,10 @@
-#include "ostrel/shell/model_rules.h"
+#include "ostrel/state/model_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "ostrel/shell/program_state.h"
+#include "ostrel/state/program_state.h"
 
 namespace ostrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "ostrel/shell/settings_store.h"
+#include "ostrel/state/settings_store.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ostrel/link/link_keys.h"
-#include "ostrel/shell/program_state.h"
+#include "ostrel/state/program_state.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/text.h"
 
@@ -326,11 +325,6 @@ int32_t toLong(const std::string& text) {
   value = std::nearbyint(t[0] == '-' ? -value : value);
   if (value > 2147483647.0 || value < -2147483648.0) fail(kOverflow, "Overflow");
   return static_cast<int32_t>(value);
-}
-
-void s_UseSettingsForLinkKeys() {
-  setKeyReader(
-      [](const std::string& key) { return f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), key); });
 }
 
 }  // namespace ostrel

@@ -1,11 +1,11 @@
-#include "ostrel/shell/text_tables.h"
+#include "ostrel/state/text_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
-#include "ostrel/shell/program_state.h"
+#include "ostrel/state/program_state.h"
 
 namespace ostrel {
 namespace {

@@ -17,7 +17,7 @@
 // Keys that hold what the converter link must send to unlock a converter's
 // memory (each value four hex digits, the two bytes in send order) and the
 // scramble key character of the VRT text commands (two hex digits); the link
-// reads them through this store (s_UseSettingsForLinkKeys, ostrel/link/link_keys.h):
+// reads them through this store (ostrel/link/link_keys.h):
 //   "[Key] Access Code QX 621 Early"     "1C37": QX 621 and ZQ 621 below firmware 2.0
 //   "[Key] Access Code ZQ"               "2B59": ZQ 621 from firmware 2.0, ZQ 731
 //   "[Key] Access Code Main"             "4D61": every other model
@@ -46,6 +46,10 @@ inline constexpr const char* kKeyForm3Height = "[Key] Form3 Height";
 inline constexpr const char* kKeyForm3Width = "[Key] Form3 Width";
 inline constexpr const char* kKeyForm3ScreenOnly = "[Key] Form3 Screen Only Status";
 inline constexpr const char* kKeyVrtKeyChar = "[Key] VRT Key Char";
+inline constexpr const char* kKeyAccessCodeQx621Early = "[Key] Access Code QX 621 Early";
+inline constexpr const char* kKeyAccessCodeZq = "[Key] Access Code ZQ";
+inline constexpr const char* kKeyAccessCodeMain = "[Key] Access Code Main";
+inline constexpr const char* kKeyAccessCodeDataLoggerExt = "[Key] Access Code Data Logger Ext";
 
 // The keys of one logger's files. The event and min/max loggers write one
 // TXT file: they have no CSV name and no TXT/CSV switches (nullptr).
@@ -128,10 +132,6 @@ bool f_Bol_CheckExist(const std::string& caller, const std::string& folder,
 // other text, the empty one included, raises 13 "Type mismatch"; a number
 // beyond 32 bits raises 6 "Overflow".
 int32_t toLong(const std::string& text);
-
-// Lets the converter link read its keys (access codes, VRT key character)
-// from the settings key file.
-void s_UseSettingsForLinkKeys();
 
 // Test hook: replaces the rename of the temporary file over the settings file
 // (returns 0 or -1 with errno set, like rename). nullptr restores the real one.

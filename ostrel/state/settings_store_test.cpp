@@ -1,4 +1,4 @@
-#include "ostrel/shell/settings_store.h"
+#include "ostrel/state/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,8 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "ostrel/link/link_keys.h"
-#include "ostrel/shell/test_folder.h"
+#include "ostrel/state/test_folder.h"
 #include "platform/dialog/dialog_service.h"
 
 namespace ostrel {
@@ -362,13 +361,22 @@ TEST(ShippedSettings, HoldsEveryKeyOnceWithAValue) {
   const std::string shipped = readFile(QX_RESOURCES_DIR "/Ostrel_Settings.txt");
   writeFile(folder.settings(), shipped);
 
-  std::vector<std::string> keys = {kKeyCommPort,    kKeyCommSpeed,       kKeyCsvSeparator,
-                                   kKeyPathNotepad, kKeyTidemapFormat,   kKeyForm2Height,
-                                   kKeyForm2Width,  kKeyForm2ScreenOnly, kKeyForm3Height,
-                                   kKeyForm3Width,  kKeyForm3ScreenOnly, kKeyVrtKeyChar};
-  for (auto family : {AccessFamily::EarlyQx621, AccessFamily::Zq, AccessFamily::Main,
-                      AccessFamily::DataLoggerExt})
-    keys.push_back(accessCodeKey(family));
+  std::vector<std::string> keys = {kKeyCommPort,
+                                   kKeyCommSpeed,
+                                   kKeyCsvSeparator,
+                                   kKeyPathNotepad,
+                                   kKeyTidemapFormat,
+                                   kKeyForm2Height,
+                                   kKeyForm2Width,
+                                   kKeyForm2ScreenOnly,
+                                   kKeyForm3Height,
+                                   kKeyForm3Width,
+                                   kKeyForm3ScreenOnly,
+                                   kKeyVrtKeyChar,
+                                   kKeyAccessCodeQx621Early,
+                                   kKeyAccessCodeZq,
+                                   kKeyAccessCodeMain,
+                                   kKeyAccessCodeDataLoggerExt};
   for (const LoggerKeys& l :
        {kDataLoggerKeys, kEventLoggerKeys, kMinMaxLoggerKeys, kRamLoggerKeys, kEepromLoggerKeys})
     for (const char* k :

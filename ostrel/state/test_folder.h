@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "ostrel/shell/program_state.h"
+#include "ostrel/state/program_state.h"
 #include "platform/runtime/runtime.h"
 
 namespace ostrel::testing {
@@ -18,7 +18,7 @@ namespace ostrel::testing {
 class TestFolder {
  public:
   TestFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ostrel_shell_XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "ostrel_state_XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
     rt::setProgramFolder(path_);
     g_strSettingsFile = "Ostrel_Settings.txt";

@@ -1,4 +1,4 @@
-#include "ostrel/shell/startup_window.h"
+#include "ostrel/windows/startup_window.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,13 @@
 #include <filesystem>
 
 #include "ostrel/link/frame_exchange.h"
-#include "ostrel/shell/brand_pictures.h"
-#include "ostrel/shell/help_window.h"
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/settings_store.h"
-#include "ostrel/shell/test_folder.h"
-#include "ostrel/shell/text_tables.h"
+#include "ostrel/link/link_test_support.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/settings_store.h"
+#include "ostrel/state/test_folder.h"
+#include "ostrel/state/text_tables.h"
+#include "ostrel/windows/brand_pictures.h"
+#include "ostrel/windows/help_window.h"
 #include "platform/devices/device_list.h"
 #include "platform/dialog/dialog_service.h"
 #include "simulator/sim_fixture.h"
@@ -90,24 +91,17 @@ struct StandIn : ui::Form {
   bool startupHidden = false, portClosed = false, startupUnloaded = false;
 };
 
-class Startup : public sim::SimFixture {
+class Startup : public LinkFixture {
  protected:
   void SetUp() override {
     SimFixture::SetUp();
     rt::setProgramTitle("Ostrel");
     for (const auto& entry : fs::directory_iterator(QX_RESOURCES_DIR))
       if (entry.is_regular_file()) fs::copy_file(entry.path(), folder() / entry.path().filename());
-    // No real ports: only the simulator's link in the ports folder counts.
-    fs::create_directories(folder() / "tty");
-    dev::setSysfsRoot((folder() / "tty").string());
-    s_UseSettingsForLinkKeys();
     setSettingsRenameForTest([this](const std::string& from, const std::string& to) {
       ++renames;
       return std::rename(from.c_str(), to.c_str());
     });
-    g_fnConverterWindow = [this](ConverterWindow kind) -> ui::Form* {
-      return kind == ConverterWindow::Graphic ? &graphic : &alphanumeric;
-    };
     g_strModel.clear();
     g_bolSearchPorts1 = g_bolSearchPorts2 = false;
     g_intSendRetries = 0;
@@ -117,12 +111,11 @@ class Startup : public sim::SimFixture {
     g_strCsvSeparator = "";
   }
   void TearDown() override {
-    g_fnConverterWindow = nullptr;
     setSettingsRenameForTest(nullptr);
-    dev::setSysfsRoot("");
     SimFixture::TearDown();
   }
   std::string settings() const { return (folder() / "Ostrel_Settings.txt").string(); }
+  ConverterWindows windows() { return {&graphic, &alphanumeric}; }
   void savePort(long port, long speed) {
     s_ModifyDataOnFile("Update", settings(), kKeyCommPort, std::to_string(port));
     s_ModifyDataOnFile("Update", settings(), kKeyCommSpeed, std::to_string(speed));
@@ -169,7 +162,7 @@ TEST_F(Startup, FindsTheConverterSetsTheLinkUpAndHandsOverByModel) {
     StandIn& expected = c.window == ConverterWindow::Graphic ? graphic : alphanumeric;
     const int loadsBefore = graphic.loads + alphanumeric.loads;
     dlg::ScopedScriptedDialogs boxes;
-    Form1 form;
+    Form1 form(windows());
     EXPECT_EQ(run(form), kHandedOver);
 
     EXPECT_EQ(graphic.loads + alphanumeric.loads, loadsBefore + 1);
@@ -213,7 +206,7 @@ TEST_F(Startup, AModelWithoutAWindowIsNamedAndEscEndsTheProgram) {
   s.model = "QX 999";
   startConverter(s);
   savePort(kCom, 38400);
-  Form1 form;
+  Form1 form(windows());
   bool portOpen = false, visible = false, hourglass = true;
   When noWindow([&] { return form.lblMsg.caption().find("QX 999") != std::string::npos; },
                 [&] {
@@ -258,7 +251,7 @@ TEST_F(Startup, EscAndTheExitControlsEndTheProgramWhileItSearches) {
   bool first = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.control);
-    Form1 form;
+    Form1 form(windows());
     When searching([&] { return g_bolSearchPorts1 && form.visible(); },
                    [&] {
                      EXPECT_EQ(form.lblMsg.caption(), "Wait for connection...");
@@ -295,7 +288,7 @@ TEST_F(Startup, ASettingsFileWithoutThePortEndsTheProgramAfterItsMessages) {
   file.erase(0, file.find("[Key] Last Comunication Speed"));
   writeFile(settings(), file);
   dlg::ScopedScriptedDialogs boxes;
-  Form1 form;
+  Form1 form(windows());
   EXPECT_EQ(run(form), 0);
   EXPECT_FALSE(form.loaded());
   const auto shown = boxes.messages();

@@ -1,13 +1,13 @@
-#include "ostrel/shell/path_dialogs.h"
+#include "ostrel/state/path_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "ostrel/shell/program_state.h"
-#include "ostrel/shell/settings_store.h"
-#include "ostrel/shell/test_folder.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/settings_store.h"
+#include "ostrel/state/test_folder.h"
 #include "platform/dialog/dialog_service.h"
 
 namespace ostrel {
