@@ -1,9 +1,9 @@
-# Checks that libvandrel.so exports its functions by their plain names and no
-# other code.
+# Checks that libvandrel.so exports its eight conversions and the two
+# functions of its counted strings by their plain names, and no other code.
 # cmake -DNM=<nm> -DLIBRARY=<libvandrel.so> -P check_exports.cmake
 cmake_minimum_required(VERSION 3.25)
 set(expected StrToShort StrToLong StrToFloat StrToDouble ShortToStr LongToStr FloatToStr
-             DoubleToStr VandrelFree)
+             DoubleToStr VandrelAlloc VandrelFree)
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

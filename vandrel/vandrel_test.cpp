@@ -3,33 +3,61 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
+#include <limits>
+#include <string>
 
-TEST(Vandrel, ReadersStopAtTheGivenLength) {
-  // Everything after `length` is 0xFF: reading any of it would show in the result.
-  const unsigned char buf[9] = {0x34, 0x12, 0x56, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  EXPECT_EQ(StrToShort(buf, 1), 0x34);
-  EXPECT_EQ(StrToLong(buf, 2), 0x1234);
-  EXPECT_EQ(std::bit_cast<uint32_t>(StrToFloat(buf, 3)), 0x561234u);
-  EXPECT_EQ(std::bit_cast<uint64_t>(StrToDouble(buf, 3)), 0x561234u);
-  EXPECT_EQ(StrToLong(buf, 0), 0);
-  EXPECT_EQ(StrToLong(nullptr, 4), 0);
-  EXPECT_EQ(StrToDouble(nullptr, 8), 0.0);
+namespace {
+
+// A counted string laid out by hand: `count` in front of the data and 0xFF
+// after it where the library's own strings hold zeros, so that reading past
+// the count shows in the result.
+struct HandMade {
+  unsigned char block[VANDREL_COUNT_SIZE + 10];
+
+  explicit HandMade(uint32_t count) {
+    std::memset(block, 0xFF, sizeof block);
+    std::memcpy(block, &count, sizeof count);
+    const unsigned char data[] = {0x34, 0x12, 0x56};
+    std::memcpy(block + VANDREL_COUNT_SIZE, data, sizeof data);
+  }
+  const unsigned char* str() const { return block + VANDREL_COUNT_SIZE; }
+};
+
+TEST(Vandrel, ReadersStopAtTheCount) {
+  EXPECT_EQ(StrToShort(HandMade(1).str()), 0x34);
+  EXPECT_EQ(StrToLong(HandMade(2).str()), 0x1234);
+  EXPECT_EQ(std::bit_cast<uint32_t>(StrToFloat(HandMade(3).str())), 0x561234u);
+  EXPECT_EQ(std::bit_cast<uint64_t>(StrToDouble(HandMade(3).str())), 0x561234u);
+  EXPECT_EQ(StrToLong(HandMade(0).str()), 0);
+  EXPECT_EQ(StrToLong(nullptr), 0);
+  EXPECT_EQ(StrToDouble(nullptr), 0.0);
 }
 
-TEST(Vandrel, WritersReturnCountedStringsFollowedByTwoZeros) {
-  struct Case {
-    unsigned char* str;
-    size_t length;
-  } cases[] = {
-      {ShortToStr(-1), 2}, {LongToStr(-1), 4}, {FloatToStr(-2.5f), 4}, {DoubleToStr(1.0), 8}};
-  for (const Case& c : cases) {
-    ASSERT_NE(c.str, nullptr);
-    EXPECT_EQ(VandrelLength(c.str), c.length);
-    EXPECT_NE(c.str[c.length - 1], 0);
-    EXPECT_EQ(c.str[c.length], 0);
-    EXPECT_EQ(c.str[c.length + 1], 0);
-    VandrelFree(c.str);
+TEST(Vandrel, AllocCopiesEveryByteAndEndsWithTwoZeros) {
+  const std::string zeros("\0\0\0", 3);
+  const struct {
+    std::string bytes;
+    bool null;  // hand over a null pointer in place of the bytes
+  } cases[] = {{std::string("\0A\0\xFF", 4), false}, {"", false}, {zeros, true}};
+  for (const auto& c : cases) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());
+    unsigned char* str = VandrelAlloc(c.null ? nullptr : bytes, c.bytes.size());
+    ASSERT_NE(str, nullptr);
+    EXPECT_EQ(VandrelLength(str), c.bytes.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(str), c.bytes.size() + 2),
+              c.bytes + std::string(2, '\0'));
+    VandrelFree(str);
   }
   EXPECT_EQ(VandrelLength(nullptr), 0u);
   VandrelFree(nullptr);
 }
+
+TEST(Vandrel, AllocRefusesALengthTheCountCannotHold) {
+  if constexpr (sizeof(size_t) > sizeof(uint32_t)) {
+    const size_t tooLong = size_t{std::numeric_limits<uint32_t>::max()} + 1;
+    EXPECT_EQ(VandrelAlloc(nullptr, tooLong), nullptr);
+  }
+}
+
+}  // namespace

@@ -20,12 +20,13 @@ enum Function {
   kLongToStr,
   kFloatToStr,
   kDoubleToStr,
+  kAlloc,
   kFree,
   kFunctionCount
 };
-constexpr const char* kNames[kFunctionCount] = {"StrToShort",  "StrToLong",   "StrToFloat",
-                                                "StrToDouble", "ShortToStr",  "LongToStr",
-                                                "FloatToStr",  "DoubleToStr", "VandrelFree"};
+constexpr const char* kNames[kFunctionCount] = {
+    "StrToShort", "StrToLong",  "StrToFloat",  "StrToDouble",  "ShortToStr",
+    "LongToStr",  "FloatToStr", "DoubleToStr", "VandrelAlloc", "VandrelFree"};
 
 struct Binding {
   std::mutex mutex;  // guards path, handle and the binding of a slot
@@ -70,9 +71,20 @@ F bound(Function fn) {
   return reinterpret_cast<F>(resolve(fn));
 }
 
+// A counted string of the library's, released by the library when it goes.
+using Counted = std::unique_ptr<unsigned char, decltype(&::VandrelFree)>;
+
+// Hands the bytes to a reader as a counted string that the library makes and
+// releases. Everything is bound before the string is made, so a missing
+// function raises with nothing left to release. A string the library could
+// not make is the empty string, which reads 0.
 template <typename F>
 auto read(Function fn, const rt::Bytes& bytes) {
-  return bound<F>(fn)(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  auto reader = bound<F>(fn);
+  auto alloc = bound<decltype(&::VandrelAlloc)>(kAlloc);
+  auto release = bound<decltype(&::VandrelFree)>(kFree);
+  Counted str(alloc(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), release);
+  return reader(str.get());
 }
 
 // Copies a string returned by a writer and releases it, the release bound
@@ -81,7 +93,7 @@ template <typename F, typename V>
 rt::Bytes write(Function fn, V value) {
   auto release = bound<decltype(&::VandrelFree)>(kFree);
   auto writer = bound<F>(fn);
-  std::unique_ptr<unsigned char, decltype(release)> str(writer(value), release);
+  Counted str(writer(value), release);
   if (!str) return {};
   return rt::Bytes(reinterpret_cast<const char*>(str.get()), ::VandrelLength(str.get()));
 }

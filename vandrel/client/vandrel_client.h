@@ -19,7 +19,9 @@ constexpr int32_t kFileNotFound = 53;
 constexpr int32_t kEntryPointNotFound = 453;
 
 // Readers: the first 2, 4, 4 or 8 bytes, least significant first; missing
-// bytes read as zero, further bytes are ignored.
+// bytes read as zero, further bytes are ignored. The bytes reach the library
+// as a counted string made and released by its VandrelAlloc and VandrelFree,
+// which are bound (and can be missing) like the reader itself.
 int16_t StrToShort(const rt::Bytes& bytes);
 int32_t StrToLong(const rt::Bytes& bytes);
 float StrToFloat(const rt::Bytes& bytes);
