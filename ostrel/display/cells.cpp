@@ -45,8 +45,16 @@ void s_DrawChar8x16(int code, int cell) {
   for (int k = 0; k < 8; ++k) put(o + 16 * k, g[8 + k]);
 }
 
+bool drawsHalf16x16(int code, int half) {
+  return code >= 0 && code <= 127 && (half == 1 || half == 2);
+}
+
+bool drawsDigit24x32(int code, int quarter) {
+  return code >= '0' && code <= '9' && quarter >= 0 && quarter <= 3;
+}
+
 void s_DrawChar16x16(int code, int cell, int half) {
-  if (!onDisplay(cell) || code < 0 || code > 127 || (half != 1 && half != 2)) return;
+  if (!onDisplay(cell) || !drawsHalf16x16(code, half)) return;
   const Glyph16& g = g_strFont16x16[code];
   long o = g_lngCellOffset[cell];
   for (int k = 0; k < 8; ++k) {
@@ -57,7 +65,7 @@ void s_DrawChar16x16(int code, int cell, int half) {
 }
 
 void s_DrawChar24x32(int code, int cell, int quarter) {
-  if (!onDisplay(cell) || code < '0' || code > '9' || quarter < 0 || quarter > 3) return;
+  if (!onDisplay(cell) || !drawsDigit24x32(code, quarter)) return;
   const auto& digit = g_strFont24x32[code - '0'];
   long o = g_lngCellOffset[cell];
   for (int k = 0; k < 8; ++k)

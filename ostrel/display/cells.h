@@ -20,4 +20,9 @@ void s_DrawChar16x16(int code, int cell, int half);
 // over this cell and the two to its right.
 void s_DrawChar24x32(int code, int cell, int quarter);
 
+// Whether the two big glyphs draw anything for these arguments: a 16 x 16
+// half, codes 0-127, half 1 or 2; a digit quarter, codes "0"-"9", quarter 0-3.
+bool drawsHalf16x16(int code, int half);
+bool drawsDigit24x32(int code, int quarter);
+
 }  // namespace ostrel

@@ -96,20 +96,40 @@ void s_DrawGraph_QX733_QX743(const rt::Bytes& page) {
   });
 }
 
+namespace {
+
+// The label column of the extended graph: the top, middle and bottom scale
+// labels (label characters `first` to `first` + `count` - 1, from 1) and the
+// caption line, each from its cell on; between the labels, blank cells.
+struct LabelGroup {
+  int first, count, cell;
+};
+constexpr LabelGroup kLabelGroups[] = {{1, 3, 1}, {4, 3, 49}, {7, 3, 97}, {10, 16, 113}};
+constexpr int kBlankCells[] = {17, 33, 65, 81};
+constexpr int kBlankRun = 3;
+
+}  // namespace
+
 void s_DrawCharExtGraph(const rt::Bytes& labels, int /*cell*/) {
-  struct Group {
-    int first, count, cell;
-  };
-  // Top, middle and bottom scale labels, then the caption line.
-  for (Group g : {Group{1, 3, 1}, Group{4, 3, 49}, Group{7, 3, 97}, Group{10, 16, 113}}) {
+  for (LabelGroup g : kLabelGroups) {
     for (int i = 0; i < g.count; ++i)
       if (static_cast<size_t>(g.first + i) <= labels.size())
         s_DrawChar8x8(static_cast<unsigned char>(labels[g.first + i - 1]), g.cell + i);
     rt::doEvents();
   }
-  for (int cell : {17, 33, 65, 81})
-    for (int i = 0; i < 3; ++i) s_DrawChar8x8(' ', cell + i);
+  for (int cell : kBlankCells)
+    for (int i = 0; i < kBlankRun; ++i) s_DrawChar8x8(' ', cell + i);
   rt::doEvents();
+}
+
+std::vector<int> extGraphLabelCells(size_t count) {
+  std::vector<int> cells;
+  for (LabelGroup g : kLabelGroups)
+    for (int i = 0; i < g.count; ++i)
+      if (static_cast<size_t>(g.first + i) <= count) cells.push_back(g.cell + i);
+  for (int cell : kBlankCells)
+    for (int i = 0; i < kBlankRun; ++i) cells.push_back(cell + i);
+  return cells;
 }
 
 void s_DrawExtGraph(const rt::Bytes& page) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/runtime/runtime.h"
 
@@ -23,6 +24,9 @@ void s_DrawGraph_QX733_QX743(const rt::Bytes& page);
 // caption line and blanks in the label column. `cell` (where the code stood)
 // does not move them.
 void s_DrawCharExtGraph(const rt::Bytes& labels, int cell);
+// The cells s_DrawCharExtGraph draws for `count` label characters: those of
+// the characters it has and the blank cells of the label column.
+std::vector<int> extGraphLabelCells(size_t count);
 // Extended graph over display rows 0-55, pixels 24-127: scale (cell 27) and
 // 100 samples (cells 28-127). "Empty" draws the background alone.
 void s_DrawExtGraph(const rt::Bytes& page);

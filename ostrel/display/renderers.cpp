@@ -78,7 +78,7 @@ int cellCode(const rt::Bytes& page, int n) {
 // What a page shows at a cell, decided from the page alone.
 struct Item {
   enum Kind { None, Glyph, Tall, Half, Digit, BigBar, BarGraph, ExtGraph } kind = None;
-  int code = 0;  // character, digit or bar value
+  int code = 0;  // character, digit, bar value; the extended graph's number of labels
   int part = 0;  // half (1, 2) or quarter (0-3)
   bool operator==(const Item&) const = default;
 };
@@ -118,7 +118,7 @@ Layout layoutOf(const rt::Bytes& page) {
         i += 13;
         break;
       case kExtGraph:
-        items[i] = {Item::ExtGraph};
+        items[i] = {Item::ExtGraph, std::min(kLabelChars, kCells - i)};
         i = kCells;
         break;
       default:
@@ -138,58 +138,63 @@ rt::Bytes extLabels(const rt::Bytes& page, int i) {
   return page.substr(i, std::min(kLabelChars, kCells - i));
 }
 
-// ---- which cells an item draws over ----
+// ---- which bytes of the picture an item draws ----
 
-using Cells = std::bitset<kCells + 1>;
-
-int cellOfByte(int index) {
-  const int row = index / kDisplayRowBytes, column = index % kDisplayRowBytes;
-  return (row / 8) * 16 + column + 1;
-}
-// `width` bytes of each of the 8 pixel rows from a cell (wide glyphs).
-void coverGlyph(Cells& cells, int cell, int width) {
-  const int o = g_lngCellOffset[cell];
-  for (int k = 0; k < 8; ++k)
-    for (int m = 0; m < width; ++m)
-      if (o + 16 * k + m < kDisplayBytes) cells.set(cellOfByte(o + 16 * k + m));
-}
-// A rectangle of pixel rows and row bytes (graphs).
-void coverArea(Cells& cells, int firstRow, int lastRow, int firstByte, int lastByte) {
-  for (int y = firstRow; y <= lastRow; y += 8)
-    for (int b = firstByte; b <= lastByte; ++b) cells.set(cellOfByte(kDisplayRowBytes * y + b));
-}
-Cells coverOf(const Item& it, int i) {
-  Cells cells;
+// Calls f(b) for every byte b of the frame buffer that the item at cell i
+// assigns, placed as the drawing routines place them: a wide glyph at the end
+// of a text row goes on into the first cells of the row, a pixel row lower,
+// and bytes past the end of the buffer are left out. An item whose codes no
+// table holds draws no byte.
+template <class F>
+void forEachByte(const Item& it, int i, F&& f) {
+  auto glyph = [&](int cell, int width) {
+    const int o = g_lngCellOffset[cell];
+    for (int k = 0; k < 8; ++k)
+      for (int m = 0; m < width; ++m)
+        if (o + kDisplayRowBytes * k + m < kDisplayBytes) f(o + kDisplayRowBytes * k + m);
+  };
+  auto area = [&](int firstRow, int lastRow, int firstByte, int lastByte) {
+    for (int y = firstRow; y <= lastRow; ++y)
+      for (int b = firstByte; b <= lastByte; ++b) f(kDisplayRowBytes * y + b);
+  };
   switch (it.kind) {
     case Item::None:
       break;
     case Item::Glyph:
-      cells.set(i);
+      glyph(i, 1);
       break;
     case Item::Tall:
-      cells.set(i);
-      if (i > 16) cells.set(i - 16);
+      glyph(i - 16, 1);
+      glyph(i, 1);
       break;
     case Item::Half:
-      coverGlyph(cells, i, 2);
+      if (drawsHalf16x16(it.code, it.part)) glyph(i, 2);
       break;
     case Item::Digit:
-      coverGlyph(cells, i, 3);
+      if (drawsDigit24x32(it.code, it.part)) glyph(i, 3);
       break;
     case Item::BigBar:
-      coverArea(cells, 32, 47, 2, 15);
+      area(32, 47, 2, 15);
       break;
     case Item::BarGraph:
-      coverArea(cells, 16, 55, 0, 15);
+      area(16, 55, 0, 15);
       break;
     case Item::ExtGraph:
-      coverArea(cells, 0, 55, 3, 15);
-      for (int first : {1, 17, 33, 49, 65, 81, 97})
-        for (int c = first; c < first + 3; ++c) cells.set(c);
-      for (int c = 113; c <= 128; ++c) cells.set(c);
+      for (int cell : extGraphLabelCells(it.code)) glyph(cell, 1);
+      area(0, 55, 3, 15);
       break;
   }
-  return cells;
+}
+
+// For each byte of the frame buffer, the cell of the item whose pixels it
+// shows once the page is drawn whole: the last item drawn over it; 0 for none.
+using Owners = std::array<uint8_t, kDisplayBytes>;
+
+Owners ownersOf(const Layout& items) {
+  Owners owners{};
+  for (int i = 1; i <= kCells; ++i)
+    forEachByte(items[i], i, [&](int b) { owners[b] = static_cast<uint8_t>(i); });
+  return owners;
 }
 
 void drawGraphPage(DisplayTarget& w, const rt::Bytes& page) {
@@ -200,18 +205,26 @@ void drawGraphPage(DisplayTarget& w, const rt::Bytes& page) {
       cellCode(page, 33) != cellCode(prev, 33) || cellCode(page, 67) != cellCode(prev, 67);
   const Layout items = layoutOf(page);
   const Layout before = whole ? Layout{} : layoutOf(prev);
-  Cells drawn;  // cells drawn over in this poll so far
+  const Owners owners = ownersOf(items), ownersBefore = ownersOf(before);
+  std::bitset<kDisplayBytes> drawn;  // bytes drawn in this poll so far
 
-  // An item is redrawn when it differs from what the last page showed at its
-  // cell, or when an item drawn before it in this poll drew over one of its
-  // cells; graphs and big bars, whose values change all the time, always.
-  // Events are served after every item drawn, so that key presses and clicks
-  // are handled during a long redraw; cells left as they are cost nothing.
+  // An item is redrawn when it differs from the item the last page had at its
+  // cell, or when a byte that shows it on this page (one that no item after
+  // it draws over) may show other pixels now: on the last page another item
+  // showed there (it drew over this item's cells, or a wide glyph at a row's
+  // end went on into them), or an item drawn before it in this poll drew
+  // over it. Graphs and big bars, whose values change all the time, are
+  // always redrawn. Events are served after every item drawn, so that key
+  // presses and clicks are handled during a long redraw; cells left as they
+  // are cost nothing.
   for (int i = 1; i <= kCells; ++i) {
     const Item& it = items[i];
     if (it.kind == Item::None) continue;
-    const Cells cover = coverOf(it, i);
-    const bool changed = whole || it != before[i] || (cover & drawn).any();
+    bool changed = whole || it != before[i];
+    if (!changed)
+      forEachByte(it, i, [&](int b) {
+        if (owners[b] == i && (ownersBefore[b] != i || drawn[b])) changed = true;
+      });
     bool drew = true;
     switch (it.kind) {
       case Item::None:
@@ -245,7 +258,7 @@ void drawGraphPage(DisplayTarget& w, const rt::Bytes& page) {
       }
     }
     if (drew) {
-      drawn |= cover;
+      forEachByte(it, i, [&](int b) { drawn.set(b); });
       rt::doEvents();
     }
   }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ostrel/display/graphs.h"
+#include "ostrel/display/redraw_check.h"
 #include "ostrel/link/link_test_support.h"
 #include "ostrel/state/program_state.h"
 #include "platform/dialog/dialog_service.h"
@@ -167,6 +170,18 @@ TEST_F(Renderers, BigGlyphsRedrawWhenAnyOfTheirCellsChanged) {
        page({{19, 1}, {20, 7}, {36, 'B'}}),
        page({{19, 2}, {20, 7}, {36, 'B'}}),
        {19, 20, 36}},
+      // An unchanged item that an item of the last page drew over is drawn
+      // again, and only that: a digit quarter at the end of a text row went
+      // on into cells 65 (and 81, which it drew before the letter there); the
+      // 8 x 16 character drew its upper half over the 7.
+      {"drawn over by a quarter at a row's end",
+       page({{79, 3}, {80, 1}, {81, '4'}}),
+       page({}),
+       {65, 79, 80, 81}},
+      {"drawn over by an 8 x 16 character",
+       page({{33, 7}, {49, 'A'}}),
+       page({{33, 7}, {49, 2}, {50, 'Q'}}),
+       {33, 49, 50}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,6 +254,127 @@ TEST_F(Renderers, LayoutCodesAtThePageEndDrawNothingBeyondIt) {
       redraw(page({}),
              page({{20, 1}, {21, 200}, {40, 3}, {41, 9}, {42, '5'}, {60, 3}, {61, 0}, {62, 'x'}})),
       (std::vector<int>{}));
+}
+
+namespace {
+
+// The codes a layout item takes from its cell on.
+struct LayoutItem {
+  const char* name;
+  std::vector<int> codes;
+};
+const LayoutItem kLayoutItems[] = {
+    {"0", {0}},                      // nothing, or the bar graph at cell 33
+    {"16 x 16 half", {1, 'H'}},      // over two cells
+    {"digit quarter", {3, 2, '8'}},  // over three cells
+    {"big bar", {4, 150}},           // at its fixed place whatever the cell
+    {"big bar's lower row", {5}},    // skips cells, no 8 x 16 below
+    {"extended graph", {6}},         // takes the rest of the page
+    {"7", {7}},                      // makes the character below 8 x 16
+};
+
+rt::Bytes withItem(rt::Bytes p, int cell, const std::vector<int>& codes) {
+  for (size_t k = 0; k < codes.size() && cell + k <= 128; ++k)
+    p[cell - 1 + k] = static_cast<char>(codes[k]);
+  return p;
+}
+
+// Letters that vary from cell to cell, so that whatever an item draws over a
+// cell not its own shows.
+rt::Bytes letters() {
+  rt::Bytes p(128, ' ');
+  for (int i = 0; i < 128; ++i) p[i] = static_cast<char>('A' + (i * 7) % 26 + (i % 3 == 0) * 32);
+  return p;
+}
+
+// Collects the page pairs whose redraw differs from the whole draw.
+class RedrawChecks {
+ public:
+  void check(const rt::Bytes& first, const rt::Bytes& second, const std::string& what) {
+    ++pairs_;
+    std::vector<int> wrong = cellsRedrawnWrong(first, second);
+    if (wrong.empty()) return;
+    if (++failures_ > 10) return;
+    std::ostringstream s;
+    s << what << ": cells";
+    for (int c : wrong) s << ' ' << c;
+    report_ += s.str() + "\n";
+  }
+  void expectAllExact() const {
+    EXPECT_EQ(failures_, 0) << "of " << pairs_ << " page pairs; the first:\n" << report_;
+  }
+
+ private:
+  int pairs_ = 0, failures_ = 0;
+  std::string report_;
+};
+
+}  // namespace
+
+TEST_F(Renderers, PageDrawnOverAnotherEqualsThePageDrawnWhole) {
+  RedrawChecks checks;
+  const rt::Bytes base = letters();
+  // Regression cases: a digit quarter at the end of the fifth text row draws
+  // into cells 65 and 81; a 16 x 16 half in cell 48 into cells 33 and 49; the
+  // character below a 7 over the cell holding the 7.
+  checks.check(withItem(base, 79, {3, 1, '4'}), base, "digit quarter at cell 79 removed");
+  checks.check(withItem(base, 48, {1, 'M'}), withItem(base, 48, {'m'}), "half at cell 48 replaced");
+  checks.check(withItem(base, 33, {7}), withItem(withItem(base, 33, {7}), 49, {2, 'Q'}),
+               "8 x 16 character at cell 49 becomes a half");
+
+  // Every layout item at the ends of every text row, at their starts (which
+  // receive what the row before drew over its end; cells 1 and 33 among them)
+  // and at the big bar's cells 67 and 83, added to and removed from a page of
+  // letters; at the row's ends and starts also below a 7, which makes the
+  // letter it replaces an 8 x 16 one.
+  std::vector<int> cells = {67, 83};
+  for (int row = 0; row < 8; ++row)
+    for (int column : {0, 13, 14, 15}) cells.push_back(16 * row + column + 1);
+  for (int cell : cells)
+    for (bool sevenAbove : {false, true}) {
+      const int column = (cell - 1) % 16;
+      if (sevenAbove && (cell <= 16 || (column != 0 && column != 15))) continue;
+      const rt::Bytes plain = sevenAbove ? withItem(base, cell - 16, {7}) : base;
+      for (const LayoutItem& item : kLayoutItems) {
+        const rt::Bytes with = withItem(plain, cell, item.codes);
+        const std::string what = std::string(item.name) + " at cell " + std::to_string(cell) +
+                                 (sevenAbove ? " below a 7" : "");
+        checks.check(plain, with, what + " added");
+        checks.check(with, plain, what + " removed");
+      }
+    }
+
+  // Random pages of letters and layout items, each drawn over a page that
+  // differs from it by an item or two, or under it.
+  std::mt19937 rng(20240611);
+  auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng); };
+  auto randomItem = [&]() -> std::vector<int> {
+    const int kind = pick(0, 19);  // weights: an extended graph ends the page
+    if (kind == 0) return {0};
+    if (kind <= 3) return {pick(1, 2), pick(0, 3) ? pick('A', 'Z') : pick(0, 255)};
+    if (kind <= 6) return {3, pick(0, 4), pick('0', '9' + 1)};  // some draw nothing
+    if (kind == 7) return {4, pick(0, 255)};
+    if (kind == 8) return {5};
+    if (kind == 9) return {6};
+    if (kind <= 12) return {7};
+    return {pick(7, 255)};
+  };
+  auto addItems = [&](rt::Bytes p, int n) {
+    for (int k = 0; k < n; ++k) {
+      const int cell = pick(0, 1) ? pick(1, 128) : 16 * pick(0, 7) + pick(13, 16);  // row ends
+      p = withItem(p, cell, randomItem());
+    }
+    return p;
+  };
+  for (int n = 0; n < 300; ++n) {
+    const rt::Bytes some = addItems(base, pick(2, 12)), more = addItems(some, pick(1, 2));
+    const std::string what = "random pair " + std::to_string(n);
+    if (n % 2)
+      checks.check(some, more, what);
+    else
+      checks.check(more, some, what + " reversed");
+  }
+  checks.expectAllExact();
 }
 
 TEST_F(Renderers, AlphanumericCellsAndBar) {
