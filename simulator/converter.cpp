@@ -28,6 +28,11 @@ void Scenario::setSerialNumber(int serial) {
 bool Scenario::earlyFamily() const {
   return (model == "QX 621" || model == "ZQ 621") && fwMajor < 2;
 }
+int Scenario::familyAddr2() const {
+  for (const char* name : {"QX 621", "ZQ 621", "QX 731", "ZQ 731", "QX 732", "QX 733"})
+    if (model == name) return 0xFF;
+  return 0xAA;
+}
 
 rt::Bytes defaultAccessCode(const Scenario& s) {
   if (s.earlyFamily()) return kAccessCodeEarlyQx621;

@@ -315,7 +315,7 @@ void Simulator::process(double now) {
 
 void Simulator::answer(const Request& req, double now) {
   // Only requests addressed to the converter or a fitted module, at the line speed.
-  bool toConverter = req.h1 == 0 && (req.h2 == 0xAA || req.h2 == scenario_.familyAddr2);
+  bool toConverter = req.h1 == 0 && (req.h2 == 0xAA || req.h2 == scenario_.familyAddr2());
   bool toModule = req.h1 == 0xFF && req.h2 == 0xFF && scenario_.moduleFitted;
   if (!(toConverter || toModule) || !lineSpeedMatches()) return;
   auto& table = toModule ? moduleHandlers_ : handlers_;

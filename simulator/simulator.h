@@ -29,7 +29,6 @@ struct Scenario {
   int fwMinor = 6;
   uint16_t hardwareSets = 0;
   long baud = 38400;          // the one speed at which it answers
-  int familyAddr2 = 0xAA;     // second address byte it takes besides 0xAA
   bool modem = false;         // answers "AT" CR like a modem, with more than the echo
   bool moduleFitted = false;  // an external data-logger module answers at 0xFF, 0xFF
   bool alphanumeric = false;  // a 2 x 16 text display instead of the 128 x 64 graphic one
@@ -55,6 +54,10 @@ struct Scenario {
   void setLanguage(int language);
   void setSerialNumber(int serial);
   bool earlyFamily() const;
+  // The second address byte the model's family answers besides 0xAA: 0xFF
+  // for QX 621, ZQ 621, QX 731, ZQ 731, QX 732 and QX 733, 0xAA (nothing
+  // more) for the others.
+  int familyAddr2() const;
 };
 
 // The default memory access codes, the same values as the shipped settings.

@@ -103,3 +103,31 @@ TEST_F(SimulatorTest, HeldPortIsRefused) {
   open(38400);
   EXPECT_TRUE(port.portOpen());
 }
+
+TEST_F(SimulatorTest, TheModelsFamilyByteIsAnsweredBesidesAA) {
+  const struct {
+    const char* model;
+    bool ff;
+  } cases[] = {{"QX 621", true},  {"ZQ 621", true},  {"QX 731", true},  {"ZQ 731", true},
+               {"QX 732", true},  {"QX 733", true},  {"QX 784", false}, {"QX 741", false},
+               {"QX 622", false}, {"QX 513", false}, {"QX6PTD", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    sim::Scenario s;
+    s.model = c.model;
+    startConverter(s);
+    open(38400);
+    for (int addr2 : {0xAA, 0xFF, 0x55}) {
+      rt::Bytes req = frame(bytes({0x00, addr2, 0x00, 0x00}));
+      port.output(req);
+      rt::Bytes got = collect(0.1);
+      const bool answered = addr2 == 0xAA || (addr2 == 0xFF && c.ff);
+      ASSERT_EQ(got.size(), answered ? 5u + 15u : 5u) << std::hex << addr2;
+      // The reply carries the address it was asked at.
+      if (answered) {
+        EXPECT_EQ(got.substr(5, 3), bytes({0x00, addr2, 0x80}));
+      }
+    }
+    port.setPortOpen(false);
+  }
+}

@@ -51,7 +51,8 @@ int32_t candidatePort(const std::string& name) {
   return static_cast<int32_t>(std::stol(digits));
 }
 
-bool f_Bol_CheckPortEcho(SerialControl& control, int32_t port, int32_t speed, int32_t attempts) {
+bool f_Bol_CheckPortEcho(SerialControl& control, int32_t port, int32_t speed, int32_t attempts,
+                         SearchFindings* findings) {
   try {
     for (int32_t attempt = 1; attempt <= attempts; ++attempt) {
       openPortAt(control, port, speed);
@@ -68,6 +69,7 @@ bool f_Bol_CheckPortEcho(SerialControl& control, int32_t port, int32_t speed, in
         rt::endProgram();
       }
     }
+    if (e.permissionDenied() && findings) findings->refused.push_back({port, e.device});
   }
   f_Bol_ClosePort(control);
   return false;
@@ -96,7 +98,7 @@ bool f_Bol_CheckConverterSpeed(SerialControl& control, int32_t port, int32_t spe
   }
 }
 
-bool f_Bol_SearchConnection(SerialControl& control) {
+bool f_Bol_SearchConnection(SerialControl& control, SearchFindings* findings) {
   try {
     g_lngBaudTable = {38400, 19200, 9600, 2400};
     if (g_bolSearchPorts1 && g_bolSearchPorts2) {
@@ -106,7 +108,7 @@ bool f_Bol_SearchConnection(SerialControl& control) {
           // A device whose port text is no number is passed over.
           int32_t port = candidatePort(upper(lister.Item(i).GetName()));
           if (port == 0) continue;
-          if (!f_Bol_CheckPortEcho(control, port, 9600, g_lngProbeAttempts)) continue;
+          if (!f_Bol_CheckPortEcho(control, port, 9600, g_lngProbeAttempts, findings)) continue;
           g_lngCommPort = port;
           for (int32_t speed : g_lngBaudTable) {
             if (f_Bol_CheckConverterSpeed(control, port, speed, g_intFrameAddr1,
@@ -125,7 +127,8 @@ bool f_Bol_SearchConnection(SerialControl& control) {
     for (int32_t i = 1; i <= lister.ListCount(); ++i) {
       int32_t port = candidatePort(upper(lister.Item(i).GetName()));
       if (port == 0 || port != g_lngCommPort) continue;
-      if (f_Bol_CheckPortEcho(control, g_lngCommPort, g_lngBaudRate, g_lngProbeAttempts) &&
+      if (f_Bol_CheckPortEcho(control, g_lngCommPort, g_lngBaudRate, g_lngProbeAttempts,
+                              findings) &&
           f_Bol_CheckConverterSpeed(control, g_lngCommPort, g_lngBaudRate, g_intFrameAddr1,
                                     g_lngProbeAttempts))
         return true;
@@ -138,13 +141,13 @@ bool f_Bol_SearchConnection(SerialControl& control) {
   }
 }
 
-bool f_Bol_OpenConnection(SerialControl& control) {
+bool f_Bol_OpenConnection(SerialControl& control, SearchFindings* findings) {
   try {
     control.setHandshaking(0);
     control.setInputMode(0);
     control.setInBufferSize(512);
     control.setOutBufferSize(512);
-    if (f_Bol_SearchConnection(control)) return true;
+    if (f_Bol_SearchConnection(control, findings)) return true;
   } catch (const rt::Error&) {
   }
   f_Bol_ClosePort(control);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel/link/link_test_support.h"
+#include "ostrel/state/model_rules.h"
 #include "ostrel/state/test_folder.h"
 #include "platform/dialog/dialog_service.h"
 #include "simulator/sim_fixture.h"
@@ -113,6 +114,27 @@ TEST_F(Queries, ModelOfNoFamily) {
   ASSERT_EQ(boxes.messages().size(), 1u);
   EXPECT_EQ(boxes.messages()[0].text.substr(0, 29), "Function f_Int_GetLanguage \r\n");
   EXPECT_EQ(boxes.messages()[0].icon, dlg::Icon::Exclamation);
+}
+
+// Each model is addressed with the byte the model rules set for it, and the
+// simulated converter of that model answers there.
+TEST_F(Queries, EveryModelAnswersAtTheAddressItsRuleSets) {
+  auto& sim = start();
+  for (const char* model : {"QX6PTD", "QX K6P", "QX 405", "QX 406", "QX 512", "QX 513", "QX 518",
+                            "QX 621", "ZQ 621", "QX 622", "QX 731", "ZQ 731", "QX 732", "QX 733",
+                            "QX 741", "QX 742", "QX 743", "QX 784", "QX 785", "QX 786", "QX 857"}) {
+    SCOPED_TRACE(model);
+    sim.update([&](sim::Scenario& s) { s.model = model; });
+    g_strModel = model;
+    g_intFrameAddr2 = 0xAA;
+    s_SetFrameAddrByModel(g_intFrameAddr2);
+    sim.clearLog();
+    EXPECT_EQ(f_Str_Model(port), model);
+    auto log = sim.requests();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(static_cast<uint8_t>(log[0].frame[1]), g_intFrameAddr2);
+  }
+  g_strModel.clear();
 }
 
 TEST_F(Queries, DisplayPageInBothFirmwareForms) {

@@ -30,7 +30,7 @@ std::string fileName() {
 }  // namespace
 
 std::string vrtBoxTitle() {
-  return " - " + fileName() + " - Ver. " + std::to_string(kFileVersionMajor) + "." +
+  return fileName() + " - Ver. " + std::to_string(kFileVersionMajor) + "." +
          std::to_string(kFileVersionMinor) + "." + std::to_string(kFileVersionRevision);
 }
 

@@ -26,11 +26,13 @@ constexpr float kVrtEchoTimeout = 0.5f;
 constexpr float kVrtReplyTimeout = 4.0f;  // what the window allows a reply
 constexpr double kVrtFramePause = 0.02;
 
-// The program's file version (major.minor.revision) in the transport's boxes.
+// The program file's version (major.minor.revision), which the VRT boxes
+// show; it is not the version the windows show in their captions.
 constexpr int kFileVersionMajor = 1;
-constexpr int kFileVersionMinor = 84;
+constexpr int kFileVersionMinor = 0;
 constexpr int kFileVersionRevision = 0;
-// " - OSTREL - Ver. 1.84.0": title of the no-echo box and of the wait errors.
+// "OSTREL - Ver. 1.0.0": the title of the VRT boxes (the transport's no-echo
+// box and wait errors, and the VRT client's boxes).
 std::string vrtBoxTitle();
 
 // Sends one command (a carriage return appended) as frames, waiting for each

@@ -154,7 +154,7 @@ TEST_F(VrtLink, NoEchoEndsTheProgramWithinTheEchoTimeout) {
   EXPECT_LT(took, 0.8);
   ASSERT_EQ(d.messages().size(), 1u);
   EXPECT_EQ(d.messages()[0].text, "Comunication error !   Program terminated.");
-  EXPECT_EQ(d.messages()[0].title, " - OSTREL - Ver. 1.84.0");
+  EXPECT_EQ(d.messages()[0].title, "OSTREL - Ver. 1.0.0");
   EXPECT_EQ(d.messages()[0].icon, dlg::Icon::Critical);
 }
 
@@ -238,7 +238,7 @@ TEST_F(VrtLink, ErrorPaths) {
                                    "Error Source: Ostrel\r\nError Number: 8018",
                                    0),
         0u);
-    EXPECT_EQ(d.messages()[0].title, " - OSTREL - Ver. 1.84.0");
+    EXPECT_EQ(d.messages()[0].title, "OSTREL - Ver. 1.0.0");
   }
   // The key character comes from the settings; without it nothing is sent.
   writeLinkKeys({{kKeyVrtKeyChar, ""}});

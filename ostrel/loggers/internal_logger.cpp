@@ -42,8 +42,10 @@ std::optional<Layout> layoutOf(Group group, const rt::Bytes& reply) {
       requireReply(reply, 65, kCommand);
       return Layout::Energy;
     default:
-      // Only the two lengths of the group carry a record; any other is skipped.
-      if (reply.size() != 33 && reply.size() != 49) return std::nullopt;
+      // Shorter than the flow layout is a broken reply (requireReply raises).
+      // Of the longer ones only the two lengths of the group carry a record;
+      // any other is skipped before its command byte is looked at.
+      if (reply.size() > 33 && reply.size() != 49) return std::nullopt;
       requireReply(reply, 33, kCommand);
       return reply.size() == 33 ? Layout::Flow : Layout::Input;
   }

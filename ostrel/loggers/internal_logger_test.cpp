@@ -160,7 +160,6 @@ TEST_F(InternalLogger, BatchFunctionInhibitsDownloadAndClear) {
   for (const char* name : {"QX 731", "ZQ 731"}) {
     sim::Scenario s = model(name, 3);
     s.hardwareSets = 0x2000;
-    s.familyAddr2 = 0xFF;
     auto& sim = start(s);
     for (bool clear : {false, true}) {
       sim.clearLog();
@@ -175,29 +174,44 @@ TEST_F(InternalLogger, BatchFunctionInhibitsDownloadAndClear) {
 
 TEST_F(InternalLogger, BadRepliesAreCommunicationErrors) {
   const std::string comm = "f_Str_DownDataLoggerInt method, comunication error ! ";
+  // A good record, then one cut below its layout's minimum: the download
+  // fails, so that the window never clears a record it did not write.
   struct Case {
     const char* model;
     InternalLayout layout;
     int dataLength;
   } cases[] = {
       {"QX 731", InternalLayout::Volume, 17},  // 22 bytes
+      {"QX 741", InternalLayout::Flow, 27},    // 32 bytes
+      {"QX 513", InternalLayout::Input, 27},   // 32 bytes
+      {"QX 513", InternalLayout::Flow, 0},     // 5 bytes
       {"QX 742", InternalLayout::Energy, 59},  // 64 bytes
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.model);
+    SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.dataLength));
     InternalRecord good = record(c.layout, 0, 1, 0), bad = good;
     bad.dataLength = c.dataLength;
     start(model(c.model, 2), {{good, bad}});
     csv = "stale";
     EXPECT_EQ(failure(rt::kCommError, [&] { download(); }), comm);
-    EXPECT_EQ(occurrences(csv, "\r\n"), 12);
+    // The CSV keeps the first record's line (the volume and energy layouts write none).
+    const bool csvLine = c.layout == InternalLayout::Flow || c.layout == InternalLayout::Input;
+    EXPECT_EQ(occurrences(csv, "\r\n"), 12 + (csvLine ? 1 : 0));
+    EXPECT_EQ(converter().count(2), 2);
   }
   {
-    // The flow/input group skips a reply of another length instead.
-    InternalRecord good = record(InternalLayout::Flow, 0, 1, 0), bad = good;
-    bad.dataLength = 27;  // 32 bytes
-    start(model("QX 741", 2), {{bad, good}});
-    EXPECT_EQ(failure(rt::kCommError, [&] { download(); }), "no error");
+    // Longer flow/input replies of neither record length are left out and
+    // the download goes on.
+    for (int dataLength : {29, 43, 45}) {  // 34, 48 and 50 bytes
+      SCOPED_TRACE(dataLength);
+      InternalRecord good = record(InternalLayout::Flow, 0, 1, 0), odd = good;
+      odd.dataLength = dataLength;
+      start(model("QX 741", 2), {{odd, good}});
+      std::string report;
+      EXPECT_EQ(failure(rt::kCommError, [&] { report = download(); }), "no error");
+      EXPECT_EQ(occurrences(report, "Record "), 1);
+      EXPECT_NE(report.find("Record 2/2 \r\n"), std::string::npos);
+    }
   }
   // A well-formed reply to another command.
   auto& sim = start(model("QX 513", 1));

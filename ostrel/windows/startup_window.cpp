@@ -1,5 +1,6 @@
 #include "ostrel/windows/startup_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ostrel/link/connection_search.h"
@@ -21,6 +22,7 @@ Form1* currentForm1 = nullptr;
 
 constexpr ui::Colour kBackground = ui::kWhite;
 constexpr ui::Colour kTextColour = ui::rgb(40, 40, 40);
+constexpr ui::Colour kProblemColour = ui::rgb(170, 30, 20);
 
 }  // namespace
 
@@ -33,6 +35,7 @@ Form1::Form1(ConverterWindows windows)
       PictureLogo(*this, "PictureLogo"),
       lblOstrelSoftVersion(*this, "lblOstrelSoftVersion"),
       lblMsg(*this, "lblMsg"),
+      lblPortsRefused(*this, "lblPortsRefused"),
       AnimationHourGlass(*this, "AnimationHourGlass"),
       cmdExit(*this, "cmdExit", "Exit"),
       AnimationExit(*this, "AnimationExit"),
@@ -58,6 +61,11 @@ Form1::Form1(ConverterWindows windows)
   lblMsg.setWordWrap(true);
   lblMsg.setFont("DejaVu Sans", 10, true);
   lblMsg.setForeColor(kTextColour);
+  lblPortsRefused.move(ui::twips(28), ui::twips(146), ui::twips(340), ui::twips(66));
+  lblPortsRefused.setTransparent(true);
+  lblPortsRefused.setWordWrap(true);
+  lblPortsRefused.setFont("DejaVu Sans", 8, false);
+  lblPortsRefused.setForeColor(kProblemColour);
   cmdExit.move(ui::twips(376), ui::twips(156), ui::twips(44), ui::twips(44));
   cmdExit.setToolTip("Exit");
   AnimationExit.move(ui::twips(381), ui::twips(161), ui::twips(34), ui::twips(34));
@@ -135,7 +143,9 @@ void Form1::s_StartSequence() {
   g_strCsvSeparator = f_Str_ReadDataFromFile(settings, kKeyCsvSeparator);
 
   s_SetLinkDefaults();
-  connected = f_Bol_OpenConnection(MSComm1);  // the saved port at the saved speed
+  SearchFindings findings;
+  connected = f_Bol_OpenConnection(MSComm1, &findings);  // the saved port at the saved speed
+  s_TellRefusedPorts(findings);
   if (!connected) {
     s_SearchUntilConnected();
     s_ModifyDataOnFile("Update", settings, kKeyCommPort, std::to_string(g_lngCommPort));
@@ -171,8 +181,33 @@ void Form1::s_SearchUntilConnected() {
   s_SetLinkDefaults();
   do {
     rt::waitForEvents(kSearchRest);
-    connected = f_Bol_OpenConnection(MSComm1);
+    SearchFindings findings;
+    connected = f_Bol_OpenConnection(MSComm1, &findings);
+    s_TellRefusedPorts(findings);
   } while (!connected);
+}
+
+// A port the search may not open looks to it like a missing one, and the
+// user would wait for ever without knowing why. The window names each such
+// port once, below the waiting text, and says what gives the user access.
+void Form1::s_TellRefusedPorts(const SearchFindings& findings) {
+  bool added = false;
+  for (const auto& refused : findings.refused) {
+    const std::string port = "COM" + std::to_string(refused.port) + " (" + refused.device + ")";
+    if (std::find(refusedPortsTold_.begin(), refusedPortsTold_.end(), port) !=
+        refusedPortsTold_.end())
+      continue;
+    refusedPortsTold_.push_back(port);
+    added = true;
+  }
+  if (!added) return;
+  std::string note;
+  for (const std::string& port : refusedPortsTold_)
+    note += port + " could not be opened: permission denied.\n";
+  note +=
+      "Add your user to the dialout group (sudo adduser $USER dialout), then log out and log in "
+      "again.";
+  lblPortsRefused.setCaption(note);
 }
 
 // The converter answered, but no window of the program shows its model: the

@@ -10,14 +10,22 @@
 // end the program, closing it while visible does.
 //
 // A converter of a model that no window shows keeps the window open: it says
-// so in the window and waits for the user to close it.
+// so in the window and waits for the user to close it. A port that is there
+// but closed to the user (no permission to open it) is named in the window,
+// once, with what to do about it, while the search goes on.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ostrel/state/model_rules.h"
 #include "platform/serial/serial_control.h"
 #include "platform/ui/ui.h"
 
 namespace ostrel {
+
+struct SearchFindings;
 
 // The converter windows that the start-up window hands over to, one for each
 // display kind; a kind without one counts as a model without a window.
@@ -39,6 +47,8 @@ class Form1 : public ui::Form {
   ui::ImageList ImageList1;  // the brand logos
   ui::Label lblOstrelSoftVersion;
   ui::Label lblMsg;
+  // The ports the search could not open for lack of permission, and what to do.
+  ui::Label lblPortsRefused;
   ui::Animation AnimationHourGlass;
   ui::CommandButton cmdExit;
   ui::Animation AnimationExit;  // lies on cmdExit, which frames it
@@ -56,8 +66,10 @@ class Form1 : public ui::Form {
   void s_StartSequence();
   void s_SearchUntilConnected();
   void s_ShowNoWindowForModel();
+  void s_TellRefusedPorts(const SearchFindings& findings);
 
   ConverterWindows windows_;
+  std::vector<std::string> refusedPortsTold_;  // "COM3 (/dev/ttyUSB0)", in the order met
 };
 
 }  // namespace ostrel

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -281,6 +282,46 @@ TEST_F(Startup, EscAndTheExitControlsEndTheProgramWhileItSearches) {
   }
   EXPECT_EQ(graphic.loads + alphanumeric.loads, 0);
   EXPECT_EQ(renames, 0);
+}
+
+// A port that is there but that the user may not open (on Linux, a user
+// outside the dialout group) is named once in the window while the search
+// goes on; a converter that turns up on another port is still found.
+TEST_F(Startup, APortClosedToTheUserIsNamedWhileTheSearchGoesOn) {
+  savePort(kCom, 38400);
+  sim::Simulator closed(sim::Scenario{}, (folder() / "ports").string(), 3);
+  closed.start();
+  serial::ScopedOpenRefusal refused(closed.slavePath(), EACCES);
+  dlg::ScopedScriptedDialogs boxes;
+  Form1 form(windows());
+  const std::string note =
+      "COM3 (" + closed.slavePath() +
+      ") could not be opened: permission denied.\nAdd your user to the dialout group (sudo "
+      "adduser $USER dialout), then log out and log in again.";
+  double namedAt = 0;
+  When named([&] { return !form.lblPortsRefused.caption().empty(); },
+             [&] {
+               namedAt = rt::now();
+               EXPECT_EQ(form.lblPortsRefused.caption(), note);
+               EXPECT_EQ(form.lblMsg.caption(), "Wait for connection...");
+             });
+  // Several search turns later the note is unchanged and the window still
+  // waits; then the converter comes.
+  When later([&] { return named.done() && rt::now() - namedAt > 5 * Form1::kSearchRest; },
+             [&] {
+               EXPECT_EQ(form.lblPortsRefused.caption(), note);
+               EXPECT_EQ(form.lblMsg.caption(), "Wait for connection...");
+               EXPECT_TRUE(form.AnimationHourGlass.playing());
+               EXPECT_TRUE(g_bolSearchPorts1 && g_bolSearchPorts2);
+               screenshot(form, "startup_window_port_refused.png");
+               startConverter();
+             });
+  EXPECT_EQ(run(form), kHandedOver);
+  EXPECT_TRUE(later.done());
+  EXPECT_EQ(alphanumeric.loads, 1);
+  EXPECT_EQ(g_lngCommPort, kCom);
+  EXPECT_EQ(closed.requests().size(), 0u);
+  EXPECT_TRUE(boxes.messages().empty());  // the search itself stays silent
 }
 
 TEST_F(Startup, ASettingsFileWithoutThePortEndsTheProgramAfterItsMessages) {

@@ -17,6 +17,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <thread>
 
 #include "platform/devices/com_ports.h"
@@ -29,8 +32,59 @@ struct SerialControl::Impl {
 };
 
 namespace {
-[[noreturn]] void fail(int32_t number, const char* description) {
-  throw SerialError(number, rt::programTitle(), description);
+
+[[noreturn]] void fail(int32_t number) {
+  throw SerialError(number);
+}
+
+// Why an open failed, in words a user can act on.
+std::string causeText(int cause) {
+  switch (cause) {
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return "no such device";
+    case ENOTTY:
+      return "not a terminal";
+    default:
+      return std::strerror(cause);
+  }
+}
+
+[[noreturn]] void failOpen(const std::string& device, int cause) {
+  throw SerialError(kErrInvalidPort, device, cause);
+}
+
+// Devices whose opening tests make fail, with the system error number.
+std::map<std::string, int>& refusedDevices() {
+  static std::map<std::string, int> refused;
+  return refused;
+}
+
+// The device a port path names: a port link resolved; a link to nothing
+// names what it points at.
+std::string deviceOf(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = path;
+  if (fs::is_symlink(p, ec) && !fs::exists(p, ec)) {
+    fs::path target = fs::read_symlink(p, ec);
+    if (!ec) p = p.parent_path() / target;  // an absolute target replaces the folder
+  }
+  fs::path device = fs::weakly_canonical(p, ec);
+  return ec ? p.string() : device.string();
+}
+
+int openDevice(const std::string& path, const std::string& device) {
+  auto refused = refusedDevices().find(device);
+  if (refused != refusedDevices().end()) {
+    errno = refused->second;
+    return -1;
+  }
+  return ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 speed_t speedConstant(long baud) {
@@ -65,6 +119,44 @@ speed_t speedConstant(long baud) {
 }
 }  // namespace
 
+std::string errorText(int32_t number) {
+  switch (number) {
+    case kErrInvalidPort:
+      return "Invalid port number";
+    case kErrPortOpen:
+      return "Port already open";
+    case kErrSetState:
+      return "Could not set comm state";
+    case kErrNotOpen:
+      return "Operation valid only when the port is open";
+    case kErrPropertyValue:
+      return "Invalid property value";
+    default:
+      return "Serial port error " + std::to_string(number);
+  }
+}
+
+SerialError::SerialError(int32_t number)
+    : rt::Error(number, rt::programTitle(), errorText(number)) {}
+
+SerialError::SerialError(int32_t number, std::string device, int cause)
+    : rt::Error(number, rt::programTitle(),
+                errorText(number) + " (" + device + ": " + causeText(cause) + ")"),
+      device(std::move(device)),
+      cause(cause) {}
+
+bool SerialError::permissionDenied() const {
+  return cause == EACCES || cause == EPERM;
+}
+
+ScopedOpenRefusal::ScopedOpenRefusal(std::string device, int cause) : device_(std::move(device)) {
+  refusedDevices()[device_] = cause;
+}
+
+ScopedOpenRefusal::~ScopedOpenRefusal() {
+  refusedDevices().erase(device_);
+}
+
 SerialControl::SerialControl() : impl_(std::make_unique<Impl>()) {}
 
 SerialControl::~SerialControl() {
@@ -75,8 +167,8 @@ SerialControl::~SerialControl() {
 }
 
 void SerialControl::setCommPort(long port) {
-  if (port < 1 || port > 16384) fail(kErrInvalidPort, "Invalid port number");
-  if (portOpen()) fail(kErrPortOpen, "Port already open");
+  if (port < 1 || port > 16384) fail(kErrInvalidPort);
+  if (portOpen()) fail(kErrPortOpen);
   commPort_ = port;
 }
 
@@ -88,10 +180,9 @@ void SerialControl::setSettings(const std::string& settings) {
   char tail = 0;
   if (std::sscanf(settings.c_str(), "%ld,%c,%d,%d%c", &baud, &parity, &data, &stop, &tail) != 4 ||
       speedConstant(baud) == 0 || (data != 7 && data != 8) || (stop != 1 && stop != 2))
-    fail(kErrPropertyValue, "Invalid property value");
+    fail(kErrPropertyValue);
   parity = static_cast<char>(std::toupper(static_cast<unsigned char>(parity)));
-  if (parity != 'N' && parity != 'E' && parity != 'O')
-    fail(kErrPropertyValue, "Invalid property value");
+  if (parity != 'N' && parity != 'E' && parity != 'O') fail(kErrPropertyValue);
   settings_ = settings;
   baud_ = baud;
   parity_ = parity;
@@ -109,14 +200,14 @@ void SerialControl::setDTREnable(bool on) {
 }
 
 void SerialControl::setHandshaking(int mode) {
-  if (mode < 0 || mode > 3) fail(kErrPropertyValue, "Invalid property value");
+  if (mode < 0 || mode > 3) fail(kErrPropertyValue);
   handshaking_ = mode;
   if (portOpen()) applySettings();
 }
 
 void SerialControl::applySettings() {
   termios tio{};
-  if (::tcgetattr(fd_, &tio) != 0) fail(kErrSetState, "Could not set comm state");
+  if (::tcgetattr(fd_, &tio) != 0) fail(kErrSetState);
   ::cfmakeraw(&tio);
   tio.c_cflag |= CLOCAL | CREAD;
   tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
@@ -130,12 +221,12 @@ void SerialControl::applySettings() {
   tio.c_cc[VTIME] = 0;
   ::cfsetispeed(&tio, speedConstant(baud_));
   ::cfsetospeed(&tio, speedConstant(baud_));
-  if (::tcsetattr(fd_, TCSANOW, &tio) != 0) fail(kErrSetState, "Could not set comm state");
+  if (::tcsetattr(fd_, TCSANOW, &tio) != 0) fail(kErrSetState);
 }
 
 void SerialControl::setPortOpen(bool open) {
   if (open == portOpen()) {
-    if (open) fail(kErrPortOpen, "Port already open");
+    if (open) fail(kErrPortOpen);
     return;
   }
   if (!open) {
@@ -149,28 +240,31 @@ void SerialControl::setPortOpen(bool open) {
     return;
   }
 
+  // Every failure below says which device it was and why: a port that is
+  // there but closed to the user must not look like one that is missing.
   std::string path = dev::devicePathForCom(commPort_);
-  if (path.empty()) fail(kErrInvalidPort, "Invalid port number");
+  if (path.empty()) failOpen("COM" + std::to_string(commPort_), ENODEV);
+  const std::string device = deviceOf(path);
   // Only character devices are opened at all: opening some devices acts
   // (a watchdog arms, a tape rewinds), so a port link to one must not.
   struct stat target;
-  if (::stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode))
-    fail(kErrInvalidPort, "Invalid port number");
-  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (::stat(path.c_str(), &target) != 0) failOpen(device, errno);
+  if (!S_ISCHR(target.st_mode)) failOpen(device, ENOTTY);
+  int fd = openDevice(path, device);
   if (fd < 0) {
-    if (errno == EBUSY) fail(kErrPortOpen, "Port already open");
-    fail(kErrInvalidPort, "Invalid port number");
+    if (errno == EBUSY) fail(kErrPortOpen);
+    failOpen(device, errno);
   }
   // Only terminals: a port link must not open anything else.
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !::isatty(fd)) {
     ::close(fd);
-    fail(kErrInvalidPort, "Invalid port number");
+    failOpen(device, ENOTTY);
   }
   // One program at a time: the lock also holds for root, which TIOCEXCL does not stop.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
-    fail(kErrPortOpen, "Port already open");
+    fail(kErrPortOpen);
   }
   ::ioctl(fd, TIOCEXCL);
   fd_ = fd;
@@ -192,7 +286,7 @@ void SerialControl::setPortOpen(bool open) {
 }
 
 void SerialControl::requireOpen() const {
-  if (!portOpen()) fail(kErrNotOpen, "Operation valid only when the port is open");
+  if (!portOpen()) fail(kErrNotOpen);
 }
 
 void SerialControl::pull() {
@@ -228,7 +322,7 @@ int SerialControl::inBufferCount() {
 
 void SerialControl::setInBufferCount(int count) {
   requireOpen();
-  if (count != 0) fail(kErrPropertyValue, "Invalid property value");
+  if (count != 0) fail(kErrPropertyValue);
   ::tcflush(fd_, TCIFLUSH);
   pull();  // bytes already in flight on a pseudo-terminal
   taken_ += inbuf_.size();
@@ -237,7 +331,7 @@ void SerialControl::setInBufferCount(int count) {
 
 void SerialControl::setOutBufferCount(int count) {
   requireOpen();
-  if (count != 0) fail(kErrPropertyValue, "Invalid property value");
+  if (count != 0) fail(kErrPropertyValue);
   ::tcflush(fd_, TCOFLUSH);
 }
 
@@ -265,7 +359,7 @@ void SerialControl::output(const rt::Bytes& data) {
       pollfd p{fd_, POLLOUT, 0};
       if (::poll(&p, 1, 1000) > 0) continue;
     }
-    fail(kErrNotOpen, "Operation valid only when the port is open");
+    fail(kErrNotOpen);
   }
 }
 

@@ -14,19 +14,50 @@
 
 namespace serial {
 
-// Error numbers as the original control gave them (raised as rt::Error).
-constexpr int32_t kErrInvalidPort = 8002;   // "Invalid port number"
-constexpr int32_t kErrPortOpen = 8005;      // "Port already open"
-constexpr int32_t kErrSetState = 8015;      // "Could not set comm state"
-constexpr int32_t kErrNotOpen = 8018;       // "Operation valid only when the port is open"
-constexpr int32_t kErrPropertyValue = 380;  // "Invalid property value"
+// Error numbers as the original control gave them (raised as rt::Error); their
+// texts are those of errorText.
+constexpr int32_t kErrInvalidPort = 8002;   // a port that does not exist or cannot be opened
+constexpr int32_t kErrPortOpen = 8005;      // a port already open (here or in another program)
+constexpr int32_t kErrSetState = 8015;      // line settings the device refused
+constexpr int32_t kErrNotOpen = 8018;       // an operation that needs the port open
+constexpr int32_t kErrPropertyValue = 380;  // a property value out of its range
+
+// The text of one of the numbers above ("Invalid port number" for 8002).
+std::string errorText(int32_t number);
 
 // What the control raises: a run-time error with the numbers above, of its own
 // type so that callers can tell a fault of the line from errors that event
 // handlers raise while a wait serves them.
 class SerialError : public rt::Error {
  public:
-  using rt::Error::Error;
+  // The number's text as description.
+  explicit SerialError(int32_t number);
+  // A port that could not be opened: the number's text, then the device and
+  // why the system refused it (`cause`, a system error number such as
+  // EACCES), e.g. "Invalid port number (/dev/ttyUSB0: permission denied)".
+  SerialError(int32_t number, std::string device, int cause);
+
+  // True when the system refused to open the port for lack of permission:
+  // the port is there, but the user may not use it.
+  bool permissionDenied() const;
+
+  std::string device;  // the device a failed open tried; "" for other errors
+  int cause = 0;       // the system error number of a failed open; 0 for other errors
+};
+
+// For tests, which run as root (no file permission stops root): while one of
+// these lives, opening `device` fails with the system error number `cause`,
+// as if the system had refused it. `device` is the device itself, a port
+// link resolved.
+class ScopedOpenRefusal {
+ public:
+  ScopedOpenRefusal(std::string device, int cause);
+  ~ScopedOpenRefusal();
+  ScopedOpenRefusal(const ScopedOpenRefusal&) = delete;
+  ScopedOpenRefusal& operator=(const ScopedOpenRefusal&) = delete;
+
+ private:
+  std::string device_;
 };
 
 // Comm events delivered to the receive handler.

@@ -139,19 +139,41 @@ TEST_F(SerialTest, InputTakesInputLenAndDiscardEmptiesTheBuffer) {
 }
 
 TEST_F(SerialTest, OpenErrors) {
-  serial::SerialControl a;
-  a.setCommPort(8);  // no link, and /dev/ttyS7 is not a terminal here (or not there)
-  if (::access("/dev/ttyS7", F_OK) != 0) {
-    EXPECT_EQ(errorOf([&] { a.setPortOpen(true); }), 8002);
+  // A port that cannot be opened is 8002, whatever the cause; the description
+  // names the device and the cause, so that a port closed to the user does
+  // not pass for a missing one.
+  fs::create_symlink(dir / "gone", dir / "ports" / "COM8");  // a link to nothing
+  fs::create_symlink("/dev/null", dir / "ports" / "COM9");   // a device, but no terminal
+  fs::create_symlink(dir, dir / "ports" / "COM10");          // a folder
+  {
+    serial::ScopedOpenRefusal refused(line->slavePath, EACCES);  // what a user not in dialout gets
+    const struct {
+      long com;
+      std::string device;
+      const char* cause;
+    } cases[] = {
+        {8, (dir / "gone").string(), "no such device"},
+        {9, "/dev/null", "not a terminal"},
+        {10, dir.string(), "not a terminal"},
+        {7, line->slavePath, "permission denied"},
+        {200, "COM200", "no such device"},  // a number that maps to no device
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.com);
+      serial::SerialControl a;
+      a.setCommPort(c.com);
+      try {
+        a.setPortOpen(true);
+        ADD_FAILURE() << "opened";
+      } catch (const serial::SerialError& e) {
+        EXPECT_EQ(e.number, 8002);
+        EXPECT_EQ(e.description, "Invalid port number (" + c.device + ": " + c.cause + ")");
+        EXPECT_EQ(e.device, c.device);
+        EXPECT_EQ(e.permissionDenied(), c.com == 7);
+      }
+      EXPECT_FALSE(a.portOpen());
+    }
   }
-
-  fs::create_symlink("/dev/null", dir / "ports" / "COM9");  // a device, but no terminal
-  a.setCommPort(9);
-  EXPECT_EQ(errorOf([&] { a.setPortOpen(true); }), 8002);
-  fs::create_symlink(dir, dir / "ports" / "COM10");  // a folder
-  a.setCommPort(10);
-  EXPECT_EQ(errorOf([&] { a.setPortOpen(true); }), 8002);
-  EXPECT_FALSE(a.portOpen());
 
   // Held by another program (it holds the lock): 8005, for root too.
   int other = ::open(line->slavePath.c_str(), O_RDWR | O_NOCTTY);
