@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/serial/line_speeds.h"
 #include "simulator/loggers.h"
 
 namespace sim {
@@ -31,29 +32,6 @@ namespace {
 double clockNow() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-long speedOf(speed_t s) {
-  switch (s) {
-    case B1200:
-      return 1200;
-    case B2400:
-      return 2400;
-    case B4800:
-      return 4800;
-    case B9600:
-      return 9600;
-    case B19200:
-      return 19200;
-    case B38400:
-      return 38400;
-    case B57600:
-      return 57600;
-    case B115200:
-      return 115200;
-    default:
-      return 0;
-  }
 }
 
 // The identify request: model, firmware major and minor, hardware sets.
@@ -183,7 +161,7 @@ double Simulator::byteTime() const {
 bool Simulator::lineSpeedMatches() {
   termios t{};
   if (::tcgetattr(master_, &t) != 0) return false;
-  return speedOf(::cfgetospeed(&t)) == scenario_.baud;
+  return serial::speedOf(::cfgetospeed(&t)) == scenario_.baud;
 }
 
 // ---- the thread -------------------------------------------------------------

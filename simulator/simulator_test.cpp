@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/serial/line_speeds.h"
 #include "platform/serial/serial_control.h"
 #include "simulator/sim_fixture.h"
 
@@ -45,6 +46,25 @@ TEST_F(SimulatorTest, EchoesThenAnswersAtItsOwnSpeedOnly) {
   EXPECT_EQ(got.substr(0, 5), req);
   EXPECT_EQ(got.size(), 5u + 15u);
   EXPECT_EQ(sim.count(0), 2);
+}
+
+TEST_F(SimulatorTest, AnswersAtEverySpeedTheSerialLayerAccepts) {
+  rt::Bytes req = frame(bytes({0x00, 0xAA, 0x00, 0x00}));
+  for (const serial::LineSpeed& speed : serial::kLineSpeeds) {
+    SCOPED_TRACE(speed.baud);
+    sim::Scenario s;
+    s.baud = speed.baud;
+    startConverter(s);
+    open(speed.baud);
+    port.output(req);
+    // The echo and the reply's header are enough to show that it answers:
+    // the whole reply would take two seconds at 110 bit/s.
+    const double start = rt::now();
+    while (port.inBufferCount() < 9 && rt::now() - start < 1.5) port.waitForData(0.1);
+    port.setInputLen(9);
+    EXPECT_EQ(port.input(), req + bytes({0x00, 0xAA, 0x80, 10}));
+    port.setPortOpen(false);
+  }
 }
 
 TEST_F(SimulatorTest, ProbeGarbageAndSplitFrames) {
