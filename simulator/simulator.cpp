@@ -27,6 +27,12 @@ uint8_t checksum(const rt::Bytes& bytes) {
   return static_cast<uint8_t>(c);
 }
 
+rt::Bytes makeFrame(int h1, int h2, int command, const rt::Bytes& data) {
+  rt::Bytes f = rt::bytes({h1, h2, command, static_cast<int>(data.size())}) + data;
+  f.push_back(static_cast<char>(checksum(f)));
+  return f;
+}
+
 namespace {
 
 double clockNow() {
@@ -302,17 +308,8 @@ void Simulator::answer(const Request& req, double now) {
   std::optional<Reply> reply = h->second(req, scenario_);
   if (!reply) return;
 
-  rt::Bytes out;
-  if (reply->raw) {
-    out = reply->data;
-  } else {
-    out.push_back(static_cast<char>(req.h1));
-    out.push_back(static_cast<char>(req.h2));
-    out.push_back(static_cast<char>(req.command | 0x80));
-    out.push_back(static_cast<char>(reply->data.size()));
-    out += reply->data;
-    out.push_back(static_cast<char>(checksum(out)));
-  }
+  rt::Bytes out =
+      reply->raw ? reply->data : makeFrame(req.h1, req.h2, req.command | 0x80, reply->data);
 
   double notBefore = now;
   for (auto it = faults_.begin(); it != faults_.end();) {

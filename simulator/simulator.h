@@ -113,6 +113,8 @@ struct LoggedRequest {
 
 // The frame checksum: rotate left by one within 8 bits, then add the byte.
 uint8_t checksum(const rt::Bytes& bytes);
+// A whole frame, [h1][h2][command][N][data][CK]: requests and replies alike.
+rt::Bytes makeFrame(int h1, int h2, int command, const rt::Bytes& data);
 
 class Simulator {
  public:
