@@ -8,15 +8,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <stdexcept>
 
 #include "platform/serial/line_speeds.h"
 #include "simulator/loggers.h"
 
 namespace sim {
-
-namespace fs = std::filesystem;
 
 uint8_t checksum(const rt::Bytes& bytes) {
   unsigned c = 0;
@@ -56,27 +52,8 @@ std::optional<Reply> identify(const Request&, Scenario& s) {
 std::optional<Reply> memoryRead(const Request& r, Scenario& s);
 std::optional<Reply> displayRequest(const Request& r, Scenario& s);
 
-Simulator::Simulator(Scenario scenario, std::string portsFolder, long com)
-    : scenario_(std::move(scenario)) {
-  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
-    throw std::runtime_error("cannot open a pseudo-terminal");
-  slavePath_ = ::ptsname(master_);
-  // Keep the line alive while programs open and close it, and raw until they
-  // set it up themselves.
-  keepSlave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  termios t{};
-  ::tcgetattr(keepSlave_, &t);
-  ::cfmakeraw(&t);
-  ::cfsetspeed(&t, B9600);
-  ::tcsetattr(keepSlave_, TCSANOW, &t);
-
-  fs::create_directories(portsFolder);
-  linkPath_ = (fs::path(portsFolder) / ("COM" + std::to_string(com))).string();
-  std::error_code ec;
-  fs::remove(linkPath_, ec);
-  fs::create_symlink(slavePath_, linkPath_);
-
+Simulator::Simulator(Scenario scenario, const std::string& portsFolder, long com)
+    : scenario_(std::move(scenario)), line_(portsFolder, com), master_(line_.master()) {
   handlers_[0] = identify;
   handlers_[4] = displayRequest;
   handlers_[6] = memoryRead;
@@ -86,11 +63,6 @@ Simulator::Simulator(Scenario scenario, std::string portsFolder, long com)
 Simulator::~Simulator() {
   stop();
   holdPort(false);
-  std::error_code ec;
-  if (fs::is_symlink(linkPath_, ec) && fs::read_symlink(linkPath_, ec) == slavePath_)
-    fs::remove(linkPath_, ec);
-  ::close(keepSlave_);
-  ::close(master_);
 }
 
 void Simulator::start() {
@@ -131,7 +103,7 @@ void Simulator::clearFaults() {
 
 void Simulator::holdPort(bool held) {
   if (held && holder_ < 0) {
-    holder_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    holder_ = ::open(slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ::flock(holder_, LOCK_EX | LOCK_NB);
   } else if (!held && holder_ >= 0) {
     ::close(holder_);
