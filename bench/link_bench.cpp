@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot open the simulated port\n");
       return 1;
     }
-    const rt::Bytes identify = rt::bytes({0x00, 0xAA, 0x00, 0x00});
+    const rt::Bytes identify = ostrel::requestHeader(0, 0);
     // identify: 5 request bytes out (echoed), 15 reply bytes back
     measure("identify", baud, 5 + 15, seconds,
             [&] { ostrel::f_Str_Send(port, identify, 0, ostrel::kRequestTimeout); });

@@ -8,14 +8,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <stdexcept>
 
+#include "platform/serial/line_speeds.h"
 #include "simulator/loggers.h"
 
 namespace sim {
-
-namespace fs = std::filesystem;
 
 uint8_t checksum(const rt::Bytes& bytes) {
   unsigned c = 0;
@@ -26,34 +23,17 @@ uint8_t checksum(const rt::Bytes& bytes) {
   return static_cast<uint8_t>(c);
 }
 
+rt::Bytes makeFrame(int h1, int h2, int command, const rt::Bytes& data) {
+  rt::Bytes f = rt::bytes({h1, h2, command, static_cast<int>(data.size())}) + data;
+  f.push_back(static_cast<char>(checksum(f)));
+  return f;
+}
+
 namespace {
 
 double clockNow() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-long speedOf(speed_t s) {
-  switch (s) {
-    case B1200:
-      return 1200;
-    case B2400:
-      return 2400;
-    case B4800:
-      return 4800;
-    case B9600:
-      return 9600;
-    case B19200:
-      return 19200;
-    case B38400:
-      return 38400;
-    case B57600:
-      return 57600;
-    case B115200:
-      return 115200;
-    default:
-      return 0;
-  }
 }
 
 // The identify request: model, firmware major and minor, hardware sets.
@@ -72,27 +52,8 @@ std::optional<Reply> identify(const Request&, Scenario& s) {
 std::optional<Reply> memoryRead(const Request& r, Scenario& s);
 std::optional<Reply> displayRequest(const Request& r, Scenario& s);
 
-Simulator::Simulator(Scenario scenario, std::string portsFolder, long com)
-    : scenario_(std::move(scenario)) {
-  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
-    throw std::runtime_error("cannot open a pseudo-terminal");
-  slavePath_ = ::ptsname(master_);
-  // Keep the line alive while programs open and close it, and raw until they
-  // set it up themselves.
-  keepSlave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  termios t{};
-  ::tcgetattr(keepSlave_, &t);
-  ::cfmakeraw(&t);
-  ::cfsetspeed(&t, B9600);
-  ::tcsetattr(keepSlave_, TCSANOW, &t);
-
-  fs::create_directories(portsFolder);
-  linkPath_ = (fs::path(portsFolder) / ("COM" + std::to_string(com))).string();
-  std::error_code ec;
-  fs::remove(linkPath_, ec);
-  fs::create_symlink(slavePath_, linkPath_);
-
+Simulator::Simulator(Scenario scenario, const std::string& portsFolder, long com)
+    : scenario_(std::move(scenario)), line_(portsFolder, com), master_(line_.master()) {
   handlers_[0] = identify;
   handlers_[4] = displayRequest;
   handlers_[6] = memoryRead;
@@ -102,11 +63,6 @@ Simulator::Simulator(Scenario scenario, std::string portsFolder, long com)
 Simulator::~Simulator() {
   stop();
   holdPort(false);
-  std::error_code ec;
-  if (fs::is_symlink(linkPath_, ec) && fs::read_symlink(linkPath_, ec) == slavePath_)
-    fs::remove(linkPath_, ec);
-  ::close(keepSlave_);
-  ::close(master_);
 }
 
 void Simulator::start() {
@@ -147,7 +103,7 @@ void Simulator::clearFaults() {
 
 void Simulator::holdPort(bool held) {
   if (held && holder_ < 0) {
-    holder_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    holder_ = ::open(slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ::flock(holder_, LOCK_EX | LOCK_NB);
   } else if (!held && holder_ >= 0) {
     ::close(holder_);
@@ -183,7 +139,7 @@ double Simulator::byteTime() const {
 bool Simulator::lineSpeedMatches() {
   termios t{};
   if (::tcgetattr(master_, &t) != 0) return false;
-  return speedOf(::cfgetospeed(&t)) == scenario_.baud;
+  return serial::speedOf(::cfgetospeed(&t)) == scenario_.baud;
 }
 
 // ---- the thread -------------------------------------------------------------
@@ -324,17 +280,8 @@ void Simulator::answer(const Request& req, double now) {
   std::optional<Reply> reply = h->second(req, scenario_);
   if (!reply) return;
 
-  rt::Bytes out;
-  if (reply->raw) {
-    out = reply->data;
-  } else {
-    out.push_back(static_cast<char>(req.h1));
-    out.push_back(static_cast<char>(req.h2));
-    out.push_back(static_cast<char>(req.command | 0x80));
-    out.push_back(static_cast<char>(reply->data.size()));
-    out += reply->data;
-    out.push_back(static_cast<char>(checksum(out)));
-  }
+  rt::Bytes out =
+      reply->raw ? reply->data : makeFrame(req.h1, req.h2, req.command | 0x80, reply->data);
 
   double notBefore = now;
   for (auto it = faults_.begin(); it != faults_.end();) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/runtime/runtime.h"
+#include "platform/serial/pseudo_terminal.h"
 
 namespace sim {
 
@@ -116,11 +117,13 @@ struct LoggedRequest {
 
 // The frame checksum: rotate left by one within 8 bits, then add the byte.
 uint8_t checksum(const rt::Bytes& bytes);
+// A whole frame, [h1][h2][command][N][data][CK]: requests and replies alike.
+rt::Bytes makeFrame(int h1, int h2, int command, const rt::Bytes& data);
 
 class Simulator {
  public:
   // Opens the pseudo-terminal and links <portsFolder>/COM<com> to it.
-  Simulator(Scenario scenario, std::string portsFolder, long com);
+  Simulator(Scenario scenario, const std::string& portsFolder, long com);
   ~Simulator();
   Simulator(const Simulator&) = delete;
   Simulator& operator=(const Simulator&) = delete;
@@ -128,8 +131,8 @@ class Simulator {
   void start();
   void stop();
 
-  const std::string& slavePath() const { return slavePath_; }
-  const std::string& linkPath() const { return linkPath_; }
+  const std::string& slavePath() const { return line_.slavePath(); }
+  const std::string& linkPath() const { return line_.linkPath(); }
 
   // Scenario and handlers; safe while running.
   void update(const std::function<void(Scenario&)>& change);
@@ -166,11 +169,9 @@ class Simulator {
   std::vector<LoggedRequest> log_;
   rt::Bytes stray_;
 
-  int master_ = -1;
-  int keepSlave_ = -1;
+  serial::PseudoTerminal line_;
+  const int master_;  // the line's master side
   int holder_ = -1;
-  std::string slavePath_;
-  std::string linkPath_;
   std::thread thread_;
   std::atomic<bool> running_{false};
 

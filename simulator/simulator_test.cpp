@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/serial/line_speeds.h"
 #include "platform/serial/serial_control.h"
 #include "simulator/sim_fixture.h"
 
@@ -23,10 +24,8 @@ class SimulatorTest : public sim::SimFixture {
     port.setInputLen(0);
     return port.input();
   }
-  static rt::Bytes frame(rt::Bytes b) {
-    b.push_back(static_cast<char>(sim::checksum(b)));
-    return b;
-  }
+  // The identify request to the converter.
+  const rt::Bytes identify = sim::makeFrame(0x00, 0xAA, 0x00, "");
   serial::SerialControl port;
 };
 
@@ -34,17 +33,34 @@ class SimulatorTest : public sim::SimFixture {
 
 TEST_F(SimulatorTest, EchoesThenAnswersAtItsOwnSpeedOnly) {
   auto& sim = startConverter();
-  rt::Bytes req = frame(bytes({0x00, 0xAA, 0x00, 0x00}));
   open(19200);
-  port.output(req);
-  EXPECT_EQ(collect(0.15), req);  // echo, no reply
+  port.output(identify);
+  EXPECT_EQ(collect(0.15), identify);  // echo, no reply
   port.setPortOpen(false);
   open(38400);
-  port.output(req);
+  port.output(identify);
   rt::Bytes got = collect(0.15);
-  EXPECT_EQ(got.substr(0, 5), req);
+  EXPECT_EQ(got.substr(0, 5), identify);
   EXPECT_EQ(got.size(), 5u + 15u);
   EXPECT_EQ(sim.count(0), 2);
+}
+
+TEST_F(SimulatorTest, AnswersAtEverySpeedTheSerialLayerAccepts) {
+  for (const serial::LineSpeed& speed : serial::kLineSpeeds) {
+    SCOPED_TRACE(speed.baud);
+    sim::Scenario s;
+    s.baud = speed.baud;
+    startConverter(s);
+    open(speed.baud);
+    port.output(identify);
+    // The echo and the reply's header are enough to show that it answers:
+    // the whole reply would take two seconds at 110 bit/s.
+    const double start = rt::now();
+    while (port.inBufferCount() < 9 && rt::now() - start < 1.5) port.waitForData(0.1);
+    port.setInputLen(9);
+    EXPECT_EQ(port.input(), identify + bytes({0x00, 0xAA, 0x80, 10}));
+    port.setPortOpen(false);
+  }
 }
 
 TEST_F(SimulatorTest, ProbeGarbageAndSplitFrames) {
@@ -53,16 +69,15 @@ TEST_F(SimulatorTest, ProbeGarbageAndSplitFrames) {
   port.output("AT\r");
   EXPECT_EQ(collect(0.15), "AT\r");  // the echo and nothing more
   // Garbage right before a frame, and a frame written in two pieces.
-  rt::Bytes req = frame(bytes({0x00, 0xAA, 0x00, 0x00}));
-  port.output(bytes({0x13, 0x00, 0xFE}) + req);
+  port.output(bytes({0x13, 0x00, 0xFE}) + identify);
   EXPECT_EQ(collect(0.2).size(), 3u + 5u + 15u);
-  port.output(req.substr(0, 2));
+  port.output(identify.substr(0, 2));
   rt::waitForEvents(0.01);
-  port.output(req.substr(2));
+  port.output(identify.substr(2));
   EXPECT_EQ(collect(0.15).size(), 5u + 15u);
   EXPECT_EQ(sim.count(0), 2);
   // Not addressed to the converter: echo only.
-  port.output(frame(bytes({0x00, 0x55, 0x00, 0x00})));
+  port.output(sim::makeFrame(0x00, 0x55, 0x00, ""));
   EXPECT_EQ(collect(0.1).size(), 5u);
 }
 
@@ -80,9 +95,8 @@ TEST_F(SimulatorTest, PacesBytesAtTheLineSpeed) {
   s.baud = 2400;  // 4.17 ms a byte
   startConverter(s);
   open(2400);
-  rt::Bytes req = frame(bytes({0x00, 0xAA, 0x00, 0x00}));
   double start = rt::now();
-  port.output(req);
+  port.output(identify);
   while (port.inBufferCount() < 20 && rt::now() - start < 1) port.waitForData(0.2);
   double took = rt::now() - start;
   EXPECT_EQ(port.inBufferCount(), 20);

@@ -47,9 +47,7 @@ rt::Bytes vrtReply(int h1, int h2, const std::string& text, size_t payload) {
   for (size_t p = 0; p < t.size(); p += payload) {
     const size_t n = std::min(payload, t.size() - p);
     const bool last = p + n >= t.size();
-    rt::Bytes f = rt::bytes({h1, h2, last ? 0xDA : 0xDB, static_cast<int>(n)}) + t.substr(p, n);
-    f.push_back(static_cast<char>(checksum(f)));
-    out += f;
+    out += makeFrame(h1, h2, last ? 0xDA : 0xDB, t.substr(p, n));
   }
   return out;
 }

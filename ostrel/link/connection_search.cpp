@@ -83,11 +83,7 @@ bool f_Bol_CheckConverterSpeed(SerialControl& control, int32_t port, int32_t spe
       f_Bol_ClosePort(control);
       return false;
     }
-    rt::Bytes request;
-    request.push_back(static_cast<char>(address1));
-    request.push_back(static_cast<char>(g_intFrameAddr2));
-    request += rt::bytes({0, 0});
-    f_Str_Send(control, request, 0, kRequestTimeout);
+    f_Str_Send(control, requestHeader(address1, g_intFrameAddr2, 0, 0), 0, kRequestTimeout);
     return true;
   } catch (const rt::Error& e) {
     // The line failed or nothing answered; errors of event handlers served

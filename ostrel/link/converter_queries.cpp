@@ -10,17 +10,8 @@ namespace ostrel {
 
 namespace {
 
-rt::Bytes header(int command, int length) {
-  rt::Bytes r;
-  r.push_back(static_cast<char>(g_intFrameAddr1));
-  r.push_back(static_cast<char>(g_intFrameAddr2));
-  r.push_back(static_cast<char>(command));
-  r.push_back(static_cast<char>(length));
-  return r;
-}
-
 rt::Bytes identifyReply(SerialControl& control) {
-  rt::Bytes reply = f_Str_Send(control, header(0, 0), 0, kRequestTimeout);
+  rt::Bytes reply = f_Str_Send(control, requestHeader(0, 0), 0, kRequestTimeout);
   if (reply.size() < 15) rt::raise(rt::kCommError, "f_Str_Send function, comunication error ! ");
   return reply;
 }
@@ -81,7 +72,7 @@ std::optional<AccessFamily> memoryFamily(const std::string& model, float version
 }
 
 rt::Bytes readMemory(SerialControl& control, AccessFamily family, int position, int count) {
-  rt::Bytes request = header(6, 4) + accessCode(family);
+  rt::Bytes request = requestHeader(6, 4) + accessCode(family);
   request.push_back(static_cast<char>(position));
   request.push_back(static_cast<char>(count));
   // The early QX 621 firmware leaves the length byte out of its reply:
@@ -120,7 +111,7 @@ rt::Bytes f_Str_StringDisplay(SerialControl& control, int16_t key, float version
     if (key < 0 || key > 6)
       rt::raise(rt::kArgError, "f_Str_StringDisplay method, parameter value not valid ! ");
     auto ask = [&](int k, int part, size_t minimum) {
-      rt::Bytes request = header(4, 2);
+      rt::Bytes request = requestHeader(4, 2);
       request.push_back(static_cast<char>(k));
       request.push_back(static_cast<char>(part));
       rt::Bytes reply = f_Str_Send(control, request, 0, kDisplayTimeout);
@@ -145,8 +136,9 @@ struct PresenceCheck {
 
 bool checkPresence(SerialControl& control, const PresenceCheck& c) {
   return guardQuery(c.name, [&] {
-    rt::Bytes r = f_Str_Send(control, header(c.command, static_cast<int>(c.data.size())) + c.data,
-                             0, kRequestTimeout);
+    rt::Bytes r =
+        f_Str_Send(control, requestHeader(c.command, static_cast<int>(c.data.size())) + c.data, 0,
+                   kRequestTimeout);
     if (r.size() < c.minimum) return false;
     if (rt::byteAt(r, 3) != static_cast<unsigned>(c.command | 0x80)) return false;
     int32_t first, second;

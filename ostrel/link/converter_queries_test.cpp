@@ -225,9 +225,7 @@ TEST_F(Queries, LoggerPresenceChecks) {
       // The right length but another command's answer.
       {f_Bol_CheckEventOnDataLogger, 11,
        [](const sim::Request& r, auto&) {
-         rt::Bytes raw = bytes({r.h1, r.h2, 0x82, 2, 0, 1});
-         raw.push_back(static_cast<char>(sim::checksum(raw)));
-         return sim::Reply{raw, true};
+         return sim::Reply{sim::makeFrame(r.h1, r.h2, 0x82, bytes({0, 1})), true};
        },
        false},
   };

@@ -6,6 +6,14 @@
 
 namespace ostrel {
 
+rt::Bytes requestHeader(int address1, int address2, int command, int length) {
+  return rt::bytes({address1, address2, command, length});
+}
+
+rt::Bytes requestHeader(int command, int length) {
+  return requestHeader(g_intFrameAddr1, g_intFrameAddr2, command, length);
+}
+
 int16_t f_Int_CheckSum(const rt::Bytes& bytes) {
   unsigned c = 0;
   for (unsigned char b : bytes) {

@@ -22,6 +22,12 @@ constexpr float kDisplayTimeout = 0.5f;
 constexpr float kModuleFastTimeout = 0.4f;
 constexpr float kEchoProbeTimeout = 0.2f;
 
+// The four header bytes of a request: the two address bytes, the command and
+// the length of the data that follow.
+rt::Bytes requestHeader(int address1, int address2, int command, int length);
+// The same addressed with the current address bytes (g_intFrameAddr1, g_intFrameAddr2).
+rt::Bytes requestHeader(int command, int length);
+
 // The frame checksum, 0-255: rotate left by one bit within 8 bits, add the byte.
 int16_t f_Int_CheckSum(const rt::Bytes& bytes);
 

@@ -22,7 +22,7 @@ class FrameExchange : public LinkFixture {
     g_lngBaudRate = speed;
     ASSERT_TRUE(f_Bol_ReopenPort(port));
   }
-  const rt::Bytes identify = bytes({0x00, 0xAA, 0x00, 0x00});
+  const rt::Bytes identify = requestHeader(0, 0);
   SerialControl port;
 };
 
@@ -59,7 +59,7 @@ TEST_F(FrameExchange, ReplyWithNoDataAndSurplusBytes) {
   auto& sim = startConverter();
   sim.setHandler(1, [](const sim::Request&, sim::Scenario&) { return sim::Reply{""}; });
   open();
-  rt::Bytes r = f_Str_Send(port, bytes({0x00, 0xAA, 0x01, 0x00}), 0, kRequestTimeout);
+  rt::Bytes r = f_Str_Send(port, requestHeader(1, 0), 0, kRequestTimeout);
   EXPECT_EQ(r, bytes({0x00, 0xAA, 0x81, 0x00, f_Int_CheckSum(bytes({0x00, 0xAA, 0x81, 0x00}))}));
   // Fixed length shorter than the reply: the surplus stays waiting. Asking
   // for 5 bytes of the 15-byte identify reply fails the checksum test. One
@@ -124,7 +124,7 @@ TEST_F(FrameExchange, LongReplyAtLowSpeedArrivesWithinItsStretchedWait) {
   sim.setHandler(
       4, [](const sim::Request&, sim::Scenario&) { return sim::Reply{rt::Bytes(128, 'A')}; });
   open(2400);
-  rt::Bytes r = f_Str_Send(port, bytes({0x00, 0xAA, 0x04, 0x02, 0x00, 0x02}), 0, kDisplayTimeout);
+  rt::Bytes r = f_Str_Send(port, requestHeader(4, 2) + bytes({0x00, 0x02}), 0, kDisplayTimeout);
   EXPECT_EQ(r.size(), 133u);
   EXPECT_EQ(sim.count(4), 1);
 }
@@ -132,7 +132,7 @@ TEST_F(FrameExchange, LongReplyAtLowSpeedArrivesWithinItsStretchedWait) {
 TEST_F(FrameExchange, RequestTooLongOrPortClosedFailsAtOnce) {
   auto& sim = startConverter();
   open();
-  rt::Bytes big = bytes({0x00, 0xAA, 0x09, 247}) + rt::Bytes(247, 'x');  // 252 with its checksum
+  rt::Bytes big = requestHeader(9, 247) + rt::Bytes(247, 'x');  // 252 with its checksum
   EXPECT_EQ(commFailureOf([&] { f_Str_Send(port, big, 0, 0.1f); }),
             "f_Str_Send function, comunication error ! ");
   EXPECT_EQ(sim.count(9), 0);

@@ -14,8 +14,7 @@ constexpr size_t kClosingReply = 67;  // the closing request
 constexpr size_t kIdentifyReply = 15;
 
 rt::Bytes configurationRecord(SerialControl& control) {
-  return moduleRequest(control, rt::bytes({0x02, 0x03, 0xFF, 0xFF, 0x00}), kRecordReply,
-                       kRequestTimeout);
+  return moduleRequest(control, 0x02, rt::bytes({0xFF, 0xFF, 0x00}), kRecordReply, kRequestTimeout);
 }
 
 // The minor number as two digits: "0" in front, the last two characters kept
@@ -28,7 +27,7 @@ std::string twoDigitMinor(unsigned minor) {
 
 // Identify reply: name (bytes 5-10), major (11), minor (12).
 rt::Bytes identifyReply(SerialControl& control) {
-  return moduleRequest(control, rt::bytes({0x00, 0x00}), kIdentifyReply, kRequestTimeout);
+  return moduleRequest(control, 0x00, {}, kIdentifyReply, kRequestTimeout);
 }
 
 // Characters start..start+len-1 (1-based) of a text; nothing past its end.
@@ -39,12 +38,9 @@ std::string mid(const std::string& s, size_t start, size_t len) {
 
 }  // namespace
 
-rt::Bytes moduleRequest(SerialControl& control, const rt::Bytes& body, size_t shortest,
+rt::Bytes moduleRequest(SerialControl& control, int command, const rt::Bytes& data, size_t shortest,
                         float timeout, int16_t count) {
-  rt::Bytes request;
-  request.push_back(static_cast<char>(g_intFrameAddr1 & 0xFF));
-  request.push_back(static_cast<char>(g_intFrameAddr2 & 0xFF));
-  request += body;
+  const rt::Bytes request = requestHeader(command, static_cast<int>(data.size())) + data;
   rt::Bytes reply = f_Str_Send(control, request, count, timeout);
   if (reply.size() < shortest) rt::raise(rt::kCommError, "short reply");
   return reply;
@@ -52,7 +48,7 @@ rt::Bytes moduleRequest(SerialControl& control, const rt::Bytes& body, size_t sh
 
 bool f_Bol_CheckDataLoggerExtDorn2(SerialControl& control) {
   return guardQuery("f_Bol_CheckDataLoggerExtDorn2", [&] {
-    rt::Bytes r = moduleRequest(control, rt::bytes({0x09, 0x00}), 6, kRequestTimeout);
+    rt::Bytes r = moduleRequest(control, 0x09, {}, 6, kRequestTimeout);
     return rt::byteAt(r, 5) == 220;
   });
 }
@@ -133,9 +129,8 @@ std::string f_Str_ReadRecDataLoggerExtDorn2(SerialControl& control, int32_t reco
     rt::raise(rt::kArgError, std::string(name) + " method, parameter value not valid ! ");
   return guardQuery(name, [&] {
     const int32_t address = record - 1;
-    rt::Bytes r =
-        moduleRequest(control, rt::bytes({0x02, 0x03, address >> 8, address & 0xFF, channel}),
-                      kRecordReply, kRequestTimeout);
+    rt::Bytes r = moduleRequest(control, 0x02, rt::bytes({address >> 8, address & 0xFF, channel}),
+                                kRecordReply, kRequestTimeout);
     return moduleRecordText(r.substr(7, 64));
   });
 }
@@ -143,8 +138,7 @@ std::string f_Str_ReadRecDataLoggerExtDorn2(SerialControl& control, int32_t reco
 bool f_Bol_ReadRecFFEEDataLoggerExtDorn2(SerialControl& control, int16_t channel) {
   if (channel < 0 || channel > 255) return true;
   try {
-    moduleRequest(control, rt::bytes({0x02, 0x03, 0xFF, 0xEE, channel}), kClosingReply,
-                  kRequestTimeout);
+    moduleRequest(control, 0x02, rt::bytes({0xFF, 0xEE, channel}), kClosingReply, kRequestTimeout);
   } catch (const std::exception&) {
     // The module need not confirm the end of a download.
   }

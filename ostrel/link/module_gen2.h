@@ -51,10 +51,10 @@ bool f_Bol_ReadRecFFEEDataLoggerExtDorn2(SerialControl& control, int16_t channel
 // date, time and three further display lines; "" when nothing is left.
 std::string moduleRecordText(const rt::Bytes& raw);
 
-// One module request: the current address bytes, then `body`; sent with
-// f_Str_Send(count, timeout). A reply shorter than `shortest` bytes raises the
-// communication error.
-rt::Bytes moduleRequest(SerialControl& control, const rt::Bytes& body, size_t shortest,
+// One module request: the command and its data under the current address
+// bytes; sent with f_Str_Send(count, timeout). A reply shorter than `shortest`
+// bytes raises the communication error.
+rt::Bytes moduleRequest(SerialControl& control, int command, const rt::Bytes& data, size_t shortest,
                         float timeout, int16_t count = 0);
 
 }  // namespace ostrel

@@ -375,7 +375,7 @@ TEST_F(ModuleLink, ModuleDisplayWhileAddressed) {
   sim::ModuleData m;
   m.recordCount = 1234;
   fit(m);
-  rt::Bytes r = f_Str_Send(port, bytes({0xFF, 0xFF, 0x04, 0x02, 3, 2}), 0, kDisplayTimeout);
+  rt::Bytes r = f_Str_Send(port, requestHeader(4, 2) + bytes({3, 2}), 0, kDisplayTimeout);
   ASSERT_EQ(r.size(), 133u);
   rt::Bytes page = r.substr(4, 128);
   EXPECT_EQ(page.substr(0, 32), "DATA LOGGER EXT DLX200 V1.05    ");

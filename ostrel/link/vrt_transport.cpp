@@ -47,8 +47,8 @@ void sSendVRTCommand(const std::string& caller, SerialControl& control, int16_t 
       const size_t rest = text.size() - p;
       const size_t n = std::min(rest, kVrtMaxPayload);
       rt::Bytes frame =
-          rt::bytes({address1, address2, rest <= kVrtMaxPayload ? kVrtLastFrame : kVrtMoreFrames,
-                     static_cast<int>(n)});
+          requestHeader(address1, address2, rest <= kVrtMaxPayload ? kVrtLastFrame : kVrtMoreFrames,
+                        static_cast<int>(n));
       frame += text.substr(p, n);
       frame.push_back(static_cast<char>(f_Int_CheckSum(frame)));
       control.setInBufferCount(0);

@@ -6,8 +6,7 @@
 namespace ostrel::logger_detail {
 
 rt::Bytes request(int command, std::initializer_list<int> data) {
-  rt::Bytes r =
-      rt::bytes({g_intFrameAddr1, g_intFrameAddr2, command, static_cast<int>(data.size())});
+  rt::Bytes r = requestHeader(command, static_cast<int>(data.size()));
   for (int b : data) r.push_back(static_cast<char>(b));
   return r;
 }

@@ -106,10 +106,9 @@ inline const std::string kLanguageRead = "00 AA 06 04 4D 61 40 01 1B";
 // command byte is `replyCommand`; its data are `data`, cut or padded with zeros.
 inline sim::Handler replyOf(int replyCommand, int length, rt::Bytes data = {}) {
   return [=](const sim::Request& r, sim::Scenario&) {
-    rt::Bytes raw = rt::bytes({r.h1, r.h2, replyCommand, length - 5}) + data;
-    raw.resize(static_cast<size_t>(length - 1), '\0');
-    raw.push_back(static_cast<char>(sim::checksum(raw)));
-    return sim::Reply{raw, true};
+    rt::Bytes d = data;
+    d.resize(static_cast<size_t>(length - 5), '\0');
+    return sim::Reply{sim::makeFrame(r.h1, r.h2, replyCommand, d), true};
   };
 }
 

@@ -113,7 +113,7 @@ TEST_F(Qx784Records, EepromRecordWhoseReadIsTheClearRequestIsNeverSent) {
   EXPECT_EQ(read(true, 43691).size(), 43u);
 
   // The converter cannot tell that read from the clear request.
-  f_Str_Send(port, rt::bytes({0x00, 0xAA, 22, 2, 0xAA, 0xAA}), 0, kRequestTimeout);
+  f_Str_Send(port, requestHeader(22, 2) + rt::bytes({0xAA, 0xAA}), 0, kRequestTimeout);
   EXPECT_EQ(sim.scenario().eepromRecords, 0);
 
   // Models whose EEPROM clear code is FF FF read that record as any other.

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "platform/devices/com_ports.h"
+#include "platform/serial/line_speeds.h"
 
 namespace serial {
 
@@ -85,37 +86,6 @@ int openDevice(const std::string& path, const std::string& device) {
     return -1;
   }
   return ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-}
-
-speed_t speedConstant(long baud) {
-  switch (baud) {
-    case 110:
-      return B110;
-    case 300:
-      return B300;
-    case 600:
-      return B600;
-    case 1200:
-      return B1200;
-    case 2400:
-      return B2400;
-    case 4800:
-      return B4800;
-    case 9600:
-      return B9600;
-    case 19200:
-      return B19200;
-    case 38400:
-      return B38400;
-    case 57600:
-      return B57600;
-    case 115200:
-      return B115200;
-    case 230400:
-      return B230400;
-    default:
-      return 0;
-  }
 }
 }  // namespace
 

@@ -13,42 +13,24 @@
 #include <thread>
 
 #include "platform/devices/com_ports.h"
+#include "platform/serial/pseudo_terminal.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A pseudo-terminal whose slave is reachable as ports/COM7.
-class PtyLine {
+// The far end of the line: ports/COM7, written and read on the master side.
+class PtyLine : public serial::PseudoTerminal {
  public:
-  explicit PtyLine(const fs::path& portsDir) {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ::grantpt(master);
-    ::unlockpt(master);
-    slavePath = ::ptsname(master);
-    keepSlave = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
-    termios t{};
-    ::tcgetattr(keepSlave, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(keepSlave, TCSANOW, &t);
-    fs::create_directories(portsDir);
-    link = portsDir / "COM7";
-    fs::remove(link);
-    fs::create_symlink(slavePath, link);
-  }
-  ~PtyLine() {
-    ::close(keepSlave);
-    ::close(master);
-    fs::remove(link);
-  }
+  explicit PtyLine(const fs::path& portsDir) : PseudoTerminal(portsDir.string(), 7) {}
   void send(const std::string& b) {
-    ASSERT_EQ(::write(master, b.data(), b.size()), (ssize_t)b.size());
+    ASSERT_EQ(::write(master(), b.data(), b.size()), (ssize_t)b.size());
   }
   std::string receive() {
     std::string out;
     char buf[256];
     for (int i = 0; i < 50; ++i) {
-      ssize_t n = ::read(master, buf, sizeof buf);
+      ssize_t n = ::read(master(), buf, sizeof buf);
       if (n > 0) {
         out.append(buf, n);
         break;
@@ -57,9 +39,6 @@ class PtyLine {
     }
     return out;
   }
-  int master = -1, keepSlave = -1;
-  std::string slavePath;
-  fs::path link;
 };
 
 class SerialTest : public ::testing::Test {
@@ -68,7 +47,6 @@ class SerialTest : public ::testing::Test {
     dir = fs::temp_directory_path() / ("qxserial-" + std::to_string(::getpid()));
     dev::setPortsFolder((dir / "ports").string());
     line = std::make_unique<PtyLine>(dir / "ports");
-    ::fcntl(line->master, F_SETFL, O_NONBLOCK);
   }
   void TearDown() override {
     line.reset();
@@ -100,13 +78,13 @@ TEST_F(SerialTest, OpensAtTheSettingsSpeedInRawMode) {
   serial::SerialControl c;
   open(c);
   termios t{};
-  ASSERT_EQ(::tcgetattr(line->master, &t), 0);  // the master sees the slave's settings
+  ASSERT_EQ(::tcgetattr(line->master(), &t), 0);  // the master sees the slave's settings
   EXPECT_EQ(::cfgetospeed(&t), B2400);
   EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
   EXPECT_FALSE(t.c_cflag & PARENB);
   EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
   c.setSettings("38400,N,8,1");  // applied at once while open
-  ::tcgetattr(line->master, &t);
+  ::tcgetattr(line->master(), &t);
   EXPECT_EQ(::cfgetospeed(&t), B38400);
   EXPECT_EQ(c.baudRate(), 38400);
 }
@@ -176,7 +154,7 @@ TEST_F(SerialTest, OpenErrors) {
   }
 
   // Held by another program (it holds the lock): 8005, for root too.
-  int other = ::open(line->slavePath.c_str(), O_RDWR | O_NOCTTY);
+  int other = ::open(line->slavePath().c_str(), O_RDWR | O_NOCTTY);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   serial::SerialControl b;
   EXPECT_EQ(errorOf([&] { open(b); }), 8005);
