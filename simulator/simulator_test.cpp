@@ -132,7 +132,7 @@ TEST_F(SimulatorTest, TheModelsFamilyByteIsAnsweredBesidesAA) {
     startConverter(s);
     open(38400);
     for (int addr2 : {0xAA, 0xFF, 0x55}) {
-      rt::Bytes req = frame(bytes({0x00, addr2, 0x00, 0x00}));
+      rt::Bytes req = sim::makeFrame(0x00, addr2, 0x00, "");
       port.output(req);
       rt::Bytes got = collect(0.1);
       const bool answered = addr2 == 0xAA || (addr2 == 0xFF && c.ff);

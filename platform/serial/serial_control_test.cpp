@@ -124,7 +124,7 @@ TEST_F(SerialTest, OpenErrors) {
   fs::create_symlink("/dev/null", dir / "ports" / "COM9");   // a device, but no terminal
   fs::create_symlink(dir, dir / "ports" / "COM10");          // a folder
   {
-    serial::ScopedOpenRefusal refused(line->slavePath, EACCES);  // what a user not in dialout gets
+    serial::ScopedOpenRefusal refused(line->slavePath(), EACCES);  // what a user not in dialout gets
     const struct {
       long com;
       std::string device;
@@ -133,7 +133,7 @@ TEST_F(SerialTest, OpenErrors) {
         {8, (dir / "gone").string(), "no such device"},
         {9, "/dev/null", "not a terminal"},
         {10, dir.string(), "not a terminal"},
-        {7, line->slavePath, "permission denied"},
+        {7, line->slavePath(), "permission denied"},
         {200, "COM200", "no such device"},  // a number that maps to no device
     };
     for (const auto& c : cases) {
