@@ -62,7 +62,10 @@ TEST_F(FrameExchange, ReplyWithNoDataAndSurplusBytes) {
   rt::Bytes r = f_Str_Send(port, bytes({0x00, 0xAA, 0x01, 0x00}), 0, kRequestTimeout);
   EXPECT_EQ(r, bytes({0x00, 0xAA, 0x81, 0x00, f_Int_CheckSum(bytes({0x00, 0xAA, 0x81, 0x00}))}));
   // Fixed length shorter than the reply: the surplus stays waiting. Asking
-  // for 5 bytes of the 15-byte identify reply fails the checksum test.
+  // for 5 bytes of the 15-byte identify reply fails the checksum test. One
+  // try only: a retry's window may start in the first reply's tail, and then
+  // the echo of the request, a frame with its own checksum, would pass.
+  g_intSendRetries = 0;
   EXPECT_EQ(commFailureOf([&] { f_Str_Send(port, identify, 5, 0.1f); }),
             "f_Str_Send function, comunication error ! ");
 }
