@@ -3,6 +3,9 @@
 # so that `ctest -j` spreads them over the cores. Tests run headless, under a
 # Qt application object unless NO_APPLICATION: those test code that must work
 # without one.
+# The executable is also registered whole, as the test <name> labelled
+# `whole`: its cases then run in one process, sharing the application and its
+# event queue, so that what one case leaves behind meets the next.
 function(qx_add_test name)
   if(NOT QX_TESTS)
     return()
@@ -19,4 +22,7 @@ function(qx_add_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1"
                TIMEOUT 120)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS whole ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                          TIMEOUT 300)
 endfunction()
