@@ -14,10 +14,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "bench/bench_support.h"
 #include "ostrel/display/renderers.h"
 #include "ostrel/link/frame_exchange.h"
 #include "ostrel/state/program_state.h"
+#include "platform/testing/cpu_time.h"
 #include "simulator/simulator.h"
 
 namespace {
@@ -25,12 +25,12 @@ namespace {
 // CPU milliseconds per call of `draw`, over `seconds` of calls.
 double cpuPerCall(double seconds, const std::function<void()>& draw) {
   int n = 0;
-  double cpu0 = cpuSeconds(), t0 = rt::now();
+  double cpu0 = qxtest::threadCpuSeconds(), t0 = rt::now();
   while (rt::now() - t0 < seconds) {
     draw();
     ++n;
   }
-  return 1000.0 * (cpuSeconds() - cpu0) / n;
+  return 1000.0 * (qxtest::threadCpuSeconds() - cpu0) / n;
 }
 
 rt::Bytes withCell(rt::Bytes page, int cell, char code) {
@@ -113,14 +113,14 @@ int main(int argc, char** argv) {
   std::printf("graphic polls at 38400 bit/s:\n");
   for (bool whole : {false, true}) {
     int n = 0, failed = 0;
-    double cpu0 = cpuSeconds(), t0 = rt::now();
+    double cpu0 = qxtest::threadCpuSeconds(), t0 = rt::now();
     while (rt::now() - t0 < seconds) {
       if (whole) window.forgetPage();
       if (!ostrel::f_Bol_PrintGraphScreen(window, port, 3.06f)) ++failed;
       ++n;
     }
     double interval = 1000.0 * (rt::now() - t0) / n;
-    double cpu = 1000.0 * (cpuSeconds() - cpu0) / n;
+    double cpu = 1000.0 * (qxtest::threadCpuSeconds() - cpu0) / n;
     double drawing = cpuPerCall(seconds / 4, [&] {
       if (whole) window.forgetPage();
       ostrel::showGraphPage(window, n++ % 2 ? changed : text);

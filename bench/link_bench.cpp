@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "bench/bench_support.h"
 #include "ostrel/link/converter_queries.h"
 #include "ostrel/link/frame_exchange.h"
 #include "platform/devices/com_ports.h"
+#include "platform/testing/cpu_time.h"
 #include "simulator/simulator.h"
 
 namespace {
@@ -23,12 +23,12 @@ namespace {
 void measure(const char* what, long baud, int bytesOnLine, double seconds,
              const std::function<void()>& exchange) {
   int n = 0;
-  double cpu0 = cpuSeconds(), t0 = rt::now();
+  double cpu0 = qxtest::threadCpuSeconds(), t0 = rt::now();
   while (rt::now() - t0 < seconds) {
     exchange();
     ++n;
   }
-  double wall = rt::now() - t0, cpu = cpuSeconds() - cpu0;
+  double wall = rt::now() - t0, cpu = qxtest::threadCpuSeconds() - cpu0;
   double rate = n / wall;
   double lineRate = baud / 10.0 / bytesOnLine;
   std::printf("%-14s %6ld bit/s: %8.1f /s, line limit %8.1f /s, ratio %5.1f%%, CPU %.3f ms each\n",

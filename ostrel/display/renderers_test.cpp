@@ -509,8 +509,9 @@ TEST_P(Polls, PendingKeyGoesOutWithTheNextPollOnly) {
   }
 
   // A key pressed while the request waits is kept for the next poll.
-  w.v_Int_KeyCode = 3;                                  // Enter
-  QTimer::singleShot(0, [&] { w.v_Int_KeyCode = 6; });  // Esc
+  w.v_Int_KeyCode = 3;                                          // Enter
+  QObject scope;                                                // the key's call ends with the test
+  QTimer::singleShot(0, &scope, [&] { w.v_Int_KeyCode = 6; });  // Esc
   EXPECT_TRUE(poll());
   EXPECT_EQ(w.v_Int_KeyCode, 6);
   EXPECT_TRUE(poll());

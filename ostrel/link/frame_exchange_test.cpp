@@ -63,8 +63,8 @@ TEST_F(FrameExchange, ReplyWithNoDataAndSurplusBytes) {
   EXPECT_EQ(r, bytes({0x00, 0xAA, 0x81, 0x00, f_Int_CheckSum(bytes({0x00, 0xAA, 0x81, 0x00}))}));
   // Fixed length shorter than the reply: the surplus stays waiting. Asking
   // for 5 bytes of the 15-byte identify reply fails the checksum test. One
-  // send only: a retry would read a window of the surplus still arriving,
-  // which may end in a byte that happens to match its checksum.
+  // try only: a retry's window may start in the first reply's tail, and then
+  // the echo of the request, a frame with its own checksum, would pass.
   g_intSendRetries = 0;
   EXPECT_EQ(commFailureOf([&] { f_Str_Send(port, identify, 5, kRequestTimeout); }),
             "f_Str_Send function, comunication error ! ");

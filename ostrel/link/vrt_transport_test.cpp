@@ -1,13 +1,13 @@
 #include "ostrel/link/vrt_transport.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QTimer>
 
 #include "ostrel/link/link_keys.h"
 #include "ostrel/link/link_test_support.h"
 #include "platform/dialog/dialog_service.h"
+#include "platform/testing/cpu_time.h"
 #include "simulator/sim_fixture.h"
 #include "simulator/vrt.h"
 
@@ -15,13 +15,6 @@ using namespace ostrel;
 using rt::bytes;
 
 namespace {
-
-double threadCpu() {
-  rusage u{};
-  ::getrusage(RUSAGE_THREAD, &u);
-  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
-         u.ru_stime.tv_usec / 1e6;
-}
 
 class VrtLink : public LinkFixture {
  protected:
@@ -187,13 +180,14 @@ TEST_F(VrtLink, BadOrLateRepliesEndAtTheTimeout) {
 }
 
 TEST_F(VrtLink, WaitsNeitherYieldNorSpin) {
-  start();  // a converter that says nothing unasked
+  start();        // a converter that says nothing unasked
+  QObject scope;  // what the test queues ends with it
   bool timerRan = false;
-  QTimer::singleShot(0, [&] { timerRan = true; });
-  double cpu0 = threadCpu(), t0 = rt::now();
+  QTimer::singleShot(0, &scope, [&] { timerRan = true; });
+  double cpu0 = qxtest::threadCpuSeconds(), t0 = rt::now();
   EXPECT_EQ(reply(0.4f), "");
   EXPECT_EQ(fStrInputFromSerial("Form3", port, 3, 0.3f), "");
-  double wall = rt::now() - t0, cpu = threadCpu() - cpu0;
+  double wall = rt::now() - t0, cpu = qxtest::threadCpuSeconds() - cpu0;
   EXPECT_GE(wall, 0.7);
   EXPECT_LT(wall, 0.9);
   EXPECT_LT(cpu, 0.1 * wall);

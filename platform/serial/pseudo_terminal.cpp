@@ -52,6 +52,11 @@ PseudoTerminal::~PseudoTerminal() {
   close();
 }
 
+void PseudoTerminal::hangUp() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
 void PseudoTerminal::close() {
   if (keepSlave_ >= 0) ::close(keepSlave_);
   if (master_ >= 0) ::close(master_);

@@ -25,6 +25,10 @@ class PseudoTerminal {
   const std::string& slavePath() const { return slavePath_; }
   const std::string& linkPath() const { return linkPath_; }
 
+  // The far end goes away: the master closes, and the slave side reads as
+  // hung up from now on.
+  void hangUp();
+
  private:
   void close();
 

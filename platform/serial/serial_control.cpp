@@ -394,9 +394,9 @@ void SerialControl::waitForData(double seconds) {
     return;
   }
   if (!QCoreApplication::instance()) {
-    pollfd p{fd_, POLLIN, 0};
-    ::poll(&p, 1, static_cast<int>(std::ceil(seconds * 1000.0)));
-    pull();
+    // No event queue to serve: block on the line alone, which also sleeps
+    // out the time of a line that went away.
+    waitReadable(seconds);
     return;
   }
   size_t before = inbuf_.size();

@@ -122,6 +122,7 @@ class SerialControl {
 
   // Blocks in the event queue until the line delivered something, an event
   // was served, or `seconds` passed. The caller loops on its own condition.
+  // Without a Qt application object it blocks as waitReadable does.
   void waitForData(double seconds);
   // Serves events for `seconds` without waking for arriving bytes (they are
   // taken afterwards): for bytes known to be still on their way.

@@ -3,65 +3,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QTimer>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
-#include "platform/devices/com_ports.h"
-#include "platform/serial/pseudo_terminal.h"
+#include "platform/serial/serial_test_support.h"
 
 namespace fs = std::filesystem;
+using serialtest::SerialTest;
 
 namespace {
-
-// The far end of the line: ports/COM7, written and read on the master side.
-class PtyLine : public serial::PseudoTerminal {
- public:
-  explicit PtyLine(const fs::path& portsDir) : PseudoTerminal(portsDir.string(), 7) {}
-  void send(const std::string& b) {
-    ASSERT_EQ(::write(master(), b.data(), b.size()), (ssize_t)b.size());
-  }
-  std::string receive() {
-    std::string out;
-    char buf[256];
-    for (int i = 0; i < 50; ++i) {
-      ssize_t n = ::read(master(), buf, sizeof buf);
-      if (n > 0) {
-        out.append(buf, n);
-        break;
-      }
-      usleep(2000);
-    }
-    return out;
-  }
-};
-
-class SerialTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("qxserial-" + std::to_string(::getpid()));
-    dev::setPortsFolder((dir / "ports").string());
-    line = std::make_unique<PtyLine>(dir / "ports");
-  }
-  void TearDown() override {
-    line.reset();
-    dev::setPortsFolder("");
-    fs::remove_all(dir);
-  }
-  void open(serial::SerialControl& c) {
-    c.setCommPort(7);
-    c.setSettings("2400,N,8,1");
-    c.setDTREnable(true);
-    c.setPortOpen(true);
-  }
-  fs::path dir;
-  std::unique_ptr<PtyLine> line;
-};
 
 int errorOf(const std::function<void()>& f) {
   try {
@@ -202,29 +156,21 @@ TEST_F(SerialTest, ReceiveEventFiresOnlyWhenYielding) {
 TEST_F(SerialTest, WaitingBlocksWithoutSpinningAndServesEvents) {
   serial::SerialControl c;
   open(c);
+  QObject scope;  // what the test queues ends with it
   bool timerRan = false;
-  QTimer::singleShot(20, [&] { timerRan = true; });
-  rusage before{}, after{};
-  ::getrusage(RUSAGE_SELF, &before);
-  double start = rt::now();
-  while (rt::now() - start < 0.3) c.waitForData(0.3 - (rt::now() - start));
-  ::getrusage(RUSAGE_SELF, &after);
-  double cpu = (after.ru_utime.tv_sec - before.ru_utime.tv_sec) +
-               (after.ru_utime.tv_usec - before.ru_utime.tv_usec) / 1e6 +
-               (after.ru_stime.tv_sec - before.ru_stime.tv_sec) +
-               (after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e6;
+  QTimer::singleShot(20, &scope, [&] { timerRan = true; });
+  expectWaitSleeps(c, 0.3);
   EXPECT_TRUE(timerRan);
-  EXPECT_LT(cpu, 0.1);
+  expectWaitWakesOnAByte(c);
+}
 
-  std::thread later([&] {
-    usleep(30000);
-    line->send("k");
-  });
-  start = rt::now();
-  while (c.inBufferCount() < 1 && rt::now() - start < 2) c.waitForData(2);
-  later.join();
-  EXPECT_EQ(c.inBufferCount(), 1);
-  EXPECT_LT(rt::now() - start, 1.0);  // woke on the byte, not the time-out
+// A line whose far end went away stays readable with nothing to read; the
+// wait sleeps out its time all the same.
+TEST_F(SerialTest, WaitingOnAHungUpLineSleeps) {
+  serial::SerialControl c;
+  open(c);
+  line->hangUp();
+  expectWaitSleeps(c, 0.3);
 }
 
 TEST_F(SerialTest, ReceiveEventServesBytesThatCameTogether) {
@@ -256,8 +202,9 @@ TEST_F(SerialTest, ReceiveEventServesBytesThatCameTogether) {
 TEST_F(SerialTest, WaitReadableBlocksWithoutServingEvents) {
   serial::SerialControl c;
   open(c);
+  QObject scope;  // the timer must not outlive the test: it never runs in it
   bool timerRan = false;
-  QTimer::singleShot(0, [&] { timerRan = true; });
+  QTimer::singleShot(0, &scope, [&] { timerRan = true; });
   double start = rt::now();
   EXPECT_FALSE(c.waitReadable(0.2));
   EXPECT_GE(rt::now() - start, 0.2);

@@ -17,14 +17,15 @@
 namespace dlg {
 namespace {
 
-// Acts on the next modal box as soon as it is up.
+// Acts on the next modal box as soon as it is up; it stops looking when
+// `scope` goes (at the end of the test, should no box come).
 template <class Box>
-void whenShown(std::function<void(Box*)> act) {
-  QTimer::singleShot(10, [act] {
+void whenShown(const QObject& scope, std::function<void(Box*)> act) {
+  QTimer::singleShot(10, &scope, [&scope, act] {
     if (auto* box = qobject_cast<Box*>(QApplication::activeModalWidget())) {
       act(box);
     } else {
-      whenShown<Box>(act);
+      whenShown<Box>(scope, act);
     }
   });
 }
@@ -34,7 +35,8 @@ TEST(QtDialogs, MessageShowsUnicodeTextAndMapsTheButton) {
   QtDialogs dialogs;
   QString text, title;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
-  whenShown<QMessageBox>([&](QMessageBox* box) {
+  QObject scope;
+  whenShown<QMessageBox>(scope, [&](QMessageBox* box) {
     text = box->text();
     title = box->windowTitle();
     icon = box->icon();
@@ -50,7 +52,8 @@ TEST(QtDialogs, MessageShowsUnicodeTextAndMapsTheButton) {
 TEST(QtDialogs, InputConvertsBothWaysAndCancels) {
   QtDialogs dialogs;
   QString shownDefault;
-  whenShown<QInputDialog>([&](QInputDialog* box) {
+  QObject scope;
+  whenShown<QInputDialog>(scope, [&](QInputDialog* box) {
     shownDefault = box->textValue();
     box->setTextValue(QString::fromUtf8("Café.txt"));
     box->accept();
@@ -58,7 +61,7 @@ TEST(QtDialogs, InputConvertsBothWaysAndCancels) {
   EXPECT_EQ(dialogs.input({"prompt", "OSTREL", "Caf\xE8.txt"}), "Caf\xE9.txt");
   EXPECT_EQ(shownDefault, QString::fromUtf8("Cafè.txt"));
 
-  whenShown<QInputDialog>([](QInputDialog* box) { box->reject(); });
+  whenShown<QInputDialog>(scope, [](QInputDialog* box) { box->reject(); });
   EXPECT_EQ(dialogs.input({"prompt", "OSTREL", "x"}), std::nullopt);
 }
 
@@ -67,7 +70,8 @@ TEST(QtDialogs, SaveDialogReturnsPathAndTitle) {
   QtDialogs dialogs;
   QStringList filters;
   QString title;
-  whenShown<QFileDialog>([&](QFileDialog* box) {
+  QObject scope;
+  whenShown<QFileDialog>(scope, [&](QFileDialog* box) {
     filters = box->nameFilters();
     title = box->windowTitle();
     box->selectFile(dir.filePath("report"));
