@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/runtime/runtime.h"
+#include "platform/serial/line_speeds.h"
 #include "simulator/module.h"
 #include "simulator/simulator.h"
 #include "simulator/vrt.h"
@@ -15,6 +16,14 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void onSignal(int) {
   stopRequested = 1;
+}
+
+// The speeds it can answer at, for the messages: "110, 300, ... 230400".
+std::string speedList() {
+  std::string list;
+  for (const serial::LineSpeed& s : serial::kLineSpeeds)
+    list += (list.empty() ? "" : ", ") + std::to_string(s.baud);
+  return list;
 }
 
 void usage(FILE* out) {
@@ -28,7 +37,8 @@ void usage(FILE* out) {
       "  --model TEXT      six-character model, e.g. \"QX 784\" (default)\n"
       "  --firmware M.NN   firmware version (default 3.06)\n"
       "  --hardware HEX    hardware-set bits, e.g. A000 (default 0)\n"
-      "  --baud N          line speed it answers at: 38400, 19200, 9600, 2400\n"
+      "  --baud N          line speed it answers at (default 38400; the programs\n"
+      "                    search 38400, 19200, 9600 and 2400)\n"
       "  --modem           answer the AT probe like a modem\n"
       "  --alpha           a 2 x 16 alphanumeric display\n"
       "  --language N      0 English, 1 Italian, 2 French, 3 Spanish\n"
@@ -107,8 +117,9 @@ int main(int argc, char** argv) {
       s.hardwareSets = static_cast<uint16_t>(std::strtoul(value().c_str(), nullptr, 16));
     } else if (a == "--baud") {
       s.baud = std::strtol(value().c_str(), nullptr, 10);
-      if (s.baud != 38400 && s.baud != 19200 && s.baud != 9600 && s.baud != 2400) {
-        std::fprintf(stderr, "convsim: --baud takes 38400, 19200, 9600 or 2400\n");
+      if (serial::speedConstant(s.baud) == 0) {
+        std::fprintf(stderr, "convsim: --baud takes a speed of the serial layer: %s\n",
+                     speedList().c_str());
         return 2;
       }
     } else if (a == "--modem") {

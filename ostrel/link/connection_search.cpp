@@ -96,7 +96,7 @@ bool f_Bol_CheckConverterSpeed(SerialControl& control, int32_t port, int32_t spe
 
 bool f_Bol_SearchConnection(SerialControl& control, SearchFindings* findings) {
   try {
-    g_lngBaudTable = {38400, 19200, 9600, 2400};
+    g_lngBaudTable = kSearchSpeeds;
     if (g_bolSearchPorts1 && g_bolSearchPorts2) {
       dev::DevLister lister;
       if (listPorts(lister)) {

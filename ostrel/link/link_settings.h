@@ -15,6 +15,8 @@ inline constexpr int32_t kDefaultProbeAttempts = 1;
 inline constexpr int16_t kDefaultFrameAddr1 = 0;     // the converter
 inline constexpr int16_t kDefaultFrameAddr2 = 0xAA;  // until the model says 0xFF
 inline constexpr int16_t kDefaultSendRetries = 3;
+// Speeds of the full search in their order of trial.
+inline constexpr std::array<int32_t, 4> kSearchSpeeds = {38400, 19200, 9600, 2400};
 
 // ---- The settings --------------------------------------------------------------
 inline int32_t g_lngCommPort = kDefaultCommPort;            // n of COMn in use
@@ -25,8 +27,7 @@ inline bool g_bolSearchPorts2 = false;  // both false: saved port and speed only
 inline int16_t g_intFrameAddr1 = kDefaultFrameAddr1;    // 0 converter, 0xFF external module
 inline int16_t g_intFrameAddr2 = kDefaultFrameAddr2;    // 0xAA, or 0xFF by model and for the module
 inline int16_t g_intSendRetries = kDefaultSendRetries;  // 10 below firmware 3.0
-// Speeds of the full search in their order of trial.
-inline std::array<int32_t, 4> g_lngBaudTable = {38400, 19200, 9600, 2400};
+inline std::array<int32_t, 4> g_lngBaudTable = kSearchSpeeds;  // the full search's speeds
 
 // Puts the frame addresses, the probe attempts and the send retries back to
 // their defaults: where every connection attempt starts from.
