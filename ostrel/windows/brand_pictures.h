@@ -1,5 +1,6 @@
-// The pictures the windows take from the program folder: the brand logos,
-// the connection lights of the status bars and the start-up window's pointer.
+// The pictures the windows take from the program folder: the brand logos and
+// the converter windows' brand skins, the connection lights of the status bars
+// and the start-up window's pointer.
 #pragma once
 
 #include <array>
@@ -34,5 +35,32 @@ void s_LoadBrandLogos(ui::ImageList& list);
 // The brand's logo out of a list that s_LoadBrandLogos filled; an empty
 // picture for any other label.
 ui::Picture f_Pic_BrandLogo(const ui::ImageList& list, const std::string& brand);
+
+// ---- The converter windows' brand skins --------------------------------------
+
+// The two keypad picture lists of the converter windows.
+enum class KeypadList { Yellow74x53, Grey68x48 };  // ImageList2, ImageList3
+
+// One row of the converter windows' brand table.
+struct BrandSkin {
+  const char* label;  // exact text
+  ui::Colour colour;  // 0x00BBGGRR
+  int logo;           // 1-7: picture of the small-logo list
+  KeypadList keypad;
+};
+
+// The rows in their order of trial (KESTRA, MARDELL, RW, TOLVAR, GRANSTEAD,
+// MORVANTE, NEXILUS).
+const std::array<BrandSkin, 7>& brandSkins();
+
+// The row whose label equals `brand` exactly; nullptr for none.
+const BrandSkin* f_BrandSkin(const std::string& brand);
+
+// Adds the seven small logos to the list, picture k for row k.
+void s_LoadWindowLogos(ui::ImageList& list);
+
+// Adds the six keypad pictures of a list, in the order Up, Right, Enter, Down,
+// Left, Esc.
+void s_LoadKeypadPictures(ui::ImageList& list, KeypadList which);
 
 }  // namespace ostrel

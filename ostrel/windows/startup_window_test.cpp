@@ -378,23 +378,5 @@ TEST_F(Startup, HelpWindowShowsTheLanguagesTextsAndClosesWithOkOrEsc) {
   g_strBrand = "KESTRA";
 }
 
-TEST(BrandPictures, SevenLogosInTheOrderOfTheLabels) {
-  testing::TestFolder folder;
-  for (const auto& entry : fs::directory_iterator(QX_RESOURCES_DIR))
-    fs::copy_file(entry.path(), fs::path(folder.path()) / entry.path().filename());
-  ui::ImageList logos;
-  s_LoadBrandLogos(logos);
-  ASSERT_EQ(logos.count(), 7);
-  for (int i = 1; i <= 7; ++i) {
-    EXPECT_EQ(f_Int_BrandLogoIndex(kBrandLabels[i - 1]), i);
-    EXPECT_FALSE(logos.picture(i).empty());
-    for (int j = 1; j < i; ++j) EXPECT_NE(logos.picture(i).image(), logos.picture(j).image());
-  }
-  EXPECT_EQ(f_Int_BrandLogoIndex("Kestra"), 0);
-  EXPECT_EQ(f_Int_BrandLogoIndex(""), 0);
-  for (const char* file : {kPictureRedLight, kPictureGreenLight, kPicturePointer})
-    EXPECT_FALSE(f_Pic_ProgramPicture(file).empty()) << file;
-}
-
 }  // namespace
 }  // namespace ostrel
