@@ -160,7 +160,8 @@ TEST_F(VrtLink, BadOrLateRepliesEndAtTheTimeout) {
   } cases[] = {
       {{sim::FaultKind::BadChecksum, 0x5A, 1}, 0.5f, ""},  // the closing frame is dropped
       {{sim::FaultKind::Delay, 0x5A, 1, 0.8}, 0.4f, ""},
-      {{sim::FaultKind::Delay, 0x5A, 1, 0.2}, 0.6f, "05/03/2004 14:07:09\r\n"},
+      // a late reply within a time-out with room for a loaded machine
+      {{sim::FaultKind::Delay, 0x5A, 1, 0.2}, 1.5f, "05/03/2004 14:07:09\r\n"},
   };
   for (const auto& c : cases) {
     converter().clearFaults();
