@@ -36,6 +36,8 @@ Form2* currentForm2 = nullptr;
 
 constexpr ui::Colour kDesignGrey = 0xC0C0C0;
 constexpr const char* kShowHelp = "Show Help";
+// The text buttons' bold face: narrow enough for the longest captions.
+constexpr const char* kButtonFont = "DejaVu Sans Condensed";
 
 bool isOneOf(const std::string& model, std::initializer_list<const char*> models) {
   return std::any_of(models.begin(), models.end(), [&](const char* m) { return model == m; });
@@ -207,14 +209,14 @@ Form2::Form2(ui::Form* alphanumeric)
                  {cmdDownLoadMinMaxLogger, 5040, 1995}, {cmdMostraFileMinMaxLogger, 7245, 1995}};
   for (const auto& b : loggers) {
     b.button.move(b.left, b.top, 2220, 540);
-    b.button.setFont("DejaVu Sans", 8.25, true);
+    b.button.setFont(kButtonFont, 8.25, true);
   }
   cmdCancelDLExt.move(5040, 3570, 4425, 540);
-  cmdCancelDLExt.setFont("DejaVu Sans", 8.25, true);
+  cmdCancelDLExt.setFont(kButtonFont, 8.25, true);
   ProgressBarNumRec.move(5040, 4200, 4425, 120);
   lblNumRecord.move(5040, 4305, 1005, 195);
   cmdExit.move(7245, 4410, 2220, 750);
-  cmdExit.setFont("DejaVu Sans", 8.25, true);
+  cmdExit.setFont(kButtonFont, 8.25, true);
   AnimationExit.move(8820, 4515, 540, 540);
   AnimationExit.zOrder();
   lblPath.move(105, 5280, 480, 195);

@@ -253,6 +253,7 @@ TEST_F(GraphicWindow, MinimizedWindowReleasesThePortAndRedrawsWholeAfterRestore)
   };
   QWindow otherProgram;
   QMessageBox box(QMessageBox::Information, "Ostrel", "own box");
+  QDialog dialog;
   int blitsBefore = 0;
   auto minimized = [&] {
     return form.windowState() == ui::WindowState::Minimized && !form.MSComm1.portOpen();
@@ -296,6 +297,17 @@ TEST_F(GraphicWindow, MinimizedWindowReleasesThePortAndRedrawsWholeAfterRestore)
         EXPECT_TRUE(box.isActiveWindow());
         EXPECT_EQ(form.windowState(), ui::WindowState::Normal);
         box.hide();
+        // A modal dialog of the program's whose window is no widget of its
+        // own (a native file dialog): the focus is outside, the box open.
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        otherProgram.requestActivate();
+      })
+      .pause(0.5)
+      .then([&] {
+        EXPECT_FALSE(ui::ownWindowIsActive());
+        EXPECT_EQ(form.windowState(), ui::WindowState::Normal);
+        dialog.hide();
         typeKey(form, Qt::Key_End);
       });
   EXPECT_EQ(run(form), 0);
@@ -422,6 +434,91 @@ TEST_F(GraphicWindow, SwitchesToTheModuleAndFallsBackToTheConverter) {
   EXPECT_EQ(run(form), 0);
   EXPECT_TRUE(script.finished());
   EXPECT_FALSE(triedConnection);
+}
+
+// The module detection by model, firmware, the converter's presence answer
+// and the module's identify answer; the address bytes end as they were.
+TEST_F(GraphicWindow, ModuleDetectionMatrix) {
+  enum Presence { Absent, Gen2, Gen3, Silent };
+  const struct {
+    const char* model;
+    int major, minor;
+    Presence presence;  // what the converter says of the module (command 9)
+    bool identifies;    // the module answers the identify request
+    bool screenOnly;
+    int presenceChecks, identifyRequests;
+    bool found;
+  } cases[] = {
+      {"QX 732", 3, 0, Gen3, true, false, 0, 0, false},  // no module looked for
+      {"QX 857", 3, 0, Gen3, true, false, 0, 0, false},
+      {"QX 731", 2, 9, Gen3, true, false, 0, 2, true},  // no check below 2.10
+      {"QX 731", 2, 9, Absent, false, false, 0, 1, false},
+      {"ZQ 731", 2, 10, Gen2, true, false, 1, 2, true},
+      {"QX 741", 2, 10, Gen3, true, false, 1, 0, false},  // a generation-2 check
+      {"QX 741", 2, 10, Absent, true, false, 1, 0, false},
+      {"QX 742", 3, 0, Gen3, true, false, 1, 2, true},
+      {"QX 743", 3, 0, Gen2, true, true, 1, 2, true},  // generation 3 takes 220 too
+      {"QX 743", 3, 0, Gen3, false, false, 1, 1, false},
+      {"QX 731", 3, 0, Silent, true, false, 1, 0, false},  // no answer: no module
+  };
+  sim::Scenario s;
+  start(s, true);
+  g_intSendRetries = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.major) + "." +
+                 std::to_string(c.minor) + " presence " + std::to_string(c.presence));
+    sim::ModuleData data;
+    data.generation = c.presence == Gen2 ? 2 : 3;
+    data.name = c.presence == Gen2 ? "DLX200" : "DLX300";
+    data.major = data.generation;
+    data.minor = 5;
+    module_->change([&](sim::ModuleData& d) { d = data; });
+    converter().update([&](sim::Scenario& sc) {
+      sc.model = c.model;
+      sc.moduleFitted = c.presence != Absent;
+    });
+    converter().setModuleHandler(0, [&c, &data](const sim::Request&, sim::Scenario&) {
+      rt::Bytes reply = data.name + rt::bytes({data.major, data.minor, 0, 0});
+      return c.identifies ? std::optional<sim::Reply>(sim::Reply{reply}) : std::nullopt;
+    });
+    converter().clearFaults();
+    if (c.presence == Silent) converter().addFault({sim::FaultKind::NoReply, 9, 10});
+    g_strModel = c.model;
+    g_sngVersion = c.major + c.minor / 100.0f;
+    g_intFrameAddr1 = 0;
+    s_SetFrameAddrByModel(g_intFrameAddr2);
+    const int16_t addr2 = g_intFrameAddr2;
+
+    dlg::ScopedScriptedDialogs boxes;
+    Form2 form(&alphanumeric);
+    form.v_Bol_ScreenOnly = c.screenOnly;
+    form.cmdCancelDLExt.setVisible(false);
+    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+    converter().clearLog();
+    form.sCheckDataLogger();
+
+    EXPECT_EQ(converter().count(9), c.presenceChecks * (c.presence == Silent ? 2 : 1));
+    int identifies = 0;
+    for (const auto& r : converter().requests())
+      if (rt::byteAt(r.frame, 1) == 0xFF && rt::byteAt(r.frame, 3) == 0) ++identifies;
+    EXPECT_EQ(identifies, c.identifyRequests * (c.identifies ? 1 : 2));
+    EXPECT_EQ(form.v_Bol_DataLoggerExtFitted, c.found);
+    EXPECT_EQ(form.cmdCancelDLExt.visible(), c.found && !c.screenOnly);
+    if (c.found) {
+      EXPECT_EQ(form.v_Str_DataLoggerExtModel, data.name);
+      EXPECT_EQ(form.v_Str_DataLoggerExtVersion, "Ver. " + std::to_string(data.major) + ".05");
+      EXPECT_FLOAT_EQ(form.v_Sng_DataLoggerExtVersion, data.major + 0.05f);
+      EXPECT_EQ(form.cmdCancelDLExt.caption(), "View Data Log Ext");
+    } else {
+      EXPECT_EQ(form.v_Str_DataLoggerExtModel, "");
+      EXPECT_EQ(form.cmdCancelDLExt.caption(), "cmdCancelDLExt");
+    }
+    EXPECT_EQ(g_intFrameAddr1, 0);
+    EXPECT_EQ(g_intFrameAddr2, addr2);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_TRUE(form.MSComm1.portOpen());  // nothing ended
+    f_Bol_ClosePort(form.MSComm1);
+  }
 }
 
 // What the window looks like, in both size modes for two brands; the mode
