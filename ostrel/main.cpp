@@ -1,7 +1,8 @@
 // ostrel: the converter interface program. It starts from the start-up
 // window, which finds the converter and hands over to the converter window
 // of its display kind; the program ends when the user closes the window on
-// screen.
+// screen. The graphic-display window mirrors the converter's display; the
+// alphanumeric-display kind has a stand-in window for now.
 #include <QApplication>
 #include <cstdio>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "ostrel/link/frame_exchange.h"
 #include "ostrel/state/program_state.h"
 #include "ostrel/state/settings_store.h"
+#include "ostrel/windows/graphic_window.h"
 #include "ostrel/windows/startup_window.h"
 #include "platform/dialog/qt/qt_dialogs.h"
 #include "platform/runtime/runtime.h"
@@ -17,9 +19,10 @@
 
 namespace {
 
-// Stands where a converter window goes until the program has one: takes
-// over from the start-up window as a converter window does and names the
-// converter found and the window that shows it.
+// Stands where the alphanumeric-display window goes until the program has
+// one: takes over from the start-up window or the graphic-display window as a
+// converter window does and names the converter found and the window that
+// shows it.
 class PendingWindow : public ui::Form {
  public:
   PendingWindow(std::string name, std::string kind)
@@ -39,7 +42,9 @@ class PendingWindow : public ui::Form {
       std::fflush(stdout);
       setKeyPreview(true);
       show();
-      if (Form1* startup = Form1::current()) startup->unload();  // hidden: the program goes on
+      // Hidden, so their unload does not end the program.
+      if (Form1* startup = Form1::current()) startup->unload();
+      if (Form2* graphic = Form2::current()) graphic->unload();
     };
     onUnload = [this] {
       if (visible()) rt::endProgram();
@@ -61,8 +66,8 @@ int main(int argc, char** argv) {
   dlg::QtDialogs dialogs;
   dlg::setDialogs(&dialogs);
 
-  PendingWindow graphic("Form2", "graphic-display");
   PendingWindow alphanumeric("Form3", "alphanumeric-display");
+  ostrel::Form2 graphic(&alphanumeric);
 
   int code = 1;
   try {

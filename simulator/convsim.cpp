@@ -1,10 +1,12 @@
 // convsim: plays a QX converter on a pseudo-terminal for the programs.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/runtime/runtime.h"
 #include "platform/serial/line_speeds.h"
@@ -45,6 +47,10 @@ void usage(FILE* out) {
       "  --serial N        serial number 0-65535\n"
       "  --module 2|3      fit an external data-logger module of that generation\n"
       "  --records N       records in each of its loggers (default 0)\n"
+      "  --log FILE        when it stops, write every request it received to FILE,\n"
+      "                    one a line: seconds since its start, then the frame's\n"
+      "                    bytes in hex (address, address, command, length, data,\n"
+      "                    checksum)\n"
       "  --help            this text\n",
       out);
 }
@@ -79,6 +85,19 @@ sim::VrtConverter demoVrt() {
   return v;
 }
 
+// The requests received, for a script to read.
+void writeLog(const std::string& path, const std::vector<sim::LoggedRequest>& requests,
+              double start) {
+  FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) {
+    std::fprintf(stderr, "convsim: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    return;
+  }
+  for (const sim::LoggedRequest& r : requests)
+    std::fprintf(out, "%.3f %s\n", r.time - start, rt::hex(r.frame).c_str());
+  std::fclose(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +105,7 @@ int main(int argc, char** argv) {
   int module = 0;
   std::string ports = rt::joinPath(rt::programFolder(), "ports");
   long com = 7;
+  std::string logFile;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -136,6 +156,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "convsim: --module takes 2 or 3\n");
         return 2;
       }
+    } else if (a == "--log") {
+      logFile = value();
     } else if (a == "--records") {
       s.internalRecords = s.eventRecords = s.ramRecords = s.eepromRecords =
           std::atoi(value().c_str());
@@ -161,8 +183,10 @@ int main(int argc, char** argv) {
                 s.fwMajor, s.fwMinor, s.baud, simulator.linkPath().c_str(),
                 simulator.slavePath().c_str());
     std::fflush(stdout);
+    const double start = rt::now();
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     simulator.stop();
+    if (!logFile.empty()) writeLog(logFile, simulator.requests(), start);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "convsim: %s\n", e.what());
     return 1;

@@ -57,6 +57,11 @@ Simulator::Simulator(Scenario scenario, const std::string& portsFolder, long com
   handlers_[0] = identify;
   handlers_[4] = displayRequest;
   handlers_[6] = memoryRead;
+  // Whether an external data-logger module is fitted: none (installModule
+  // answers for a module).
+  handlers_[9] = [](const Request&, Scenario&) {
+    return std::optional<Reply>(Reply{rt::bytes({0})});
+  };
   installLoggers(*this);
 }
 

@@ -39,10 +39,10 @@ bool waitForCount(SerialControl& control, int count, double timeout) {
     double elapsed = rt::now() - start;
     if (elapsed > limit) break;
     double left = limit - elapsed;
-    // Once bytes flow, the rest take their time on the line: serve events
+    // The missing bytes take at least their time on the line: serve events
     // through most of it instead of waking for every byte.
     double onLine = (count - have) * 10.0 / baud;
-    if (have > 0 && onLine > 0.002)
+    if (onLine > 0.002)
       control.sleepOnLine(std::min(onLine - 0.001, left));
     else
       control.waitForData(left + 0.001);

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "ostrel/state/program_state.h"
@@ -306,7 +308,11 @@ bool f_Bol_CheckExist(const std::string& caller, const std::string& folder,
   }
 }
 
-int32_t toLong(const std::string& text) {
+namespace {
+
+// A decimal number with an optional sign and fraction, spaces around it
+// allowed; any other text raises 13 "Type mismatch".
+double toNumber(const std::string& text) {
   const std::string t = rt::trim(text);
   const size_t start = t.empty() || (t[0] != '+' && t[0] != '-') ? 0 : 1;
   bool digit = false, point = false, valid = true;
@@ -322,9 +328,29 @@ int32_t toLong(const std::string& text) {
   const char* end = t.data() + t.size();
   if (!valid || !digit || std::from_chars(t.data() + start, end, value).ptr != end)
     fail(kTypeMismatch, "Type mismatch");
-  value = std::nearbyint(t[0] == '-' ? -value : value);
+  return t[0] == '-' ? -value : value;
+}
+
+}  // namespace
+
+int32_t toLong(const std::string& text) {
+  const double value = std::nearbyint(toNumber(text));
   if (value > 2147483647.0 || value < -2147483648.0) fail(kOverflow, "Overflow");
   return static_cast<int32_t>(value);
+}
+
+float toSingle(const std::string& text) {
+  const double value = toNumber(text);
+  if (std::fabs(value) > std::numeric_limits<float>::max()) fail(kOverflow, "Overflow");
+  return static_cast<float>(value);
+}
+
+bool toBoolean(const std::string& text) {
+  std::string t = rt::trim(text);
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (t == "true") return true;
+  if (t == "false") return false;
+  return toNumber(text) != 0;
 }
 
 }  // namespace ostrel

@@ -132,6 +132,12 @@ bool f_Bol_CheckExist(const std::string& caller, const std::string& folder,
 // other text, the empty one included, raises 13 "Type mismatch"; a number
 // beyond 32 bits raises 6 "Overflow".
 int32_t toLong(const std::string& text);
+// A value of the file as a single float (the window sizes): a number as for
+// toLong, unrounded; 13 for any other text, 6 beyond the float range.
+float toSingle(const std::string& text);
+// A Boolean value of the file: "True" or "False" in any letter case, or a
+// number (0 False, any other True); 13 "Type mismatch" for any other text.
+bool toBoolean(const std::string& text);
 
 // Test hook: replaces the rename of the temporary file over the settings file
 // (returns 0 or -1 with errno set, like rename). nullptr restores the real one.

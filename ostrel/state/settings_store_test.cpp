@@ -353,6 +353,42 @@ TEST(SettingsValue, NumbersAndWhatIsNoNumber) {
   }
 }
 
+// The window sizes and the Boolean switches of the file.
+TEST(SettingsValues, SizesAndBooleans) {
+  const struct {
+    const char* text;
+    float single;
+    int singleError;
+    bool boolean;
+    int booleanError;
+  } cases[] = {{"6600", 6600, 0, true, 0},
+               {" 5160.5 ", 5160.5f, 0, true, 0},
+               {"0", 0, 0, false, 0},
+               {"-2", -2, 0, true, 0},
+               {"True", 0, 13, true, 0},
+               {"false", 0, 13, false, 0},
+               {" TRUE ", 0, 13, true, 0},
+               {"", 0, 13, false, 13},
+               {"yes", 0, 13, false, 13},
+               {"1e40", 0, 13, false, 13},
+               {"10000000000000000000000000000000000000000", 0, 6, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      EXPECT_FLOAT_EQ(toSingle(c.text), c.single);
+      EXPECT_EQ(c.singleError, 0);
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.number, c.singleError);
+    }
+    try {
+      EXPECT_EQ(toBoolean(c.text), c.boolean);
+      EXPECT_EQ(c.booleanError, 0);
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.number, c.booleanError);
+    }
+  }
+}
+
 // ---- The shipped file and the access codes -----------------------------------------
 
 TEST(ShippedSettings, HoldsEveryKeyOnceWithAValue) {

@@ -19,6 +19,7 @@
 #include "ostrel/state/text_tables.h"
 #include "ostrel/windows/brand_pictures.h"
 #include "ostrel/windows/help_window.h"
+#include "ostrel/windows/window_test_support.h"
 #include "platform/devices/device_list.h"
 #include "platform/dialog/dialog_service.h"
 #include "simulator/sim_fixture.h"
@@ -26,79 +27,15 @@
 namespace ostrel {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::readFile;
 using testing::writeFile;
-
-constexpr int kHandedOver = 42;
-
-// Runs `action` once from the event loop, as soon as `ready` holds.
-class When {
- public:
-  When(std::function<bool()> ready, std::function<void()> action)
-      : ready_(std::move(ready)), action_(std::move(action)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (done_ || !ready_()) return;
-      done_ = true;
-      timer_.stop();
-      action_();
-    });
-    timer_.start(20);
-  }
-  bool done() const { return done_; }
-
- private:
-  std::function<bool()> ready_;
-  std::function<void()> action_;
-  QTimer timer_;
-  bool done_ = false;
-};
-
-void typeKey(ui::Form& form, int key, const QString& text) {
-  QWidget* w = form.widget()->focusWidget() ? form.widget()->focusWidget() : form.widget();
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(w, &press);
-}
-
-void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
-  const QPointF at(5, 5);
-  QMouseEvent e(type, at, w->mapToGlobal(at), button,
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
-                Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
-
-void screenshot(const ui::Form& form, const std::string& name) {
-  fs::create_directories(QX_SCREENSHOT_DIR);
-  EXPECT_TRUE(ui::saveFormPng(form, std::string(QX_SCREENSHOT_DIR) + "/" + name));
-}
-
-// Stands in for a converter window: notes how the start-up window handed
-// over, unloads it (hidden, so the program goes on) and ends the program.
-struct StandIn : ui::Form {
-  explicit StandIn(std::string name) : ui::Form(std::move(name)) {
-    onLoad = [this] {
-      ++loads;
-      Form1* startup = Form1::current();
-      ASSERT_NE(startup, nullptr);
-      startupHidden = startup->loaded() && !startup->visible();
-      portClosed = !startup->MSComm1.portOpen();
-      startup->unload();
-      startupUnloaded = !startup->loaded();
-      rt::endProgram(kHandedOver);
-    };
-  }
-  int loads = 0;
-  bool startupHidden = false, portClosed = false, startupUnloaded = false;
-};
 
 class Startup : public LinkFixture {
  protected:
   void SetUp() override {
     SimFixture::SetUp();
     rt::setProgramTitle("Ostrel");
-    for (const auto& entry : fs::directory_iterator(QX_RESOURCES_DIR))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), folder() / entry.path().filename());
+    copyResourcesTo(folder());
     setSettingsRenameForTest([this](const std::string& from, const std::string& to) {
       ++renames;
       return std::rename(from.c_str(), to.c_str());
@@ -132,7 +69,7 @@ class Startup : public LinkFixture {
     return ui::run(form);
   }
 
-  StandIn graphic{"Form2"}, alphanumeric{"Form3"};
+  StandIn<Form1> graphic{"Form2"}, alphanumeric{"Form3"};
   int renames = 0;
 };
 
@@ -160,7 +97,7 @@ TEST_F(Startup, FindsTheConverterSetsTheLinkUpAndHandsOverByModel) {
     s.hardwareSets = c.hardware;
     startConverter(s);
     savePort(c.savedPortRight ? kCom : 3, 38400);
-    StandIn& expected = c.window == ConverterWindow::Graphic ? graphic : alphanumeric;
+    StandIn<Form1>& expected = c.window == ConverterWindow::Graphic ? graphic : alphanumeric;
     const int loadsBefore = graphic.loads + alphanumeric.loads;
     dlg::ScopedScriptedDialogs boxes;
     Form1 form(windows());
@@ -168,9 +105,9 @@ TEST_F(Startup, FindsTheConverterSetsTheLinkUpAndHandsOverByModel) {
 
     EXPECT_EQ(graphic.loads + alphanumeric.loads, loadsBefore + 1);
     EXPECT_EQ(expected.loads, 1);
-    EXPECT_TRUE(expected.startupHidden);
+    EXPECT_TRUE(expected.previousHidden);
     EXPECT_TRUE(expected.portClosed);
-    EXPECT_TRUE(expected.startupUnloaded);
+    EXPECT_TRUE(expected.previousUnloaded);
     expected.loads = 0;
 
     EXPECT_EQ(g_strModel, c.model);

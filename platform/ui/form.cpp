@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/dialog/dialog_service.h"
@@ -270,6 +271,20 @@ void installKeyRouter() {
   installed = true;
 }
 
+// How many times the program has lost the foreground: the focus went to no
+// window, or to a window that holds none of the program's widgets.
+std::uintptr_t foregroundLosses = 0;
+
+void trackForeground() {
+  static bool installed = false;
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (installed || !app) return;
+  QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* w) {
+    if (!w || !w->inherits("QWidgetWindow")) ++foregroundLosses;
+  });
+  installed = true;
+}
+
 }  // namespace
 
 // ---- menus ----------------------------------------------------------------------
@@ -342,6 +357,7 @@ void Menu::triggered() {
 Form::Form(std::string name)
     : name_(std::move(name)), window_(std::make_unique<detail::FormWindow>(*this)) {
   installKeyRouter();
+  trackForeground();
   client_ = new QWidget;
   window_->setCentralWidget(client_);
   client_->setAutoFillBackground(true);
@@ -761,6 +777,12 @@ Form* activeForm() {
 }
 bool ownWindowIsActive() {
   return QApplication::activeWindow() != nullptr;
+}
+Foreground foreground() {
+  if (QWidget* w = QApplication::activeModalWidget())
+    return {true, reinterpret_cast<std::uintptr_t>(w)};
+  if (QWidget* w = QApplication::activeWindow()) return {true, reinterpret_cast<std::uintptr_t>(w)};
+  return {false, foregroundLosses};
 }
 
 double screenWidth() {

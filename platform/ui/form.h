@@ -45,6 +45,7 @@
 #pragma once
 
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -257,6 +258,20 @@ Form* activeForm();
 // True while any window of this program is active: a form, a message box, a
 // file dialog. False while another program has the foreground.
 bool ownWindowIsActive();
+// The desktop's foreground as far as the program can tell, for a watch that
+// compares it from one tick to the next. `own` while a window of the program
+// is active or one of its modal windows, boxes or dialogs is open (a native
+// file dialog is no window of the program's, but its box is open); `token`
+// then names that window. Otherwise another program has the foreground and
+// `token` changes each time the program loses the foreground, as the
+// foreground window's handle would: the other programs' windows are not the
+// program's to see.
+struct Foreground {
+  bool own = false;
+  std::uintptr_t token = 0;
+  bool operator==(const Foreground&) const = default;
+};
+Foreground foreground();
 // The screen's size in twips.
 double screenWidth();
 double screenHeight();

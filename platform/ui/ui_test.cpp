@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "platform/runtime/runtime.h"
 #include "platform/ui/detail.h"
@@ -466,6 +467,34 @@ TEST(UiForm, OwnBoxesCountAsTheProgramsWindows) {
   QApplication::processEvents();
   EXPECT_EQ(ui::activeForm(), nullptr);
   EXPECT_TRUE(ui::ownWindowIsActive());
+  EXPECT_TRUE(ui::foreground().own);
+}
+
+// Another program's window (a window without widgets plays it) takes the
+// foreground: the token changes each time the program loses it, not while
+// the other program keeps it.
+TEST(UiForm, ForegroundTokenChangesEachTimeAnotherProgramComesToTheFront) {
+  ui::Form form("Form2");
+  showActive(form);
+  const ui::Foreground mine = ui::foreground();
+  EXPECT_TRUE(mine.own);
+  QWindow other;
+  auto bringToFront = [](QWindow& w) {
+    w.show();
+    w.requestActivate();
+    QApplication::processEvents();
+  };
+  bringToFront(other);
+  const ui::Foreground first = ui::foreground();
+  EXPECT_FALSE(first.own);
+  EXPECT_FALSE(ui::ownWindowIsActive());
+  QApplication::processEvents();
+  EXPECT_EQ(ui::foreground(), first);
+  showActive(form);
+  EXPECT_EQ(ui::foreground(), mine);
+  bringToFront(other);
+  EXPECT_FALSE(ui::foreground().own);
+  EXPECT_NE(ui::foreground(), first);
 }
 
 TEST(UiForm, SavesAPictureOfTheForm) {

@@ -1,0 +1,171 @@
+// Measures the graphic-display window as Ostrel runs it: the real window,
+// offscreen, mirroring the simulated converter at 38400 bit/s for a number of
+// seconds. It prints the display polls per second against the rate the line
+// allows and the program's CPU time as a share of one core, first while the
+// page does not change, then while a key changes it every 0.1 s.
+//
+// The simulator runs in a child process, so that the CPU figures are the
+// window's process alone; the child counts the display requests it answers
+// and tells the count when asked through a pipe.
+//
+//   mirror_bench [seconds]   (default 5 a phase)
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ostrel/link/link_keys.h"
+#include "ostrel/link/link_settings.h"
+#include "ostrel/state/model_rules.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/text_tables.h"
+#include "ostrel/windows/converter_keys.h"
+#include "ostrel/windows/graphic_window.h"
+#include "platform/devices/scoped_device_folders.h"
+#include "simulator/simulator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kCom = 7;
+constexpr double kBaud = 38400;
+// A display poll on the line: the request's 7 bytes come back as the echo,
+// then the 133 bytes of the reply (4 header bytes, the 128 cells, the
+// checksum); 10 bit times a byte.
+constexpr double kPollLineSeconds = (7 + 133) * 10 / kBaud;
+
+double processCpuSeconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The child: the simulated converter until the pipe closes; each byte it
+// reads is a request for the count of display requests so far.
+[[noreturn]] void runConverter(const std::string& ports, int fromParent, int toParent) {
+  sim::Scenario s;
+  s.model = "QX 857";
+  s.baud = static_cast<long>(kBaud);
+  sim::Simulator simulator(s, ports, kCom);
+  simulator.start();
+  char c;
+  while (::read(fromParent, &c, 1) == 1) {
+    const std::string count = std::to_string(simulator.count(4)) + "\n";
+    if (::write(toParent, count.data(), count.size()) < 0) break;
+  }
+  simulator.stop();
+  std::_Exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+  const fs::path folder =
+      fs::temp_directory_path() / ("qxmirrorbench-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "ports");
+  fs::create_directories(folder / "tty");
+
+  int down[2], up[2];
+  if (::pipe(down) != 0 || ::pipe(up) != 0) return 1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(down[1]);
+    ::close(up[0]);
+    runConverter((folder / "ports").string(), down[0], up[1]);
+  }
+  ::close(down[0]);
+  ::close(up[1]);
+  auto displayRequests = [&]() -> long {
+    if (::write(down[1], "c", 1) != 1) return -1;
+    char line[32] = {};
+    size_t n = 0;
+    while (n + 1 < sizeof line && ::read(up[0], line + n, 1) == 1 && line[n] != '\n') ++n;
+    return std::atol(line);
+  };
+
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  rt::setProgramTitle("Ostrel");
+  rt::setProgramFolder(folder.string());
+  for (const auto& entry : fs::directory_iterator(QX_RESOURCES_DIR))
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename());
+  dev::ScopedDeviceFolders devices((folder / "tty").string());
+  for (int i = 0; i < 50 && !fs::exists(folder / "ports" / ("COM" + std::to_string(kCom))); ++i)
+    ::usleep(20000);
+
+  // What the start-up window leaves: the converter found and identified.
+  using namespace ostrel;
+  g_lngCommPort = kCom;
+  g_lngBaudRate = static_cast<int32_t>(kBaud);
+  s_SetLinkDefaults();
+  g_strModel = "QX 857";
+  g_sngVersion = 3.06f;
+  s_SetFrameAddrByModel(g_intFrameAddr2);
+  s_LoadLanguage(0);
+
+  ui::Form alphanumeric("Form3");
+  Form2 form(&alphanumeric);
+  struct Phase {
+    const char* what;
+    bool keys;
+    long requests0 = 0;
+    double t0 = 0, cpu0 = 0;
+  } phases[] = {{"page unchanged", false}, {"a key every 0.1 s", true}};
+  int phase = -1;
+  QTimer keys, clock;
+  QObject::connect(&keys, &QTimer::timeout, [&] { form.v_Int_KeyCode = kKeyDown; });
+  auto begin = [&](Phase& p) {
+    p.requests0 = displayRequests();
+    p.t0 = rt::now();
+    p.cpu0 = processCpuSeconds();
+    if (p.keys) keys.start(100);
+  };
+  auto report = [&](Phase& p) {
+    const double elapsed = rt::now() - p.t0;
+    const double cpu = processCpuSeconds() - p.cpu0;
+    const long polls = displayRequests() - p.requests0;
+    const double rate = polls / elapsed, lineRate = 1 / kPollLineSeconds;
+    std::printf(
+        "  %-18s %6.2f polls/s, %5.1f %% of the line-limited %5.2f/s; CPU %5.2f %% of a core\n",
+        p.what, rate, 100 * rate / lineRate, lineRate, 100 * cpu / elapsed);
+    keys.stop();
+  };
+  QObject::connect(&clock, &QTimer::timeout, [&] {
+    const bool ready = form.visible() && !form.v_Str_PrevPage.empty();
+    if (phase < 0) {
+      if (!ready) return;
+      phase = 0;
+      begin(phases[0]);
+      clock.start(static_cast<int>(seconds * 1000));
+      return;
+    }
+    report(phases[phase]);
+    if (++phase < 2) {
+      begin(phases[phase]);
+      return;
+    }
+    clock.stop();
+    form.widget()->close();  // ends the program, as the close box does
+  });
+  clock.start(50);
+  std::printf("graphic-display window mirroring QX 857 at %.0f bit/s, %.0f s a phase:\n", kBaud,
+              seconds);
+  const int code = ui::run(form);
+
+  ::close(down[1]);
+  ::waitpid(child, nullptr, 0);
+  fs::remove_all(folder);
+  return code;
+}
