@@ -106,10 +106,8 @@ void s_ModifyDataOnFile(const std::string& operation, const std::string& filePat
 
 bool f_Bol_CheckExist(const std::string& caller, const std::string& folder,
                       const std::string& fileName, int16_t attributes) {
-  if (rt::trim(fileName).empty() && attributes == 0) return false;
-  if (rt::trim(folder).empty()) return false;
   try {
-    return rt::entryExists(folder + fileName, attributes);
+    return rt::entryExists(folder, fileName, attributes);
   } catch (const rt::Error& e) {
     const std::string title = f_Str_ExeNameCaps();
     if (e.number == rt::kErrBadFileName) {

@@ -10,16 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <thread>
 
+#include "platform/testing/files.h"
+
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using qxtest::readFile;
 
 class KilledWriter : public ::testing::Test {
  protected:
@@ -71,8 +69,8 @@ TEST_F(KilledWriter, TheFileIsAlwaysTheOldOrTheNewOneWhole) {
               keyfile::modify("Update", path_, "[Key] Value", "1");
             }),
             SIGKILL);
-  EXPECT_EQ(readAll(path_), version('0'));
-  EXPECT_EQ(readAll(keyfile::tempPathOf(path_)), version('1'));
+  EXPECT_EQ(readFile(path_), version('0'));
+  EXPECT_EQ(readFile(keyfile::tempPathOf(path_)), version('1'));
 
   // Killed right after the rename: the new file, with the old one's permissions.
   EXPECT_EQ(inChild([&] {
@@ -84,7 +82,7 @@ TEST_F(KilledWriter, TheFileIsAlwaysTheOldOrTheNewOneWhole) {
               keyfile::modify("Update", path_, "[Key] Value", "2");
             }),
             SIGKILL);
-  EXPECT_EQ(readAll(path_), version('2'));
+  EXPECT_EQ(readFile(path_), version('2'));
   struct stat st;
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -99,7 +97,7 @@ TEST_F(KilledWriter, TheFileIsAlwaysTheOldOrTheNewOneWhole) {
             keyfile::modify("Update", path_, "[Key] Value", std::string(1, char('a' + n % 26)));
         },
         std::uniform_real_distribution<double>(0.0, 0.03)(random));
-    const std::string now = readAll(path_);
+    const std::string now = readFile(path_);
     ASSERT_EQ(now.size(), version('x').size());
     EXPECT_EQ(now.substr(16), version('x').substr(16));
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
@@ -107,7 +105,7 @@ TEST_F(KilledWriter, TheFileIsAlwaysTheOldOrTheNewOneWhole) {
   }
   // And the next update goes through.
   EXPECT_EQ(keyfile::modify("Update", path_, "[Key] Value", "3").outcome, keyfile::Outcome::Done);
-  EXPECT_EQ(readAll(path_), version('3'));
+  EXPECT_EQ(readFile(path_), version('3'));
   EXPECT_FALSE(std::filesystem::exists(keyfile::tempPathOf(path_)));
 }
 

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/runtime/text.h"
+
 namespace rt {
 
 void raiseFileError(int32_t number) {
@@ -66,7 +68,10 @@ Bytes readFile(const std::string& path) {
   return content;
 }
 
-bool entryExists(const std::string& path, int attributes) {
+bool entryExists(const std::string& folder, const std::string& name, int attributes) {
+  if (trim(name).empty() && attributes == 0) return false;
+  if (trim(folder).empty()) return false;
+  const std::string path = folder + name;
   if (path.find('\0') != std::string::npos) raiseFileError(kErrBadFileName);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {

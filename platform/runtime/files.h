@@ -32,10 +32,13 @@ std::string parentFolder(const std::string& path);
 // The whole file as bytes.
 Bytes readFile(const std::string& path);
 
-// The runtime's directory search for one literal name (no wildcards): true
-// when path names a regular file, or, with the folder bit (16) in
-// attributes, a folder. A name the system cannot take (a NUL byte, too long)
-// raises 52; a lookup that fails otherwise than by absence raises 75.
-bool entryExists(const std::string& path, int attributes);
+// The runtime's directory search for one literal name (no wildcards) in a
+// folder, the two joined as they are: true when they name a regular file,
+// or, with the folder bit (16) in attributes, a folder (an empty name then
+// tests the folder itself). False without looking for a blank folder, or a
+// blank name with attributes 0. A name the system cannot take (a NUL
+// byte, too long) raises 52; a lookup that fails otherwise than by absence
+// raises 75.
+bool entryExists(const std::string& folder, const std::string& name, int attributes);
 
 }  // namespace rt
