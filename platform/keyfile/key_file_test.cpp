@@ -25,8 +25,9 @@ class KilledWriter : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "keyfile_XXXXXX").string();
     folder_ = ::mkdtemp(pattern.data());
     path_ = folder_ + "/Settings.txt";
-    // Large enough that a rewrite takes a while: the kills land inside it.
-    for (int i = 0; i < 3000; ++i)
+    // Small: a rewrite's time goes mostly to flushing the temporary file to
+    // disk, so that the kills below land before, while and after it exists.
+    for (int i = 0; i < 20; ++i)
       padding_ += "[Key] Filler " + std::to_string(i) + "\r\n" + std::string(60, 'f') + "\r\n";
     std::ofstream(path_, std::ios::binary) << version('0');
     ::chmod(path_.c_str(), 0640);
@@ -38,19 +39,41 @@ class KilledWriter : public ::testing::Test {
     return "[Key] Value\r\n" + std::string(1, v) + "\r\n" + padding_;
   }
 
-  // Runs `body` in a child process and waits until it ends or is killed.
-  // Returns the signal that ended it (0: it exited).
+  // Runs `body` in a child process and waits until it ends. Returns the
+  // signal that ended it (0: it exited).
   template <class F>
-  int inChild(F body, double killAfter = -1) {
+  static int inChild(F body) {
     pid_t pid = ::fork();
     if (pid == 0) {
       body();
       ::_exit(0);
     }
-    if (killAfter >= 0) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(killAfter));
-      ::kill(pid, SIGKILL);
+    return waitFor(pid);
+  }
+
+  // Starts a child that updates the file over and over, waits until its
+  // first update is done and kills it `after` seconds later.
+  void killUpdatesAfter(double after) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(ready[0]);
+      for (int n = 0;; ++n) {
+        keyfile::modify("Update", path_, "[Key] Value", std::string(1, char('a' + n % 26)));
+        if (n == 0) (void)!::write(ready[1], "x", 1);
+      }
     }
+    ::close(ready[1]);
+    char c;
+    EXPECT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::duration<double>(after));
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(waitFor(pid), SIGKILL);
+  }
+
+  static int waitFor(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -87,16 +110,16 @@ TEST_F(KilledWriter, TheFileIsAlwaysTheOldOrTheNewOneWhole) {
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-  // Killed at any moment of a stream of updates.
+  // Killed at any moment of a stream of updates: at random times over the
+  // length of two updates, once the child is inside its stream.
+  const auto start = std::chrono::steady_clock::now();
+  keyfile::modify("Update", path_, "[Key] Value", "2");
+  const double update =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::mt19937 random(17);
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
-    inChild(
-        [&] {
-          for (int n = 0;; ++n)
-            keyfile::modify("Update", path_, "[Key] Value", std::string(1, char('a' + n % 26)));
-        },
-        std::uniform_real_distribution<double>(0.0, 0.03)(random));
+    killUpdatesAfter(std::uniform_real_distribution<double>(0.0, 2 * update)(random));
     const std::string now = readFile(path_);
     ASSERT_EQ(now.size(), version('x').size());
     EXPECT_EQ(now.substr(16), version('x').substr(16));
