@@ -52,16 +52,17 @@ std::string f_Str_SetPath(const std::string& caller, const std::string& fileName
                           const std::string& retryMessage, const std::string& dialogWord) {
   try {
     for (;;) {
-      dlg::FileRequest request;
-      request.title = rt::programNameCaps() + " " + title;
-      request.fileName = rt::cp1252ToUtf8(fileName);
-      request.defaultExt = extension;
-      request.filter = filter;
-      request.filterIndex = 1;
-      request.flags = kSetPathFlags;
       std::string folder;
       if (dialogWord == "ShowOpen" || dialogWord == "ShowSave") {
-        request.mode = dialogWord == "ShowOpen" ? dlg::FileMode::Open : dlg::FileMode::Save;
+        const dlg::FileRequest request{
+            .mode = dialogWord == "ShowOpen" ? dlg::FileMode::Open : dlg::FileMode::Save,
+            .title = rt::programNameCaps() + " " + title,
+            .fileName = rt::cp1252ToUtf8(fileName),
+            .initialDir = {},
+            .defaultExt = extension,
+            .filter = filter,
+            .filterIndex = 1,
+            .flags = kSetPathFlags};
         folder =
             acceptedFolder(dlg::dialogs().file(request), fileName, extension, mode, dialogWord);
       }
