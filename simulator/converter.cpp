@@ -226,15 +226,27 @@ void pressKey(Scenario& s, int key) {
   }
 }
 
+namespace {
+
+rt::Bytes workMemoryCode(const Scenario& s) {
+  return rt::bytes({s.workMemoryCode >> 8, s.workMemoryCode & 0xFF});
+}
+
+}  // namespace
+
+// [code high][code low][start address][byte count]
 std::optional<Reply> memoryRead(const Request& r, Scenario& s) {
   if (r.data.size() != 4) return std::nullopt;
-  rt::Bytes code = s.accessCode.empty() ? defaultAccessCode(s) : s.accessCode;
+  const bool workMemory = r.h2 == frames::kMemoryCommandByte;
+  rt::Bytes code = workMemory             ? workMemoryCode(s)
+                   : s.accessCode.empty() ? defaultAccessCode(s)
+                                          : s.accessCode;
   if (r.data.substr(0, 2) != code) return std::nullopt;  // a wrong code gets no reply
   size_t pos = static_cast<unsigned char>(r.data[2]);
   size_t count = static_cast<unsigned char>(r.data[3]);
   rt::Bytes data = s.memory.substr(std::min(pos, s.memory.size()), count);
   data.resize(count, '\0');
-  if (!s.earlyFamily()) return Reply{data};
+  if (workMemory || !s.earlyFamily()) return Reply{data};
   // Early firmware: no length byte, [h1][h2][0x86][data][CK].
   rt::Bytes raw;
   raw.push_back(static_cast<char>(r.h1));
@@ -243,6 +255,19 @@ std::optional<Reply> memoryRead(const Request& r, Scenario& s) {
   raw += data;
   raw.push_back(static_cast<char>(checksum(raw)));
   return Reply{raw, true};
+}
+
+// [code high][code low][start address][byte count][the bytes]: stores them
+// and answers with the memory's bytes where they went.
+std::optional<Reply> memoryWrite(const Request& r, Scenario& s) {
+  if (r.h2 != frames::kMemoryCommandByte || r.data.size() < 4) return std::nullopt;
+  if (r.data.substr(0, 2) != workMemoryCode(s)) return std::nullopt;
+  size_t pos = static_cast<unsigned char>(r.data[2]);
+  size_t count = static_cast<unsigned char>(r.data[3]);
+  if (r.data.size() != 4 + count) return std::nullopt;
+  if (s.memory.size() < pos + count) s.memory.resize(pos + count, '\0');
+  s.memory.replace(pos, count, r.data.substr(4));
+  return Reply{s.memory.substr(pos, count)};
 }
 
 std::optional<Reply> displayRequest(const Request& r, Scenario& s) {

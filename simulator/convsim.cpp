@@ -39,6 +39,10 @@ void usage(FILE* out) {
       "  --model TEXT      six-character model, e.g. \"QX 784\" (default)\n"
       "  --firmware M.NN   firmware version (default 3.06)\n"
       "  --hardware HEX    hardware-set bits, e.g. A000 (default 0)\n"
+      "  --hardware3 HEX   32-bit hardware sets of command 10 (default 0)\n"
+      "  --memory-code HEX access code of the working-memory commands: the key\n"
+      "                    code of access level 5 in the model's MDD file\n"
+      "                    (default 3C5A)\n"
       "  --baud N          line speed it answers at (default 38400; the programs\n"
       "                    search 38400, 19200, 9600 and 2400)\n"
       "  --modem           answer the AT probe like a modem\n"
@@ -135,6 +139,10 @@ int main(int argc, char** argv) {
       s.fwMinor = minor;
     } else if (a == "--hardware") {
       s.hardwareSets = static_cast<uint16_t>(std::strtoul(value().c_str(), nullptr, 16));
+    } else if (a == "--hardware3") {
+      s.hardwareSets3 = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 16));
+    } else if (a == "--memory-code") {
+      s.workMemoryCode = static_cast<uint16_t>(std::strtoul(value().c_str(), nullptr, 16));
     } else if (a == "--baud") {
       s.baud = std::strtol(value().c_str(), nullptr, 10);
       if (serial::speedConstant(s.baud) == 0) {

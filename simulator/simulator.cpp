@@ -14,15 +14,6 @@
 
 namespace sim {
 
-uint8_t checksum(const rt::Bytes& bytes) {
-  unsigned c = 0;
-  for (unsigned char b : bytes) {
-    c = ((c << 1) | (c >> 7)) & 0xFF;
-    c = (c + b) & 0xFF;
-  }
-  return static_cast<uint8_t>(c);
-}
-
 rt::Bytes makeFrame(int h1, int h2, int command, const rt::Bytes& data) {
   rt::Bytes f = rt::bytes({h1, h2, command, static_cast<int>(data.size())}) + data;
   f.push_back(static_cast<char>(checksum(f)));
@@ -47,21 +38,40 @@ std::optional<Reply> identify(const Request&, Scenario& s) {
   return Reply{d};
 }
 
+// Command 10: the 32-bit hardware sets, most significant byte first, and 12
+// bytes the programs do not read.
+std::optional<Reply> hardwareSets3(const Request&, Scenario& s) {
+  rt::Bytes d;
+  for (int shift = 24; shift >= 0; shift -= 8)
+    d.push_back(static_cast<char>((s.hardwareSets3 >> shift) & 0xFF));
+  d.resize(16, '\0');
+  return Reply{d};
+}
+
+// The second frame of a split working-memory write starts past address 0.
+bool isSecondWriteFrame(const Request& r) {
+  return r.command == 5 && r.h2 == frames::kMemoryCommandByte && r.data.size() >= 4 &&
+         r.data[2] != 0;
+}
+
 }  // namespace
 
 std::optional<Reply> memoryRead(const Request& r, Scenario& s);
+std::optional<Reply> memoryWrite(const Request& r, Scenario& s);
 std::optional<Reply> displayRequest(const Request& r, Scenario& s);
 
 Simulator::Simulator(Scenario scenario, const std::string& portsFolder, long com)
     : scenario_(std::move(scenario)), line_(portsFolder, com), master_(line_.master()) {
   handlers_[0] = identify;
   handlers_[4] = displayRequest;
+  handlers_[5] = memoryWrite;
   handlers_[6] = memoryRead;
   // Whether an external data-logger module is fitted: none (installModule
   // answers for a module).
   handlers_[9] = [](const Request&, Scenario&) {
     return std::optional<Reply>(Reply{rt::bytes({0})});
   };
+  handlers_[10] = hardwareSets3;
   installLoggers(*this);
 }
 
@@ -275,8 +285,13 @@ void Simulator::process(double now) {
 }
 
 void Simulator::answer(const Request& req, double now) {
-  // Only requests addressed to the converter or a fitted module, at the line speed.
-  bool toConverter = req.h1 == 0 && (req.h2 == 0xAA || req.h2 == scenario_.familyAddr2());
+  // Only requests addressed to the converter or a fitted module, at the line
+  // speed. The working-memory commands carry the memory-command byte instead
+  // of the PC address.
+  bool memoryCommand =
+      req.h2 == frames::kMemoryCommandByte && (req.command == 5 || req.command == 6);
+  bool toConverter =
+      req.h1 == 0 && (req.h2 == 0xAA || req.h2 == scenario_.familyAddr2() || memoryCommand);
   bool toModule = req.h1 == 0xFF && req.h2 == 0xFF && scenario_.moduleFitted;
   if (!(toConverter || toModule) || !lineSpeedMatches()) return;
   auto& table = toModule ? moduleHandlers_ : handlers_;
@@ -290,7 +305,11 @@ void Simulator::answer(const Request& req, double now) {
 
   double notBefore = now;
   for (auto it = faults_.begin(); it != faults_.end();) {
-    if (it->kind == FaultKind::NoEcho || (it->command >= 0 && it->command != req.command)) {
+    bool applies =
+        it->kind == FaultKind::NoSecondWriteReply
+            ? isSecondWriteFrame(req)
+            : it->kind != FaultKind::NoEcho && (it->command < 0 || it->command == req.command);
+    if (!applies) {
       ++it;
       continue;
     }
@@ -298,6 +317,7 @@ void Simulator::answer(const Request& req, double now) {
     if (--it->times <= 0) it = faults_.erase(it);
     switch (f.kind) {
       case FaultKind::NoReply:
+      case FaultKind::NoSecondWriteReply:
         return;
       case FaultKind::BadChecksum:
         if (!out.empty()) out.back() = static_cast<char>(out.back() ^ 0x5A);
@@ -307,6 +327,9 @@ void Simulator::answer(const Request& req, double now) {
         break;
       case FaultKind::Delay:
         notBefore = now + f.seconds;
+        break;
+      case FaultKind::Surplus:
+        out += rt::Bytes(f.keep ? f.keep : 3, '\x33');
         break;
       case FaultKind::NoEcho:
         break;

@@ -18,27 +18,38 @@
 #include <thread>
 #include <vector>
 
+#include "platform/frames/converter_frame.h"
 #include "platform/runtime/runtime.h"
 #include "platform/serial/pseudo_terminal.h"
 
 namespace sim {
+
+// The default access code of the working-memory commands.
+inline constexpr uint16_t kWorkMemoryCode = 0x3C5A;
 
 // What the simulated converter is.
 struct Scenario {
   std::string model = "QX 784";  // six characters
   int fwMajor = 3;
   int fwMinor = 6;
-  uint16_t hardwareSets = 0;
-  long baud = 38400;          // the one speed at which it answers
-  bool modem = false;         // answers "AT" CR like a modem, with more than the echo
-  bool moduleFitted = false;  // an external data-logger module answers at 0xFF, 0xFF
-  bool alphanumeric = false;  // a 2 x 16 text display instead of the 128 x 64 graphic one
+  uint16_t hardwareSets = 0;   // in the identify reply
+  uint32_t hardwareSets3 = 0;  // in the reply to command 10, the 32-bit hardware sets
+  long baud = 38400;           // the one speed at which it answers
+  bool modem = false;          // answers "AT" CR like a modem, with more than the echo
+  bool moduleFitted = false;   // an external data-logger module answers at 0xFF, 0xFF
+  bool alphanumeric = false;   // a 2 x 16 text display instead of the 128 x 64 graphic one
 
   // Configuration memory, read with command 6 and the family's access code
-  // (a request with another code gets no reply). The language is the low two
-  // bits of byte 0x40, the serial number bytes 0-1, most significant first.
+  // (a request with another code gets no reply), or with the memory-command
+  // byte and workMemoryCode below. The language is the low two bits of byte
+  // 0x40, the serial number bytes 0-1, most significant first.
   rt::Bytes memory = defaultMemory();
   rt::Bytes accessCode;  // empty: the default code of the model's family
+  // The access code of the working-memory commands, which carry the
+  // memory-command byte in header byte 2: the key code of access level 5 in
+  // the model's menu description (MDD) file. A write (command 5) stores its
+  // bytes in `memory`, which grows to take them, and answers with them.
+  uint16_t workMemoryCode = kWorkMemoryCode;
 
   // Records the loggers hold (every logger reply carries its count; the
   // records themselves are in loggers.h).
@@ -101,13 +112,17 @@ enum class FaultKind {
   ShortReply,   // cut the reply to `keep` bytes
   Delay,        // answer `seconds` late
   NoEcho,       // do not echo the request's bytes
+  Surplus,      // send `keep` bytes more after the reply (0: three)
+  // Say nothing to the second frame of a split working-memory write (a
+  // write whose start address is not 0); `command` is not looked at.
+  NoSecondWriteReply,
 };
 struct Fault {
   FaultKind kind;
   int command = -1;  // -1: any request
   int times = 1;     // how many requests it applies to
   double seconds = 0;
-  size_t keep = 0;  // ShortReply: bytes kept (0: half the reply)
+  size_t keep = 0;  // ShortReply: bytes kept (0: half the reply); Surplus: bytes added
 };
 
 struct LoggedRequest {
@@ -116,7 +131,7 @@ struct LoggedRequest {
 };
 
 // The frame checksum: rotate left by one within 8 bits, then add the byte.
-uint8_t checksum(const rt::Bytes& bytes);
+using frames::checksum;
 // A whole frame, [h1][h2][command][N][data][CK]: requests and replies alike.
 rt::Bytes makeFrame(int h1, int h2, int command, const rt::Bytes& data);
 

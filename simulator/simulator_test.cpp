@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "platform/frames/converter_frame.h"
 #include "platform/serial/line_speeds.h"
 #include "platform/serial/serial_control.h"
 #include "simulator/sim_fixture.h"
@@ -144,4 +147,60 @@ TEST_F(SimulatorTest, TheModelsFamilyByteIsAnsweredBesidesAA) {
     }
     port.setPortOpen(false);
   }
+}
+
+TEST_F(SimulatorTest, WorkingMemoryCommandsAndTheHardwareSets) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  s.hardwareSets3 = 0xFFFFFFFE;
+  s.workMemoryCode = 0x1234;
+  s.memory = "ABCDEFGH";
+  auto& sim = startConverter(s);
+  open(38400);
+  const int mcb = frames::kMemoryCommandByte;
+  const rt::Bytes code = bytes({0x12, 0x34});
+  struct Case {
+    const char* what;
+    rt::Bytes request;
+    std::optional<rt::Bytes> replyData;  // nullopt: echo only
+  } cases[] = {
+      {"read", sim::makeFrame(0, mcb, 6, code + bytes({0, 4})), rt::Bytes("ABCD")},
+      {"read with another code", sim::makeFrame(0, mcb, 6, bytes({0x12, 0x35, 0, 4})),
+       std::nullopt},
+      {"write answers with the bytes written",
+       sim::makeFrame(0, mcb, 5, code + bytes({6, 4}) + "wxyz"), rt::Bytes("wxyz")},
+      {"read after the write", sim::makeFrame(0, mcb, 6, code + bytes({0, 10})),
+       rt::Bytes("ABCDEFwxyz")},
+      {"write with a count that is not the data's",
+       sim::makeFrame(0, mcb, 5, code + bytes({0, 3}) + "ab"), std::nullopt},
+      {"write at the PC address", sim::makeFrame(0, 0xAA, 5, code + bytes({0, 1}) + "a"),
+       std::nullopt},
+      {"hardware sets 3", sim::makeFrame(0, 0xAA, 10, ""),
+       bytes({0xFF, 0xFF, 0xFF, 0xFE}) + rt::Bytes(12, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    port.output(c.request);
+    rt::Bytes got = collect(0.1);
+    ASSERT_EQ(got.substr(0, c.request.size()), c.request);
+    rt::Bytes reply = got.substr(c.request.size());
+    if (!c.replyData) {
+      EXPECT_EQ(reply, "");
+      continue;
+    }
+    EXPECT_EQ(reply, sim::makeFrame(0, static_cast<unsigned char>(c.request[1]),
+                                    static_cast<unsigned char>(c.request[2]) | 0x80, *c.replyData));
+  }
+
+  // The second frame of a split write goes unanswered; the first is answered.
+  sim.addFault({sim::FaultKind::NoSecondWriteReply, -1, 1});
+  rt::Bytes second = sim::makeFrame(0, mcb, 5, code + bytes({120, 1}) + "2");
+  rt::Bytes first = sim::makeFrame(0, mcb, 5, code + bytes({0, 1}) + "1");
+  port.output(first);
+  EXPECT_EQ(collect(0.1).size(), first.size() + 6);
+  port.output(second);
+  EXPECT_EQ(collect(0.1), second);
+  port.output(second);
+  EXPECT_EQ(collect(0.1).size(), second.size() + 6);
+  EXPECT_EQ(sim.scenario().memory.substr(0, 1) + sim.scenario().memory.substr(120, 1), "12");
 }

@@ -1,8 +1,7 @@
 #include "ostrel/link/frame_exchange.h"
 
-#include <algorithm>
-
 #include "platform/dialog/dialog_service.h"
+#include "platform/frames/converter_frame.h"
 
 namespace ostrel {
 
@@ -15,40 +14,15 @@ rt::Bytes requestHeader(int command, int length) {
 }
 
 int16_t f_Int_CheckSum(const rt::Bytes& bytes) {
-  unsigned c = 0;
-  for (unsigned char b : bytes) {
-    c = ((c << 1) | (c >> 7)) & 0xFF;
-    c = (c + b) & 0xFF;
-  }
-  return static_cast<int16_t>(c);
+  return frames::checksum(bytes);
 }
 
 double lineSeconds(const SerialControl& control, int count) {
-  double baud = control.baudRate() > 0 ? static_cast<double>(control.baudRate()) : 9600.0;
-  return count * 10.0 / baud;
+  return serial::lineTime(control, count);
 }
 
 bool waitForCount(SerialControl& control, int count, double timeout) {
-  double baud = control.baudRate() > 0 ? static_cast<double>(control.baudRate()) : 9600.0;
-  double limit = timeout + count * 10.0 / baud;
-  double start = rt::now();
-  for (;;) {
-    rt::doEvents();
-    int have = control.inBufferCount();
-    if (have >= count) return true;
-    double elapsed = rt::now() - start;
-    if (elapsed > limit) break;
-    double left = limit - elapsed;
-    // The missing bytes take at least their time on the line: serve events
-    // through most of it instead of waking for every byte.
-    double onLine = (count - have) * 10.0 / baud;
-    if (onLine > 0.002)
-      control.sleepOnLine(std::min(onLine - 0.001, left));
-    else
-      control.waitForData(left + 0.001);
-  }
-  // Bytes that came as the time ran out still count.
-  return control.inBufferCount() >= count;
+  return serial::waitForInput(control, count, timeout + lineSeconds(control, count));
 }
 
 rt::Bytes f_Str_ReceiveFrame(SerialControl& control, int lengthPosition, float timeout,

@@ -6,12 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "ostrel/state/program_state.h"
 #include "platform/runtime/runtime.h"
+#include "platform/testing/files.h"
 
 namespace ostrel::testing {
 
@@ -35,17 +34,8 @@ class TestFolder {
   std::string path_;
 };
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline bool exists(const std::string& path) {
-  return std::filesystem::exists(path);
-}
+using qxtest::exists;
+using qxtest::readFile;
+using qxtest::writeFile;
 
 }  // namespace ostrel::testing

@@ -443,4 +443,30 @@ bool SerialControl::waitReadable(double seconds) {
   }
 }
 
+double lineTime(const SerialControl& control, int count) {
+  double baud = control.baudRate() > 0 ? static_cast<double>(control.baudRate()) : 9600.0;
+  return count * 10.0 / baud;
+}
+
+bool waitForInput(SerialControl& control, int count, double seconds) {
+  double start = rt::now();
+  for (;;) {
+    rt::doEvents();
+    int have = control.inBufferCount();
+    if (have >= count) return true;
+    double elapsed = rt::now() - start;
+    if (elapsed > seconds) break;
+    double left = seconds - elapsed;
+    // The missing bytes take at least their time on the line, whether or not
+    // the first has come: serve events through most of it instead of waking
+    // for every byte.
+    double onLine = lineTime(control, count - have);
+    if (onLine > 0.002)
+      control.sleepOnLine(std::min(onLine - 0.001, left));
+    else
+      control.waitForData(left + 0.001);
+  }
+  return control.inBufferCount() >= count;
+}
+
 }  // namespace serial

@@ -164,4 +164,14 @@ class SerialControl {
   std::unique_ptr<Impl> impl_;
 };
 
+// The time `count` bytes take on the line at the port's speed, 10 bit times a
+// byte (at 9600 bit/s while no speed is set).
+double lineTime(const SerialControl& control, int count);
+
+// Waits until `count` bytes are waiting or `seconds` passed, serving events
+// on every turn and blocking on the port in between, never spinning; while
+// bytes flow it sleeps through the time the missing ones take on the line.
+// True when the bytes are there, bytes that came as the time ran out included.
+bool waitForInput(SerialControl& control, int count, double seconds);
+
 }  // namespace serial

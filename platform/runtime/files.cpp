@@ -1,0 +1,86 @@
+#include "platform/runtime/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/runtime/text.h"
+
+namespace rt {
+
+void raiseFileError(int32_t number) {
+  const char* text = "Path/File access error";
+  switch (number) {
+    case kErrBadFileName:
+      text = "Bad file name or number";
+      break;
+    case kErrFileNotFound:
+      text = "File not found";
+      break;
+    case kErrDeviceIo:
+      text = "Device I/O error";
+      break;
+    case kErrInputPastEnd:
+      text = "Input past end of file";
+      break;
+    case kErrPathNotFound:
+      text = "Path not found";
+      break;
+    default:
+      number = kErrPathFileAccess;
+  }
+  throw Error(number, programTitle(), text);
+}
+
+void raiseOpenError(int err, const std::string& path) {
+  struct stat st;
+  if (err == ENOENT && ::stat(parentFolder(path).c_str(), &st) == 0)
+    raiseFileError(kErrFileNotFound);
+  if (err == ENOENT || err == ENOTDIR) raiseFileError(kErrPathNotFound);
+  raiseFileError(kErrPathFileAccess);
+}
+
+std::string parentFolder(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+Bytes readFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raiseOpenError(errno, path);
+  Bytes content;
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      raiseFileError(err == EISDIR ? kErrPathFileAccess : kErrDeviceIo);
+    }
+    content.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+bool entryExists(const std::string& folder, const std::string& name, int attributes) {
+  if (trim(name).empty() && attributes == 0) return false;
+  if (trim(folder).empty()) return false;
+  const std::string path = folder + name;
+  if (path.find('\0') != std::string::npos) raiseFileError(kErrBadFileName);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR || errno == EACCES) return false;
+    if (errno == ENAMETOOLONG) raiseFileError(kErrBadFileName);
+    raiseFileError(kErrPathFileAccess);
+  }
+  if (S_ISREG(st.st_mode)) return true;
+  return S_ISDIR(st.st_mode) && (attributes & 16) != 0;
+}
+
+}  // namespace rt

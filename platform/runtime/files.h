@@ -1,0 +1,44 @@
+// The runtime's file services as the programs' error paths expect them: a
+// failing file operation raises rt::Error with the number and text the
+// language runtime gave it (53 "File not found", 75 "Path/File access error",
+// ...), the program's title as source, so that the reports name the same
+// numbers and the settings stores can tell a missing file from other failures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/runtime/runtime.h"
+
+namespace rt {
+
+constexpr int32_t kErrBadFileName = 52;     // "Bad file name or number"
+constexpr int32_t kErrFileNotFound = 53;    // "File not found"
+constexpr int32_t kErrDeviceIo = 57;        // "Device I/O error"
+constexpr int32_t kErrInputPastEnd = 62;    // "Input past end of file"
+constexpr int32_t kErrPathFileAccess = 75;  // "Path/File access error"
+constexpr int32_t kErrPathNotFound = 76;    // "Path not found"
+
+// Raises the runtime error of one of the numbers above.
+[[noreturn]] void raiseFileError(int32_t number);
+// Raises the runtime error for a failed open, stat or unlink of path with the
+// system error err: a missing file in an existing folder is 53, a missing
+// folder 76, anything else 75.
+[[noreturn]] void raiseOpenError(int err, const std::string& path);
+
+// The folder part of a path ("." for a bare name, "/" for the root).
+std::string parentFolder(const std::string& path);
+
+// The whole file as bytes.
+Bytes readFile(const std::string& path);
+
+// The runtime's directory search for one literal name (no wildcards) in a
+// folder, the two joined as they are: true when they name a regular file,
+// or, with the folder bit (16) in attributes, a folder (an empty name then
+// tests the folder itself). False without looking for a blank folder, or a
+// blank name with attributes 0. A name the system cannot take (a NUL
+// byte, too long) raises 52; a lookup that fails otherwise than by absence
+// raises 75.
+bool entryExists(const std::string& folder, const std::string& name, int attributes);
+
+}  // namespace rt
