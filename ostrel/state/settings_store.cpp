@@ -1,6 +1,5 @@
 #include "ostrel/state/settings_store.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -13,15 +12,6 @@
 namespace ostrel {
 
 namespace {
-
-// Run-time errors of the number conversion, numbered as the language runtime
-// numbered them.
-constexpr int32_t kTypeMismatch = 13;
-constexpr int32_t kOverflow = 6;
-
-[[noreturn]] void fail(int32_t number, const std::string& description) {
-  throw rt::Error(number, rt::programTitle(), description);
-}
 
 void exclaim(const std::string& text) {
   dlg::msgBox(text, dlg::Buttons::OK, dlg::Icon::Exclamation);
@@ -126,40 +116,15 @@ bool f_Bol_CheckExist(const std::string& caller, const std::string& folder,
   }
 }
 
-namespace {
-
-// A decimal number with an optional sign and fraction, spaces around it
-// allowed; any other text raises 13 "Type mismatch".
-double toNumber(const std::string& text) {
-  const std::string t = rt::trim(text);
-  const size_t start = t.empty() || (t[0] != '+' && t[0] != '-') ? 0 : 1;
-  bool digit = false, point = false, valid = true;
-  for (size_t k = start; k < t.size() && valid; ++k) {
-    if (t[k] >= '0' && t[k] <= '9')
-      digit = true;
-    else if (t[k] == '.' && !point)
-      point = true;
-    else
-      valid = false;
-  }
-  double value = 0;
-  const char* end = t.data() + t.size();
-  if (!valid || !digit || std::from_chars(t.data() + start, end, value).ptr != end)
-    fail(kTypeMismatch, "Type mismatch");
-  return t[0] == '-' ? -value : value;
-}
-
-}  // namespace
-
 int32_t toLong(const std::string& text) {
-  const double value = std::nearbyint(toNumber(text));
-  if (value > 2147483647.0 || value < -2147483648.0) fail(kOverflow, "Overflow");
-  return static_cast<int32_t>(value);
+  return rt::integerValue(text, std::numeric_limits<int32_t>::min(),
+                          std::numeric_limits<int32_t>::max());
 }
 
 float toSingle(const std::string& text) {
-  const double value = toNumber(text);
-  if (std::fabs(value) > std::numeric_limits<float>::max()) fail(kOverflow, "Overflow");
+  const double value = rt::numberValue(text);
+  if (std::fabs(value) > std::numeric_limits<float>::max())
+    throw rt::Error(rt::kErrOverflow, rt::programTitle(), "Overflow");
   return static_cast<float>(value);
 }
 
@@ -168,7 +133,7 @@ bool toBoolean(const std::string& text) {
   for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (t == "true") return true;
   if (t == "false") return false;
-  return toNumber(text) != 0;
+  return rt::numberValue(text) != 0;
 }
 
 }  // namespace ostrel

@@ -1,5 +1,7 @@
 #include "platform/runtime/text.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace rt {
@@ -27,6 +29,31 @@ Bytes upperCase(const Bytes& text) {
     c = static_cast<char>(b);
   }
   return out;
+}
+
+double numberValue(const std::string& text) {
+  const std::string t = trim(text);
+  const size_t start = t.empty() || (t[0] != '+' && t[0] != '-') ? 0 : 1;
+  bool digit = false, point = false, valid = true;
+  for (size_t k = start; k < t.size() && valid; ++k) {
+    if (t[k] >= '0' && t[k] <= '9')
+      digit = true;
+    else if (t[k] == '.' && !point)
+      point = true;
+    else
+      valid = false;
+  }
+  double value = 0;
+  const char* end = t.data() + t.size();
+  if (!valid || !digit || std::from_chars(t.data() + start, end, value).ptr != end)
+    throw Error(kErrTypeMismatch, programTitle(), "Type mismatch");
+  return t[0] == '-' ? -value : value;
+}
+
+int32_t integerValue(const std::string& text, int32_t low, int32_t high) {
+  const double value = std::nearbyint(numberValue(text));
+  if (value > high || value < low) throw Error(kErrOverflow, programTitle(), "Overflow");
+  return static_cast<int32_t>(value);
 }
 
 namespace {

@@ -18,6 +18,19 @@ inline std::string programNameCaps() {
   return upperCase(programTitle());
 }
 
+// Run-time errors of the number conversions, numbered as the language
+// runtime numbered them.
+constexpr int32_t kErrOverflow = 6;
+constexpr int32_t kErrTypeMismatch = 13;
+
+// The number a text holds, as the runtime's conversions read it: decimal
+// digits with an optional sign and fraction, blanks around them allowed. Any
+// other text, the empty one included, raises 13 "Type mismatch".
+double numberValue(const std::string& text);
+// numberValue rounded half to even, as an integer from low to high; 6
+// "Overflow" beyond them.
+int32_t integerValue(const std::string& text, int32_t low, int32_t high);
+
 // Windows-1252 bytes as UTF-8. The five bytes the code page leaves unassigned
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same
 // value, so every byte string round-trips through cp1252ToUtf8/utf8ToCp1252.

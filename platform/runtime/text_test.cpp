@@ -26,3 +26,28 @@ TEST(Text, CharactersOutsideTheCodePageBecomeQuestionMarks) {
                              "c\xC3"),
             "a?b?c?");
 }
+
+TEST(Text, IntegerValuesRoundHalfToEvenWithinTheirRange) {
+  const struct {
+    const char* text;
+    int32_t value;
+    int32_t error;
+  } cases[] = {{" 7 ", 7, 0},
+               {"2.5", 2, 0},
+               {"3.5", 4, 0},
+               {"-32768", -32768, 0},
+               {"32767", 32767, 0},
+               {"32768", 0, rt::kErrOverflow},
+               {"-32769", 0, rt::kErrOverflow},
+               {"COM7", 0, rt::kErrTypeMismatch},
+               {"", 0, rt::kErrTypeMismatch}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      EXPECT_EQ(rt::integerValue(c.text, -32768, 32767), c.value);
+      EXPECT_EQ(c.error, 0);
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.number, c.error);
+    }
+  }
+}
