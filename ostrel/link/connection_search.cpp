@@ -1,55 +1,8 @@
 #include "ostrel/link/connection_search.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/devices/device_lister.h"
-#include "platform/dialog/dialog_service.h"
 
 namespace ostrel {
-
-namespace {
-
-std::string portInUseText(const rt::Error& e) {
-  return rt::errorLines(e) +
-         "\r\n\r\n\r\n"
-         "Connection problems !\r\n\r\n"
-         "Check the power supply of the Flow meter or if it is in energy saving state\r\n\r\n"
-         "Close the DOS window if it is open\r\n\r\n"
-         "The COM port related to USB SERIAL PORT maybe is used by another application as "
-         "Bluetooth\r\n"
-         "Check Bluetooth device about COM serial port in the property settings task\r\n\r\n\r\n"
-         "Searching the connection in the other serial port of the PC ?";
-}
-
-std::string upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
-// The present "Ports" devices; false when the list cannot be read.
-bool listPorts(dev::DevLister& lister) {
-  std::vector<dev::GUID_Storage> ids;
-  if (lister.GetGUIDByName("Ports", ids) != "OK" || ids.empty()) return false;
-  return lister.AddToList(&ids[0], true) == "OK";
-}
-
-}  // namespace
-
-int32_t candidatePort(const std::string& name) {
-  bool candidate = name.find("(COM1)") != std::string::npos ||
-                   name.find("(COM2)") != std::string::npos ||
-                   name.find("USB SERIAL PORT") != std::string::npos;
-  if (!candidate) return 0;
-  auto at = name.find("(COM");
-  if (at == std::string::npos || name.size() < at + 6) return 0;
-  std::string digits = name.substr(at + 4, name.size() - (at + 4) - 1);
-  if (digits.empty() || digits.size() > 9 ||
-      digits.find_first_not_of("0123456789") != std::string::npos)
-    return 0;
-  return static_cast<int32_t>(std::stol(digits));
-}
 
 bool f_Bol_CheckPortEcho(SerialControl& control, int32_t port, int32_t speed, int32_t attempts,
                          SearchFindings* findings) {
@@ -63,8 +16,7 @@ bool f_Bol_CheckPortEcho(SerialControl& control, int32_t port, int32_t speed, in
     }
   } catch (const serial::SerialError& e) {
     if (e.number == serial::kErrPortOpen) {
-      if (dlg::msgBox(portInUseText(e), dlg::Buttons::YesNo, dlg::Icon::Exclamation) ==
-          dlg::Answer::No) {
+      if (!portsearch::askToSearchOtherPorts(e)) {
         f_Bol_ClosePort(control);
         rt::endProgram();
       }
@@ -99,10 +51,10 @@ bool f_Bol_SearchConnection(SerialControl& control, SearchFindings* findings) {
     g_lngBaudTable = kSearchSpeeds;
     if (g_bolSearchPorts1 && g_bolSearchPorts2) {
       dev::DevLister lister;
-      if (listPorts(lister)) {
+      if (portsearch::listPresentPorts(lister)) {
         for (int32_t i = 1; i <= lister.ListCount(); ++i) {
           // A device whose port text is no number is passed over.
-          int32_t port = candidatePort(upper(lister.Item(i).GetName()));
+          int32_t port = candidatePort(lister.Item(i).GetName());
           if (port == 0) continue;
           if (!f_Bol_CheckPortEcho(control, port, 9600, g_lngProbeAttempts, findings)) continue;
           g_lngCommPort = port;
@@ -119,9 +71,9 @@ bool f_Bol_SearchConnection(SerialControl& control, SearchFindings* findings) {
     if (g_bolSearchPorts1 || g_bolSearchPorts2) return false;
 
     dev::DevLister lister;
-    if (!listPorts(lister)) return false;
+    if (!portsearch::listPresentPorts(lister)) return false;
     for (int32_t i = 1; i <= lister.ListCount(); ++i) {
-      int32_t port = candidatePort(upper(lister.Item(i).GetName()));
+      int32_t port = candidatePort(lister.Item(i).GetName());
       if (port == 0 || port != g_lngCommPort) continue;
       if (f_Bol_CheckPortEcho(control, g_lngCommPort, g_lngBaudRate, g_lngProbeAttempts,
                               findings) &&

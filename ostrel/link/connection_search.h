@@ -41,6 +41,6 @@ bool f_Bol_CheckConverterSpeed(SerialControl& control, int32_t port, int32_t spe
 
 // The port number in a candidate device name ("USB SERIAL PORT (COM12)" -> 12);
 // 0 when the name is no candidate or its port text is not a number.
-int32_t candidatePort(const std::string& upperName);
+using portsearch::candidatePort;
 
 }  // namespace ostrel

@@ -89,14 +89,6 @@ bool f_Bol_ClosePort(SerialControl& control) {
   }
 }
 
-void openPortAt(SerialControl& control, int32_t port, int32_t speed) {
-  if (control.portOpen()) control.setPortOpen(false);
-  control.setCommPort(port);
-  control.setSettings(std::to_string(speed) + ",N,8,1");
-  control.setDTREnable(true);
-  control.setPortOpen(true);
-}
-
 bool f_Bol_ReopenPort(SerialControl& control) {
   try {
     openPortAt(control, g_lngCommPort, g_lngBaudRate);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "ostrel/link/link_settings.h"
+#include "platform/portsearch/port_search.h"
 #include "platform/runtime/runtime.h"
 #include "platform/serial/serial_control.h"
 
@@ -54,7 +55,7 @@ bool f_Bol_ClosePort(SerialControl& control);
 bool f_Bol_ReopenPort(SerialControl& control);
 
 // Opens the control on a port at a speed, "<speed>,N,8,1", DTR on; closes it first.
-void openPortAt(SerialControl& control, int32_t port, int32_t speed);
+using portsearch::openPortAt;
 
 // The time `count` bytes take on the line at the port's speed (10 bit times a byte).
 double lineSeconds(const SerialControl& control, int count);
