@@ -28,6 +28,15 @@ std::string sysfsRoot() {
   return sysfsOverride().empty() ? "/sys/class/tty" : sysfsOverride();
 }
 
+struct FakeList {
+  std::vector<Device> devices;
+  int errorCode = 0;
+};
+std::optional<FakeList>& fakeList() {
+  static std::optional<FakeList> list;
+  return list;
+}
+
 // A ttyS entry is a real port only when a UART was found behind it.
 bool hasUart(const fs::path& entry) {
   std::ifstream type(entry / "type");
@@ -51,6 +60,22 @@ void setSysfsRoot(std::string root) {
   sysfsOverride() = std::move(root);
 }
 
+Device portDeviceNamed(const std::string& friendlyName) {
+  Device d;
+  d.classId = kPortsClassId;
+  d.description = friendlyName;
+  d.friendlyName = friendlyName;
+  d.className = "Ports";
+  return d;
+}
+
+void setFakeDevicesForTest(std::optional<std::vector<Device>> devices, int errorCode) {
+  if (devices)
+    fakeList() = FakeList{std::move(*devices), errorCode};
+  else
+    fakeList().reset();
+}
+
 std::vector<ClassId> classIdsFromName(const std::string& name) {
   if (::strcasecmp(name.c_str(), "Ports") == 0) return {kPortsClassId};
   return {};
@@ -65,6 +90,12 @@ bool listPresentDevices(const std::optional<ClassId>& classId, std::vector<Devic
                         int& errorCode) {
   errorCode = 0;
   if (classId && *classId != kPortsClassId) return true;  // we know serial ports only
+  if (fakeList()) {
+    errorCode = fakeList()->errorCode;
+    if (errorCode != 0) return false;
+    out.insert(out.end(), fakeList()->devices.begin(), fakeList()->devices.end());
+    return true;
+  }
   std::map<long, Device> byCom;
 
   std::error_code ec;

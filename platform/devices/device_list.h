@@ -47,4 +47,11 @@ std::string errorText(int code);
 // Where the tty class lives ("/sys/class/tty"); tests point it at a fake tree.
 void setSysfsRoot(std::string root);  // "" restores the default
 
+// A "Ports" device of that friendly name and description, for a fake list.
+Device portDeviceNamed(const std::string& friendlyName);
+// Tests: while a fake list is set, the listing gives its devices, in its
+// order, instead of the system's; with errorCode other than 0 the listing
+// fails with that error. nullopt restores the system's list.
+void setFakeDevicesForTest(std::optional<std::vector<Device>> devices, int errorCode = 0);
+
 }  // namespace dev

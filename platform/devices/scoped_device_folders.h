@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/devices/com_ports.h"
 #include "platform/devices/device_list.h"
@@ -27,6 +28,20 @@ class ScopedDeviceFolders {
   }
   ScopedDeviceFolders(const ScopedDeviceFolders&) = delete;
   ScopedDeviceFolders& operator=(const ScopedDeviceFolders&) = delete;
+};
+
+// Stands a fake list of "Ports" devices, by their friendly names, in for the
+// system's while it lives; a non-zero errorCode makes the listing fail.
+class ScopedFakePorts {
+ public:
+  explicit ScopedFakePorts(const std::vector<std::string>& names, int errorCode = 0) {
+    std::vector<Device> devices;
+    for (const std::string& name : names) devices.push_back(portDeviceNamed(name));
+    setFakeDevicesForTest(std::move(devices), errorCode);
+  }
+  ~ScopedFakePorts() { setFakeDevicesForTest(std::nullopt); }
+  ScopedFakePorts(const ScopedFakePorts&) = delete;
+  ScopedFakePorts& operator=(const ScopedFakePorts&) = delete;
 };
 
 }  // namespace dev
