@@ -16,12 +16,13 @@
 #include "platform/serial/pseudo_terminal.h"
 #include "simulator/sim_fixture.h"
 #include "teska/link/error_report.h"
+#include "teska/link/identification.h"
 #include "teska/link/port_search.h"
 #include "teska/link/test_support.h"
 
 namespace teska::testing {
 
-// Saves the link's program-wide values and puts them back.
+// Saves the link's program-wide values and the identity, and puts them back.
 class ScopedLinkValues {
  public:
   ScopedLinkValues()
@@ -31,7 +32,11 @@ class ScopedLinkValues {
         commSpeed_(v_Str_CommSpeed),
         search1_(v_Bol_SearchPorts1),
         search2_(v_Bol_SearchPorts2),
-        attempts_(v_Int_ProbeAttempts) {}
+        attempts_(v_Int_ProbeAttempts),
+        identity_(v_Rec_ConvIdentity),
+        model_(v_Str_ConvModel),
+        version_(v_Str_ConvVersion),
+        nameMDD_(v_Str_NameFileMDD) {}
   ~ScopedLinkValues() {
     v_Int_AddrDevice = addrDevice_;
     v_Int_AddrPC = addrPC_;
@@ -40,6 +45,10 @@ class ScopedLinkValues {
     v_Bol_SearchPorts1 = search1_;
     v_Bol_SearchPorts2 = search2_;
     v_Int_ProbeAttempts = attempts_;
+    v_Rec_ConvIdentity = identity_;
+    v_Str_ConvModel = model_;
+    v_Str_ConvVersion = version_;
+    v_Str_NameFileMDD = nameMDD_;
   }
 
  private:
@@ -47,6 +56,8 @@ class ScopedLinkValues {
   std::string commSpeed_;
   bool search1_, search2_;
   int16_t attempts_;
+  ConvIdentity identity_;
+  std::string model_, version_, nameMDD_;
 };
 
 // What the search wrote into one label, caption after caption.
