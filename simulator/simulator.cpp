@@ -183,8 +183,13 @@ void Simulator::run() {
         burst.push_back(q.front());
         q.erase(0, 1);
         if (!echo) replyStarted_ = true;
-        lastTx_ = due < now - bt ? now : due;  // an idle line starts afresh
+        // An idle line starts afresh. Bytes that fell due while the thread
+        // slept go out back to back, as a UART's buffer keeps the line busy:
+        // a late wake-up costs the stream no time.
+        lastTx_ = lineIdle_ ? now : due;
+        lineIdle_ = false;
       }
+      if (echoTx_.empty() && replyTx_.empty()) lineIdle_ = true;
     }
     if (!burst.empty()) {
       size_t done = 0;

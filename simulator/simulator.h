@@ -201,6 +201,7 @@ class Simulator {
   double replyNotBefore_ = 0;
   bool replyStarted_ = false;
   double lastTx_ = 0;
+  bool lineIdle_ = true;  // nothing was left to send at the last turn
 };
 
 }  // namespace sim
