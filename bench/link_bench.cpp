@@ -1,6 +1,7 @@
 // Measures converter exchanges against the simulator at real line speeds:
-// exchanges per second, the rate the line allows for those byte counts, their
-// ratio, and the CPU time each exchange costs (the waits must not spin).
+// exchanges per second (for Teska's working-memory transfers, memory bytes per
+// second), the rate the line allows for those byte counts, their ratio, and
+// the CPU time each exchange costs (the waits must not spin).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,13 +16,15 @@
 #include "platform/devices/com_ports.h"
 #include "platform/testing/cpu_time.h"
 #include "simulator/simulator.h"
+#include "teska/link/converter_queries.h"
 
 namespace {
 
 // Runs `exchange` for `seconds` and prints one line; bytesOnLine is what one
-// exchange puts on the wire (request, echo overlapping it, reply).
+// exchange puts on the wire (request, echo overlapping it, reply). With a
+// payload the rates count its bytes per second instead of exchanges.
 void measure(const char* what, long baud, int bytesOnLine, double seconds,
-             const std::function<void()>& exchange) {
+             const std::function<void()>& exchange, int payload = 0) {
   int n = 0;
   double cpu0 = qxtest::threadCpuSeconds(), t0 = rt::now();
   while (rt::now() - t0 < seconds) {
@@ -29,10 +32,12 @@ void measure(const char* what, long baud, int bytesOnLine, double seconds,
     ++n;
   }
   double wall = rt::now() - t0, cpu = qxtest::threadCpuSeconds() - cpu0;
-  double rate = n / wall;
-  double lineRate = baud / 10.0 / bytesOnLine;
-  std::printf("%-14s %6ld bit/s: %8.1f /s, line limit %8.1f /s, ratio %5.1f%%, CPU %.3f ms each\n",
-              what, baud, rate, lineRate, 100.0 * rate / lineRate, 1000.0 * cpu / n);
+  double perExchange = payload > 0 ? payload : 1;
+  const char* unit = payload > 0 ? "B/s" : " /s";
+  double rate = n * perExchange / wall;
+  double lineRate = baud / 10.0 / bytesOnLine * perExchange;
+  std::printf("%-18s %6ld bit/s: %8.1f %s, line limit %8.1f %s, ratio %5.1f%%, CPU %.3f ms each\n",
+              what, baud, rate, unit, lineRate, unit, 100.0 * rate / lineRate, 1000.0 * cpu / n);
 }
 
 }  // namespace
@@ -64,6 +69,17 @@ int main(int argc, char** argv) {
     // display poll: 7 request bytes out (echoed), 133 reply bytes back
     measure("display poll", baud, 7 + 133, seconds,
             [&] { ostrel::f_Str_StringDisplay(port, 0, 3.06f); });
+    // Teska's whole working memory in one read: 9 request bytes out, 255 + 5 back.
+    const int16_t code = static_cast<int16_t>(s.workMemoryCode);
+    measure(
+        "work-memory read", baud, 9 + 260, seconds,
+        [&] { teska::f_Str_ReadWorkMem("Bench", port, 255, code); }, 255);
+    // A 255-byte write goes in two frames, 120 and 135 bytes, each sent with
+    // 9 bytes around it and sent back with 5.
+    const rt::Bytes image(255, '\x5A');
+    measure(
+        "work-memory write", baud, (129 + 125) + (144 + 140), seconds,
+        [&] { teska::f_Str_WriteWorkMem("Bench", port, 255, code, image); }, 255);
     ostrel::f_Bol_ClosePort(port);
   }
   fs::remove_all(folder);
