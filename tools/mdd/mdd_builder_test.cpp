@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "simulator/model_scenario.h"
 #include "teska/model/constant_tables.h"
 #include "teska/model/mdd_reader.h"
 #include "teska/model/mdd_texts.h"
@@ -195,9 +196,17 @@ TEST_F(MddBuilder, SampleModelsCarryWhatTheEditorsLookUp) {
     const Definition def = loadDefinition(path);
     buildAndRead(def);
     ASSERT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(model->lenWorkMem, static_cast<int>(def.memoryImage().size()));
     EXPECT_LE(model->lenWorkMem, kMaxImage);
-    EXPECT_EQ(static_cast<uint16_t>(model->memoryAccessCode()), def.memoryAccessCode());
+    // The simulated converter of the model holds a memory as long as the
+    // file's image, takes the file's access code and names the file.
+    const sim::Scenario converter = sim::scenarioFromDefinition(def);
+    EXPECT_EQ(converter.memory.size(), static_cast<size_t>(model->lenWorkMem));
+    EXPECT_EQ(converter.memory, def.memoryImage());
+    EXPECT_EQ(converter.workMemoryCode, static_cast<uint16_t>(model->memoryAccessCode()));
+    char version[8];
+    std::snprintf(version, sizeof version, "%d%02d", converter.fwMajor, converter.fwMinor);
+    EXPECT_EQ(converter.model.substr(0, 2) + converter.model.substr(3) + version + ".MDD",
+              def.fileName());
     // The language field of the display mode: the low bits of byte 0x40.
     EXPECT_EQ(teska::f_Int_GetVarAddr("Form1", "disp_mode", *model), 0x40);
     EXPECT_EQ(model->cfgConst3, 0x0300);
