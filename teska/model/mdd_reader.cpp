@@ -281,6 +281,8 @@ void s_LoadMDD(const std::string& caller, const std::string& fileName, const rt:
 std::string f_Str_FindFileAnyCase(const std::string& folder, const std::string& name) {
   namespace fs = std::filesystem;
   if (rt::trim(folder).empty() || rt::trim(name).empty()) return {};
+  // A name is looked for in the folder, never in another one.
+  if (name.find('/') != std::string::npos) rt::raiseFileError(rt::kErrBadFileName);
   if (rt::entryExists(folder, name, 0)) return name;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);

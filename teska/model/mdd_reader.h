@@ -59,8 +59,8 @@ void s_LoadMDD(const std::string& caller, const std::string& fileName, const rt:
 // The file's name as it is on disk in folder: the name itself when it is
 // there, else the first name (in byte order) that differs from it only in
 // the case of ASCII letters; "" when none is a regular file. A blank folder
-// has none. A folder that cannot be listed, other than a missing one, raises
-// 75.
+// has none. A name holding "/" raises 52; a folder that cannot be listed,
+// other than a missing one, raises 75.
 std::string f_Str_FindFileAnyCase(const std::string& folder, const std::string& name);
 
 // The reader as the start-up calls it. fileName is the upper-case MDD name

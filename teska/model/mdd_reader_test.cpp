@@ -92,6 +92,8 @@ TEST_F(MddReader, ReadsTheFileWhateverTheCaseOfItsNameOnDisk) {
   EXPECT_EQ(f_Str_FindFileAnyCase(mddFolder(), "QX741306.MDD"), "");
   EXPECT_EQ(f_Str_FindFileAnyCase(mddFolder() + "none/", "QX741305.MDD"), "");
   EXPECT_EQ(f_Str_FindFileAnyCase("", "QX741305.MDD"), "");
+  EXPECT_EQ(errorOf([&] { f_Str_FindFileAnyCase(mddFolder(), "../QX741305.MDD"); }),
+            rt::kErrBadFileName);
 }
 
 TEST_F(MddReader, AMissingFileIsAskedForAndItsFolderStored) {
