@@ -10,6 +10,7 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/serial/line_speeds.h"
+#include "simulator/model_scenario.h"
 #include "simulator/module.h"
 #include "simulator/simulator.h"
 #include "simulator/vrt.h"
@@ -37,6 +38,9 @@ void usage(FILE* out) {
       "  --ports DIR       folder of the port links (default: ports/ beside convsim)\n"
       "  --com N           COM number of the link (default 7)\n"
       "  --model TEXT      six-character model, e.g. \"QX 784\" (default)\n"
+      "  --mdd-model FILE  the model of a definition (tools/mdd/models/*.json):\n"
+      "                    its model, firmware, hardware sets, memory and\n"
+      "                    working-memory access code; later options change them\n"
       "  --firmware M.NN   firmware version (default 3.06)\n"
       "  --hardware HEX    hardware-set bits, e.g. A000 (default 0)\n"
       "  --hardware3 HEX   32-bit hardware sets of command 10 (default 0)\n"
@@ -128,6 +132,14 @@ int main(int argc, char** argv) {
       com = std::strtol(value().c_str(), nullptr, 10);
     } else if (a == "--model") {
       s.model = value();
+    } else if (a == "--mdd-model") {
+      const std::string path = value();
+      try {
+        s = sim::loadModelScenario(path, s);
+      } catch (const mdd::DefinitionError& e) {
+        std::fprintf(stderr, "convsim: %s\n", e.what());
+        return 2;
+      }
     } else if (a == "--firmware") {
       std::string v = value();
       int major = 0, minor = 0;
