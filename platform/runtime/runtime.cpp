@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -206,16 +208,51 @@ void doEvents() {
   rethrowParked();
 }
 
-void waitForEvents(double seconds, const std::function<void(QEventLoop&)>& arm) {
+namespace {
+// A wait's time for the event queue's timers: whole milliseconds, rounded up
+// so that the wait never ends before its time (a time that is a whole number
+// of milliseconds already stays as it is).
+int wholeMilliseconds(double seconds) {
+  return static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000.0 - 1e-6));
+}
+}  // namespace
+
+bool waitUntil(double seconds, const std::function<bool()>& done) {
   rethrowParked();
+  auto finished = [&] { return done && done(); };
   if (seconds < 0) seconds = 0;
   if (!QCoreApplication::instance()) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return finished();
+  }
+  // One turn of the event queue at a time until the timer runs out or the
+  // condition holds: each turn blocks until something happens, and a turn
+  // that ends the wait costs nothing more. Quitting a local loop instead, or
+  // a single-shot timer per wait, would post wake-ups to the queue for every
+  // wait (the quit's interrupt, the timer object's deferred deletion).
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.setTimerType(Qt::PreciseTimer);
+  timer.start(wholeMilliseconds(seconds));
+  while (timer.isActive() && !finished() && !parked)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  rethrowParked();
+  return finished();
+}
+
+void waitForEvents(double seconds, const std::function<void(QEventLoop&)>& arm) {
+  if (!arm || !QCoreApplication::instance()) {
+    waitUntil(seconds, {});
     return;
   }
+  rethrowParked();
   QEventLoop loop;
-  QTimer::singleShot(static_cast<int>(seconds * 1000.0 + 0.5), &loop, &QEventLoop::quit);
-  if (arm) arm(loop);
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  timer.start(wholeMilliseconds(seconds));
+  arm(loop);
   execLocalLoop(loop);
   rethrowParked();
 }

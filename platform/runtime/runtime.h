@@ -96,8 +96,14 @@ void setClock(std::function<double()> clock);
 void doEvents();
 // Serves events for `seconds`, blocking in the event queue between them;
 // never spins. `arm` may connect signals to the wait's loop to end it sooner
-// (e.g. a port that became readable).
+// (e.g. a window whose state changed).
 void waitForEvents(double seconds, const std::function<void(QEventLoop&)>& arm = {});
+// Serves events until `done` holds, checked after every turn of the event
+// queue, or `seconds` passed; blocks in the queue between turns, never
+// spins, and never ends before its time unless `done` holds. Returns done()
+// at the end. The cheap wait for the serial line's many short waits: it
+// posts nothing to the queue.
+bool waitUntil(double seconds, const std::function<bool()>& done);
 
 // Nothing may unwind through the toolkit's event dispatch, so the layers that
 // call handlers from it (windows, serial receive events) catch what a handler

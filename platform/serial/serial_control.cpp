@@ -201,6 +201,7 @@ void SerialControl::setPortOpen(bool open) {
   }
   if (!open) {
     impl_->notifier.reset();
+    lineGone_ = false;
     ::ioctl(fd_, TIOCNXCL);  // let the next program in
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
@@ -249,9 +250,36 @@ void SerialControl::setPortOpen(bool open) {
   inbuf_.clear();
 
   if (QCoreApplication::instance()) {
-    impl_->notifier = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    // Made without watching: it watches only while something needs it.
+    impl_->notifier = std::make_unique<QSocketNotifier>(QSocketNotifier::Read);
+    impl_->notifier->setSocket(fd_);
     QObject::connect(impl_->notifier.get(), &QSocketNotifier::activated, &impl_->context,
-                     [this] { pull(); });
+                     [this] { lineReadable(); });
+    watchLine(rThreshold_ > 0);
+  }
+}
+
+void SerialControl::watchLine(bool on) {
+  QSocketNotifier* notifier = impl_->notifier.get();
+  on = on && fd_ >= 0 && !lineGone_;
+  // Every change of the watched set wakes the event queue: change only what differs.
+  if (notifier && notifier->isEnabled() != on) notifier->setEnabled(on);
+}
+
+void SerialControl::lineReadable() {
+  long last = 0;
+  if (fd_ < 0 || pull(&last)) return;
+  // Readable with nothing to read: a line that went away (hung up, or EIO
+  // on a pseudo-terminal whose other side closed) stays readable. Stop
+  // watching it so that waits fall back to their timer.
+  bool gone = last < 0 && errno == EIO;
+  if (last == 0) {
+    pollfd p{fd_, POLLIN, 0};
+    gone = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR));
+  }
+  if (gone) {
+    lineGone_ = true;
+    watchLine(false);
   }
 }
 
@@ -259,29 +287,23 @@ void SerialControl::requireOpen() const {
   if (!portOpen()) fail(kErrNotOpen);
 }
 
-void SerialControl::pull() {
-  if (fd_ < 0) return;
+bool SerialControl::pull(long* last) {
+  if (fd_ < 0) return false;
   size_t before = inbuf_.size();
   char buf[4096];
   for (;;) {
+    // In raw mode a read gives what the line holds, up to the buffer's size,
+    // and 0 bytes on an idle line: a read that did not fill the buffer
+    // emptied the line.
     ssize_t n = ::read(fd_, buf, sizeof buf);
-    if (n > 0) {
-      inbuf_.append(buf, static_cast<size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    // In raw mode a read of an idle line gives 0 bytes. A line that went away
-    // (hung up, or EIO on a pseudo-terminal whose other side closed) stays
-    // readable: stop watching it so that waits fall back to their timer.
-    bool gone = n < 0 && errno == EIO;
-    if (n == 0) {
-      pollfd p{fd_, POLLIN, 0};
-      gone = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR));
-    }
-    if (gone && impl_->notifier) impl_->notifier->setEnabled(false);
+    if (n > 0) inbuf_.append(buf, static_cast<size_t>(n));
+    if (n == static_cast<ssize_t>(sizeof buf) || (n < 0 && errno == EINTR)) continue;
+    if (last) *last = n;  // errno tells a failed read's cause
     break;
   }
-  if (inbuf_.size() > before) scheduleReceiveEvent();
+  if (inbuf_.size() == before) return false;
+  scheduleReceiveEvent();
+  return true;
 }
 
 int SerialControl::inBufferCount() {
@@ -307,7 +329,7 @@ void SerialControl::setOutBufferCount(int count) {
 
 rt::Bytes SerialControl::input() {
   requireOpen();
-  pull();
+  if (inputLen_ <= 0 || static_cast<int>(inbuf_.size()) < inputLen_) pull();
   size_t take = inputLen_ <= 0 ? inbuf_.size() : std::min<size_t>(inbuf_.size(), inputLen_);
   rt::Bytes out = inbuf_.substr(0, take);
   inbuf_.erase(0, take);
@@ -335,6 +357,7 @@ void SerialControl::output(const rt::Bytes& data) {
 
 void SerialControl::setRThreshold(int threshold) {
   rThreshold_ = threshold < 0 ? 0 : threshold;
+  watchLine(rThreshold_ > 0);
   if (rThreshold_ > 0 && portOpen()) {
     pull();
     scheduleReceiveEvent();
@@ -376,15 +399,25 @@ void SerialControl::fireReceiveEvent() {
 }
 
 void SerialControl::sleepOnLine(double seconds) {
-  if (impl_->notifier) impl_->notifier->setEnabled(false);
+  if (seconds < 0) seconds = 0;
+  const double end = rt::now() + seconds;
+  // The event queue's timers count whole milliseconds: serve events through
+  // the whole ones, then sleep out the rest, a fraction of a millisecond, so
+  // that the wait ends when the bytes are due, not up to a millisecond late.
+  const double served = std::floor(seconds * 1000.0) / 1000.0;
+  watchLine(false);
   try {
-    rt::waitForEvents(seconds);
+    if (served > 0)
+      rt::waitUntil(served, {});
+    else
+      rt::doEvents();
   } catch (...) {
-    if (impl_->notifier && fd_ >= 0) impl_->notifier->setEnabled(true);
+    watchLine(rThreshold_ > 0);
     throw;
   }
-  if (impl_->notifier && fd_ >= 0) impl_->notifier->setEnabled(true);
-  pull();
+  watchLine(rThreshold_ > 0);
+  const double rest = end - rt::now();
+  if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
 }
 
 void SerialControl::waitForData(double seconds) {
@@ -399,19 +432,21 @@ void SerialControl::waitForData(double seconds) {
     waitReadable(seconds);
     return;
   }
-  size_t before = inbuf_.size();
-  pull();
-  if (inbuf_.size() > before) {
+  const size_t before = inbuf_.size();
+  if (pull()) {
     rt::doEvents();
     return;
   }
   // Serve events until the line delivers bytes or the time is up. The
-  // notifier pulls the bytes into the buffer and ends the wait.
-  QSocketNotifier* notifier = impl_->notifier.get();
-  rt::waitForEvents(seconds, [notifier](QEventLoop& loop) {
-    QObject::connect(notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit,
-                     Qt::QueuedConnection);
-  });
+  // notifier pulls the bytes into the buffer, which ends the wait.
+  watchLine(true);
+  try {
+    rt::waitUntil(seconds, [&] { return inbuf_.size() != before || fd_ < 0; });
+  } catch (...) {
+    watchLine(rThreshold_ > 0);
+    throw;
+  }
+  watchLine(rThreshold_ > 0);
 }
 
 bool SerialControl::waitReadable(double seconds) {
@@ -449,24 +484,29 @@ double lineTime(const SerialControl& control, int count) {
 }
 
 bool waitForInput(SerialControl& control, int count, double seconds) {
-  double start = rt::now();
-  for (;;) {
-    rt::doEvents();
-    int have = control.inBufferCount();
-    if (have >= count) return true;
-    double elapsed = rt::now() - start;
-    if (elapsed > seconds) break;
-    double left = seconds - elapsed;
-    // The missing bytes take at least their time on the line, whether or not
-    // the first has come: serve events through most of it instead of waking
-    // for every byte.
-    double onLine = lineTime(control, count - have);
-    if (onLine > 0.002)
-      control.sleepOnLine(std::min(onLine - 0.001, left));
-    else
-      control.waitForData(left + 0.001);
+  const double end = rt::now() + seconds;
+  int have = control.inBufferCount();
+  if (have >= count) {
+    rt::doEvents();  // a wait serves the queue even when it needs no time
+    have = control.inBufferCount();
   }
-  return control.inBufferCount() >= count;
+  // Right after a request the bytes are on their way. While they flow, the
+  // missing ones take at least their time on the line: sleep through it,
+  // serving events, instead of waking for every byte. A sleep that brought
+  // nothing means the line is silent: wait on it until the first byte comes.
+  bool flowing = true;
+  while (have < count) {
+    const double left = end - rt::now();
+    if (left <= 0) return false;
+    if (flowing)
+      control.sleepOnLine(std::min(lineTime(control, count - have), left));
+    else
+      control.waitForData(left);
+    const int now = control.inBufferCount();
+    flowing = now > have;
+    have = now;
+  }
+  return true;
 }
 
 }  // namespace serial

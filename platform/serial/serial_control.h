@@ -124,8 +124,10 @@ class SerialControl {
   // was served, or `seconds` passed. The caller loops on its own condition.
   // Without a Qt application object it blocks as waitReadable does.
   void waitForData(double seconds);
-  // Serves events for `seconds` without waking for arriving bytes (they are
-  // taken afterwards): for bytes known to be still on their way.
+  // Serves events for `seconds` without waking for arriving bytes (the next
+  // count or input takes them): for bytes known to be still on their way.
+  // The event queue counts whole milliseconds: the last fraction of one is
+  // slept without serving events, so that the wait ends on time.
   void sleepOnLine(double seconds);
   // Blocks the calling thread without serving any event until the line
   // delivers bytes or `seconds` pass; true when bytes came. For the few waits
@@ -136,7 +138,14 @@ class SerialControl {
  private:
   struct Impl;
   void applySettings();
-  void pull();
+  // Takes what the line delivered into the input buffer; true when bytes
+  // came. `last` gets the last read's result (0 on an idle line, -1 with
+  // errno set on a failed read).
+  bool pull(long* last = nullptr);
+  // Watches the port's descriptor in the event queue (or stops): the
+  // receive event needs it, and so do waits that end on arriving bytes.
+  void watchLine(bool on);
+  void lineReadable();
   void scheduleReceiveEvent();
   void fireReceiveEvent();
   void requireOpen() const;
@@ -160,7 +169,8 @@ class SerialControl {
   std::function<void(int)> onComm_;
   bool receivePending_ = false;
   bool inReceiveEvent_ = false;
-  uint64_t taken_ = 0;  // bytes taken out of the input buffer so far
+  bool lineGone_ = false;  // hung up: no longer watched until the port opens again
+  uint64_t taken_ = 0;     // bytes taken out of the input buffer so far
   std::unique_ptr<Impl> impl_;
 };
 
@@ -169,9 +179,10 @@ class SerialControl {
 double lineTime(const SerialControl& control, int count);
 
 // Waits until `count` bytes are waiting or `seconds` passed, serving events
-// on every turn and blocking on the port in between, never spinning; while
-// bytes flow it sleeps through the time the missing ones take on the line.
-// True when the bytes are there, bytes that came as the time ran out included.
+// throughout and never spinning: while bytes flow it sleeps through the time
+// the missing ones take on the line, and on a silent line it blocks until the
+// first byte comes. True when the bytes are there, bytes that came as the
+// time ran out included.
 bool waitForInput(SerialControl& control, int count, double seconds);
 
 }  // namespace serial

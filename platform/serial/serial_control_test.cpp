@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -78,7 +79,8 @@ TEST_F(SerialTest, OpenErrors) {
   fs::create_symlink("/dev/null", dir / "ports" / "COM9");   // a device, but no terminal
   fs::create_symlink(dir, dir / "ports" / "COM10");          // a folder
   {
-    serial::ScopedOpenRefusal refused(line->slavePath(), EACCES);  // what a user not in dialout gets
+    serial::ScopedOpenRefusal refused(line->slavePath(),
+                                      EACCES);  // what a user not in dialout gets
     const struct {
       long com;
       std::string device;
@@ -171,6 +173,56 @@ TEST_F(SerialTest, WaitingOnAHungUpLineSleeps) {
   open(c);
   line->hangUp();
   expectWaitSleeps(c, 0.3);
+}
+
+// A reply on a fast line, its bytes one byte time apart: the wait sleeps
+// through their time on the line instead of waking for each, serves events
+// on time meanwhile and ends as soon as the last byte is in.
+TEST_F(SerialTest, WaitForInputSleepsThroughAReplyAndServesEvents) {
+  serial::SerialControl c;
+  open(c);
+  c.setSettings("38400,N,8,1");
+  constexpr int kBytes = 400;  // 104 ms on the line
+  const auto byteTime = std::chrono::duration<double>(serial::lineTime(c, 1));
+  QObject scope;
+  double timerLate = -1;
+  const double start = rt::now();
+  QTimer::singleShot(15, &scope, [&] { timerLate = rt::now() - start - 0.015; });
+  double lastSent = 0;
+  std::thread converter([&] {
+    const auto first = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+    for (int k = 0; k < kBytes; ++k) {
+      std::this_thread::sleep_until(first + k * byteTime);
+      if (k == kBytes - 1) lastSent = rt::now();
+      line->send(std::string(1, static_cast<char>(k)));
+    }
+  });
+  const long blocks0 = qxtest::threadBlocks();
+  const bool got = serial::waitForInput(c, kBytes, 2.0);
+  const double end = rt::now();
+  const long blocks = qxtest::threadBlocks() - blocks0;
+  converter.join();
+  EXPECT_TRUE(got);
+  EXPECT_EQ(c.inBufferCount(), kBytes);
+  EXPECT_LT(end - lastSent, 0.04);  // the reply's end is not overslept
+  EXPECT_LE(blocks, 12);            // waking for each byte blocks about kBytes times
+  EXPECT_GE(timerLate, 0);
+  EXPECT_LT(timerLate, 0.04);  // not kept until the reply is in
+}
+
+// No reply: the wait sleeps until its time is up, not once a byte time.
+TEST_F(SerialTest, WaitForInputOnASilentLineSleepsUntilItsTime) {
+  serial::SerialControl c;
+  open(c);
+  c.setSettings("38400,N,8,1");
+  const double start = rt::now(), cpu0 = qxtest::threadCpuSeconds();
+  const long blocks0 = qxtest::threadBlocks();
+  EXPECT_FALSE(serial::waitForInput(c, 11, 0.3));
+  const double took = rt::now() - start;
+  EXPECT_GE(took, 0.3);
+  EXPECT_LT(took, 0.6);
+  EXPECT_LE(qxtest::threadBlocks() - blocks0, 8);
+  EXPECT_LT(qxtest::threadCpuSeconds() - cpu0, 0.1);
 }
 
 TEST_F(SerialTest, ReceiveEventServesBytesThatCameTogether) {
