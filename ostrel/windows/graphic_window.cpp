@@ -1,11 +1,7 @@
 #include "ostrel/windows/graphic_window.h"
 
-#include <QEventLoop>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 #include <initializer_list>
 
 #include "ostrel/display/glyph_tables.h"
@@ -21,6 +17,7 @@
 #include "ostrel/state/text_tables.h"
 #include "ostrel/windows/brand_pictures.h"
 #include "ostrel/windows/converter_keys.h"
+#include "ostrel/windows/converter_procedures.h"
 #include "ostrel/windows/help_window.h"
 #include "ostrel/windows/startup_window.h"
 #include "ostrel/windows/window_layout.h"
@@ -39,10 +36,6 @@ constexpr const char* kShowHelp = "Show Help";
 // The text buttons' bold face: narrow enough for the longest captions.
 constexpr const char* kButtonFont = "DejaVu Sans Condensed";
 
-bool isOneOf(const std::string& model, std::initializer_list<const char*> models) {
-  return std::any_of(models.begin(), models.end(), [&](const char* m) { return model == m; });
-}
-
 // The models whose event logger the loop checks at every turn.
 bool checksEventLogger(const std::string& model) {
   return isOneOf(model, {"QX 741", "QX 742", "QX 743", "QX 512", "QX 513"});
@@ -51,46 +44,6 @@ bool checksEventLogger(const std::string& model) {
 // The models that may carry an external data-logger module.
 bool mayCarryModule(const std::string& model) {
   return isOneOf(model, {"QX 731", "QX 741", "QX 742", "QX 743", "ZQ 731"});
-}
-
-// Runs one step of the load or the loop: a communication failure ends only
-// that step, and the next goes on; any other error goes on to the load's trap.
-template <class F>
-void step(F&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    if (!rt::isCommError(e)) throw;
-  }
-}
-
-// A window size as the settings file keeps it: the decimal text of a single.
-std::string sizeText(double twips) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7g", static_cast<float>(twips));
-  return text;
-}
-
-// Shows the window's error box for a procedure, unloads the window and ends
-// the program.
-[[noreturn]] void failWith(Form2& window, const std::string& place, const rt::Error& e) {
-  dlg::msgBox(rt::errorBoxText(place, e, window.name()), dlg::Buttons::OK, dlg::Icon::Exclamation);
-  window.unload();
-  rt::endProgram();
-}
-
-// Runs a procedure under its own trap: any error but the ones that end the
-// program or belong to an event handler shows the procedure's error box and
-// ends the program.
-template <class F>
-void trapped(Form2& window, const std::string& place, F&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    failWith(window, place, e);
-  } catch (const std::exception& e) {
-    failWith(window, place, rt::Error(5, rt::programTitle(), e.what()));
-  }
 }
 
 }  // namespace
@@ -400,9 +353,7 @@ void Form2::s_ReadLoggerSettings() {
 // Model and version of the converter that answers; a read that fails keeps
 // the value before it.
 void Form2::s_ReadIdentity() {
-  step([&] { g_strModel = rt::trim(f_Str_Model(MSComm1).substr(0, 6)); });
-  step([&] { g_strVersion = f_Str_Version(MSComm1).substr(6, 10); });
-  step([&] { g_sngVersion = f_Sng_Version(MSComm1); });
+  s_ReadConverterIdentity(MSComm1);
 }
 
 // After the start and after every reconnection: what follows from the
@@ -467,15 +418,7 @@ void Form2::s_Pause() {
     help.show(ui::ShowMode::Modal);
     activate();  // the focus back to this window, not to another program
   }
-  rt::doEvents();
-  while (windowState() != ui::WindowState::Normal) {
-    // Sleeps in the event queue until the window's state changes (or a
-    // second passes): a minimized window costs no processor time.
-    rt::waitForEvents(1.0, [this](QEventLoop& loop) {
-      if (QWindow* w = widget()->windowHandle())
-        QObject::connect(w, &QWindow::windowStateChanged, &loop, &QEventLoop::quit);
-    });
-  }
+  s_WaitUntilNormalState(*this);
   v_Bol_Connected = f_Bol_ReopenPort(MSComm1);
   forgetPage();
   v_Bol_PauseRequest = false;
@@ -489,10 +432,6 @@ void Form2::s_Pause() {
 bool Form2::s_Reconnect() {
   s_Statusbar("Try connection", "", "", "");
   PictureScreen.cls();
-  g_bolSearchPorts1 = g_bolSearchPorts2 = false;
-  g_intFrameAddr1 = 0;
-  g_intFrameAddr2 = 0xAA;
-  g_lngProbeAttempts = 1;
   mnuSettings.setVisible(false);
   s_HideLoggerButtons();
   cmdCancelDLExt.setVisible(false);
@@ -503,10 +442,7 @@ bool Form2::s_Reconnect() {
   v_Bol_SizeChanged = false;
   g_bytDisplay.fill(0);
   forgetPage();
-  do {
-    rt::waitForEvents(kReconnectRest);  // the window stays live, the close box works
-    v_Bol_Connected = f_Bol_OpenConnection(MSComm1);
-  } while (!v_Bol_Connected);
+  s_ReconnectSavedPort(MSComm1, v_Bol_Connected);
 
   s_ReadIdentity();
   if (f_WindowByModel(g_strModel) == ConverterWindow::Alphanumeric && alphanumeric_) {
@@ -522,9 +458,7 @@ bool Form2::s_Reconnect() {
 void Form2::Form_Unload() {
   v_Bol_Connected = f_Bol_ClosePort(MSComm1);
   if (v_Bol_SizeChanged) {
-    const std::string settings = f_Str_SettingsFilePath();
-    s_ModifyDataOnFile("Update", settings, kKeyForm2Height, sizeText(height()));
-    s_ModifyDataOnFile("Update", settings, kKeyForm2Width, sizeText(width()));
+    s_SaveWindowSize(*this, kKeyForm2Height, kKeyForm2Width);
     v_Bol_SizeChanged = false;
   }
   if (visible()) rt::endProgram();
@@ -602,22 +536,15 @@ void Form2::s_RefreshCancelDLExt() {
 // ---- look, captions and controls by model ------------------------------------------
 
 void Form2::s_SetBrandTheme() {
-  ui::CommandButton* keypad[] = {&cmdUp, &cmdRight, &cmdEnter, &cmdDown, &cmdLeft, &cmdEsc};
-  for (ui::CommandButton* b : keypad) b->setCaption("");
-  if (ImageList1.count() == 0) {  // the lists of the design
-    s_LoadWindowLogos(ImageList1);
-    s_LoadKeypadPictures(ImageList2, KeypadList::Yellow74x53);
-    s_LoadKeypadPictures(ImageList3, KeypadList::Grey68x48);
-  }
-  const BrandSkin* skin = f_BrandSkin(g_strBrand);
-  if (!skin) return;
-  setBackColor(skin->colour);
-  lblPath.setBackColor(skin->colour);
-  lblNumRecord.setBackColor(skin->colour);
-  for (ui::CommandButton* b : keypad) b->setBackColor(skin->colour);
-  imgLogo.setPicture(ImageList1.picture(skin->logo));
-  const ui::ImageList& pictures = skin->keypad == KeypadList::Yellow74x53 ? ImageList2 : ImageList3;
-  for (int i = 0; i < 6; ++i) keypad[i]->setPicture(pictures.picture(i + 1));
+  s_ApplyBrandSkin({*this,
+                    lblPath,
+                    lblNumRecord,
+                    {&cmdUp, &cmdRight, &cmdEnter, &cmdDown, &cmdLeft, &cmdEsc},
+                    imgLogo,
+                    ImageList1,
+                    ImageList2,
+                    ImageList3},
+                   g_strBrand);
 }
 
 void Form2::s_SetButtonCaptions() {

@@ -53,10 +53,6 @@ class Form2 : public ui::Form, public DisplayTarget {
   // Reference outer sizes (twips) of the two size modes.
   static constexpr double kNormalWidth = 9900, kNormalHeight = 6600;
   static constexpr double kScreenOnlyWidth = 5160, kScreenOnlyHeight = 3780;
-  // How long the reconnection rests before each try of the saved port, so
-  // that a port that is gone (a pulled USB adapter fails at once) does not
-  // make the loop spin; short against the time a silent converter takes.
-  static constexpr double kReconnectRest = 0.2;
 
   // ---- controls
   ui::PictureBox PictureScreen;  // the converter's display
