@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 
 #include "platform/ui/cp1252.h"
@@ -229,6 +231,25 @@ class ButtonWidget : public QPushButton {
       e->ignore();
     else
       QPushButton::keyReleaseEvent(e);
+  }
+  // A caption wider than the button breaks between its words onto more
+  // lines, centred, as the original push buttons showed long captions.
+  void paintEvent(QPaintEvent* e) override {
+    const QString label = text();
+    const QRect area = rect().adjusted(3, 2, -3, -2);
+    if (label.isEmpty() || !icon().isNull() ||
+        fontMetrics().horizontalAdvance(label) <= area.width()) {
+      QPushButton::paintEvent(e);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::ButtonText));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, label);
   }
 };
 }  // namespace
