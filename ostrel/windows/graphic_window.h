@@ -31,8 +31,10 @@
 #include <string>
 
 #include "ostrel/display/renderers.h"
+#include "ostrel/windows/converter_procedures.h"
 #include "ostrel/windows/foreground_watch.h"
 #include "ostrel/windows/status_bar.h"
+#include "ostrel/windows/window_layout.h"
 #include "platform/serial/serial_control.h"
 #include "platform/ui/ui.h"
 
@@ -178,16 +180,14 @@ class Form2 : public ui::Form, public DisplayTarget {
   bool s_PollUntilLinkLost();
   bool s_Reconnect();
   void s_Pause();
-  void s_LayOut(bool screenOnly, double width, double height);
+  void s_PlaceControls(bool screenOnly, const LayoutScale& scale);
   void s_RequestHelp();
-  void s_PointerOverButton();
-  void s_ShowPathOf(const std::string& folder, const std::string& file);
   StatusBarControls statusBar() { return {StatusBar1, imgGreen, imgRed}; }
 
   ui::Form* alphanumeric_;
   ForegroundWatch foreground_;
-  bool laidOutScreenOnly_ = false;  // the mode the controls were last laid out for
-  bool fallingBack_ = false;
+  SizeModes modes_;
+  ConverterControls controls_;
 };
 
 }  // namespace ostrel
