@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 #include "ostrel/display/glyph_tables.h"
 #include "ostrel/link/converter_queries.h"
@@ -19,6 +21,7 @@
 #include "ostrel/windows/converter_window_fixture.h"
 #include "ostrel/windows/graphic_window.h"
 #include "platform/dialog/dialog_service.h"
+#include "platform/testing/cpu_time.h"
 #include "simulator/vrt.h"
 
 namespace ostrel {
@@ -269,8 +272,9 @@ TEST_F(AlphanumericWindow, AnUnansweredVrtReadOfTheStartIsBounded) {
   EXPECT_EQ(form.v_Str_VRTPending, "");
 }
 
-// Minimized: the turn under way ends with its page request, then the port
-// is closed and nothing is sent until the window is restored.
+// Minimized by the foreground watch when another program comes to the
+// front: the turn under way ends with its page request, then the port is
+// closed and nothing is sent, asleep, until the window is restored.
 TEST_F(AlphanumericWindow, MinimizedWindowReleasesThePortAfterThePageRequest) {
   sim::Scenario s;
   s.model = "QX 784";
@@ -278,23 +282,30 @@ TEST_F(AlphanumericWindow, MinimizedWindowReleasesThePortAfterThePageRequest) {
   start(s);
   Form3 form(&graphic);
   countBlits(form);
+  QWindow otherProgram;
   size_t requestsAtMinimize = 0;
+  double cpu0 = 0, t0 = 0;
   Script script;
   script
       .when([&] { return connected(form); },
             [&] {
               requestsAtMinimize = converter().requests().size();
-              form.setWindowState(ui::WindowState::Minimized);
+              otherProgram.show();
+              otherProgram.requestActivate();
             })
       .when([&] { return !form.MSComm1.portOpen(); },
             [&] {
+              EXPECT_EQ(form.windowState(), ui::WindowState::Minimized);
               const auto requests = converter().requests();
               ASSERT_GT(requests.size(), requestsAtMinimize);
               EXPECT_EQ(rt::byteAt(requests.back().frame, 3), 4);
               converter().clearLog();
+              cpu0 = qxtest::threadCpuSeconds();
+              t0 = rt::now();
             })
       .pause(0.5)
       .then([&] {
+        EXPECT_LT(qxtest::threadCpuSeconds() - cpu0, 0.2 * (rt::now() - t0));
         EXPECT_TRUE(converter().requests().empty());
         EXPECT_EQ(form.windowState(), ui::WindowState::Minimized);
         form.setWindowState(ui::WindowState::Normal);
@@ -305,6 +316,37 @@ TEST_F(AlphanumericWindow, MinimizedWindowReleasesThePortAfterThePageRequest) {
               EXPECT_FALSE(form.v_Bol_PauseRequest);
               typeKey(form, Qt::Key_End);
             });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+}
+
+// A converter whose port has gone (a pulled USB adapter): the reconnection
+// tries the port again and again, resting between the tries, not spinning.
+TEST_F(AlphanumericWindow, ReconnectionRestsWhileThePortIsGone) {
+  sim::Scenario s;
+  s.model = "QX 621";
+  start(s);
+  g_intSendRetries = 0;
+  Form3 form(&graphic);
+  countBlits(form);
+  double cpu0 = 0, t0 = 0;
+  Script script;
+  script
+      .when([&] { return connected(form); },
+            [&] {
+              std::filesystem::remove(folder() / "ports" / "COM7");
+              converter().addFault({sim::FaultKind::NoReply, -1, 1000000});
+            })
+      .when([&] { return panel(form, 1) == g_strLabels[32]; },
+            [&] {
+              cpu0 = qxtest::threadCpuSeconds();
+              t0 = rt::now();
+            })
+      .pause(1.0)
+      .then([&] {
+        EXPECT_LT(qxtest::threadCpuSeconds() - cpu0, 0.2 * (rt::now() - t0));
+        typeKey(form, Qt::Key_End);
+      });
   EXPECT_EQ(run(form), 0);
   EXPECT_TRUE(script.finished());
 }
