@@ -336,6 +336,14 @@ TEST(UiPicture, MonochromeStretchMapsEveryTargetPixelToItsSourcePixel) {
   EXPECT_EQ(shown.pixel(280, 140), qRgb(0, 0, 0));  // outside the picture: back colour
   screen.cls();
   EXPECT_EQ(screen.snapshot().pixel(10, 20), qRgb(0, 0, 0));
+  // The picture shown already is not drawn again; after a clear, or in
+  // other colours, it is.
+  screen.stretchMonochrome(picture, 256, 128);
+  EXPECT_EQ(screen.snapshot().pixel(10, 20), qRgb(0, 255, 0));
+  screen.setForeColor(0x0000FF);
+  screen.stretchMonochrome(picture, 256, 128);
+  EXPECT_EQ(screen.snapshot().pixel(10, 20), qRgb(255, 0, 0));
+  screen.setForeColor(0x00FF00);
 
   // A box enlarged since its last paint takes the whole blit at once.
   screen.move(0, 0, 400 * 15, 200 * 15);
