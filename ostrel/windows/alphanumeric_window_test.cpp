@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
@@ -282,6 +283,7 @@ TEST_F(AlphanumericWindow, MinimizedWindowReleasesThePortAfterThePageRequest) {
   start(s);
   Form3 form(&graphic);
   countBlits(form);
+  QMessageBox box(QMessageBox::Information, "Ostrel", "own box");
   QWindow otherProgram;
   size_t requestsAtMinimize = 0;
   double cpu0 = 0, t0 = 0;
@@ -289,10 +291,17 @@ TEST_F(AlphanumericWindow, MinimizedWindowReleasesThePortAfterThePageRequest) {
   script
       .when([&] { return connected(form); },
             [&] {
-              requestsAtMinimize = converter().requests().size();
-              otherProgram.show();
-              otherProgram.requestActivate();
+              box.show();  // the program's own box in front: the window stays
+              box.activateWindow();
             })
+      .pause(0.4)
+      .then([&] {
+        EXPECT_EQ(form.windowState(), ui::WindowState::Normal);
+        box.hide();
+        requestsAtMinimize = converter().requests().size();
+        otherProgram.show();
+        otherProgram.requestActivate();
+      })
       .when([&] { return !form.MSComm1.portOpen(); },
             [&] {
               EXPECT_EQ(form.windowState(), ui::WindowState::Minimized);
@@ -359,6 +368,7 @@ TEST_F(AlphanumericWindow, ReconnectionKeepsTheWindowOrHandsOver) {
   sim::Scenario s;
   s.model = "QX 784";
   s.fwMinor = 20;
+  s.hardwareSets = 0x2000;  // the batch function
   start(s);
   g_intSendRetries = 0;  // the silence found at the first unanswered poll
   Form3 form(&graphic);
@@ -368,6 +378,7 @@ TEST_F(AlphanumericWindow, ReconnectionKeepsTheWindowOrHandsOver) {
   silentThenBack(
       script, form, isConnected,
       [&] {
+        EXPECT_TRUE(g_bolBatchFunction);
         EXPECT_TRUE(form.mnuSettings.visible());
         EXPECT_TRUE(form.cmdDownloadDataLoggerEEPROM.visible());
         EXPECT_EQ(form.cmdExit.caption(), "Exit");
@@ -385,11 +396,14 @@ TEST_F(AlphanumericWindow, ReconnectionKeepsTheWindowOrHandsOver) {
         sc.fwMinor = 61;
         sc.setLanguage(2);
         sc.setSerialNumber(4321);
+        sc.hardwareSets = 0x0800;
       });
   silentThenBack(
       script, form, [&] { return isConnected() && panel(form, 4) == "QX 621"; },
       [&] {
         EXPECT_EQ(g_strSerialNumber, "4321");
+        EXPECT_EQ(g_lngHardwareSets, 0x0800);  // the identity's, refreshed
+        EXPECT_FALSE(g_bolBatchFunction);
         EXPECT_EQ(form.v_Int_ConvLanguage, 2);
         EXPECT_EQ(form.cmdExit.caption(), g_strLabels[14]);
         EXPECT_NE(form.cmdExit.caption(), "Exit");
