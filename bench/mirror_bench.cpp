@@ -1,8 +1,11 @@
-// Measures the graphic-display window as Ostrel runs it: the real window,
+// Measures the converter windows as Ostrel runs them: the real window,
 // offscreen, mirroring the simulated converter at 38400 bit/s for a number of
-// seconds. It prints the display polls per second against the rate the line
-// allows and the program's CPU time as a share of one core, first while the
-// page does not change, then while a key changes it every 0.1 s.
+// seconds - the graphic-display window with a QX 857, then the
+// alphanumeric-display window with a QX 621 (neither has loggers to check, so
+// every request is a display poll). For each it prints the display polls per
+// second against the rate the line allows and the program's CPU time as a
+// share of one core, first while the page does not change, then while a key
+// changes it every 0.1 s.
 //
 // The simulator runs in a child process, so that the CPU figures are the
 // window's process alone; the child counts the display requests it answers
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ostrel/link/link_keys.h"
@@ -27,6 +31,7 @@
 #include "ostrel/state/model_rules.h"
 #include "ostrel/state/program_state.h"
 #include "ostrel/state/text_tables.h"
+#include "ostrel/windows/alphanumeric_window.h"
 #include "ostrel/windows/converter_keys.h"
 #include "ostrel/windows/graphic_window.h"
 #include "platform/devices/scoped_device_folders.h"
@@ -50,73 +55,76 @@ double processCpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// The child: the simulated converter until the pipe closes; each byte it
-// reads is a request for the count of display requests so far.
-[[noreturn]] void runConverter(const std::string& ports, int fromParent, int toParent) {
-  sim::Scenario s;
-  s.model = "QX 857";
-  s.baud = static_cast<long>(kBaud);
-  sim::Simulator simulator(s, ports, kCom);
-  simulator.start();
-  char c;
-  while (::read(fromParent, &c, 1) == 1) {
-    const std::string count = std::to_string(simulator.count(4)) + "\n";
-    if (::write(toParent, count.data(), count.size()) < 0) break;
+// The simulated converter in a child process until the pipe closes; each
+// byte it reads is a request for the count of display requests so far.
+class Converter {
+ public:
+  Converter(const std::string& ports, const std::string& model, bool alphanumeric) {
+    int down[2], up[2];
+    if (::pipe(down) != 0 || ::pipe(up) != 0) std::exit(1);
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(down[1]);
+      ::close(up[0]);
+      sim::Scenario s;
+      s.model = model;
+      s.alphanumeric = alphanumeric;
+      s.baud = static_cast<long>(kBaud);
+      sim::Simulator simulator(s, ports, kCom);
+      simulator.start();
+      char c;
+      while (::read(down[0], &c, 1) == 1) {
+        const std::string count = std::to_string(simulator.count(4)) + "\n";
+        if (::write(up[1], count.data(), count.size()) < 0) break;
+      }
+      simulator.stop();
+      std::_Exit(0);
+    }
+    ::close(down[0]);
+    ::close(up[1]);
+    toChild_ = down[1];
+    fromChild_ = up[0];
+    const fs::path link = fs::path(ports) / ("COM" + std::to_string(kCom));
+    for (int i = 0; i < 50 && !fs::is_symlink(link); ++i) ::usleep(20000);
   }
-  simulator.stop();
-  std::_Exit(0);
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
-  const fs::path folder =
-      fs::temp_directory_path() / ("qxmirrorbench-" + std::to_string(::getpid()));
-  fs::create_directories(folder / "ports");
-  fs::create_directories(folder / "tty");
-
-  int down[2], up[2];
-  if (::pipe(down) != 0 || ::pipe(up) != 0) return 1;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(down[1]);
-    ::close(up[0]);
-    runConverter((folder / "ports").string(), down[0], up[1]);
+  ~Converter() {
+    ::close(toChild_);
+    ::waitpid(child_, nullptr, 0);
+    ::close(fromChild_);
   }
-  ::close(down[0]);
-  ::close(up[1]);
-  auto displayRequests = [&]() -> long {
-    if (::write(down[1], "c", 1) != 1) return -1;
+  long displayRequests() {
+    if (::write(toChild_, "c", 1) != 1) return -1;
     char line[32] = {};
     size_t n = 0;
-    while (n + 1 < sizeof line && ::read(up[0], line + n, 1) == 1 && line[n] != '\n') ++n;
+    while (n + 1 < sizeof line && ::read(fromChild_, line + n, 1) == 1 && line[n] != '\n') ++n;
     return std::atol(line);
-  };
+  }
 
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  rt::setProgramTitle("Ostrel");
-  rt::setProgramFolder(folder.string());
-  for (const auto& entry : fs::directory_iterator(QX_RESOURCES_DIR))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename());
-  dev::ScopedDeviceFolders devices((folder / "tty").string());
-  for (int i = 0; i < 50 && !fs::exists(folder / "ports" / ("COM" + std::to_string(kCom))); ++i)
-    ::usleep(20000);
+ private:
+  pid_t child_ = -1;
+  int toChild_ = -1, fromChild_ = -1;
+};
 
-  // What the start-up window leaves: the converter found and identified.
+// Runs the window from its load, as the start-up window hands over to it,
+// and prints the figures of its two phases; `mirroring` tells when its
+// first page is on screen.
+template <class Window>
+int measure(const char* title, const std::string& ports, const std::string& model,
+            bool alphanumeric, float version, double seconds,
+            const std::function<bool(Window&)>& mirroring) {
   using namespace ostrel;
+  Converter converter(ports, model, alphanumeric);
+  // What the start-up window leaves: the converter found and identified.
   g_lngCommPort = kCom;
   g_lngBaudRate = static_cast<int32_t>(kBaud);
   s_SetLinkDefaults();
-  g_strModel = "QX 857";
-  g_sngVersion = 3.06f;
+  g_strModel = model;
+  g_sngVersion = version;
   s_SetFrameAddrByModel(g_intFrameAddr2);
   s_LoadLanguage(0);
 
-  ui::Form alphanumeric("Form3");
-  Form2 form(&alphanumeric);
+  ui::Form other(alphanumeric ? "Form2" : "Form3");
+  Window form(&other);
   struct Phase {
     const char* what;
     bool keys;
@@ -127,7 +135,7 @@ int main(int argc, char** argv) {
   QTimer keys, clock;
   QObject::connect(&keys, &QTimer::timeout, [&] { form.v_Int_KeyCode = kKeyDown; });
   auto begin = [&](Phase& p) {
-    p.requests0 = displayRequests();
+    p.requests0 = converter.displayRequests();
     p.t0 = rt::now();
     p.cpu0 = processCpuSeconds();
     if (p.keys) keys.start(100);
@@ -135,7 +143,7 @@ int main(int argc, char** argv) {
   auto report = [&](Phase& p) {
     const double elapsed = rt::now() - p.t0;
     const double cpu = processCpuSeconds() - p.cpu0;
-    const long polls = displayRequests() - p.requests0;
+    const long polls = converter.displayRequests() - p.requests0;
     const double rate = polls / elapsed, lineRate = 1 / kPollLineSeconds;
     std::printf(
         "  %-18s %6.2f polls/s, %5.1f %% of the line-limited %5.2f/s; CPU %5.2f %% of a core\n",
@@ -143,9 +151,8 @@ int main(int argc, char** argv) {
     keys.stop();
   };
   QObject::connect(&clock, &QTimer::timeout, [&] {
-    const bool ready = form.visible() && !form.v_Str_PrevPage.empty();
     if (phase < 0) {
-      if (!ready) return;
+      if (!mirroring(form)) return;
       phase = 0;
       begin(phases[0]);
       clock.start(static_cast<int>(seconds * 1000));
@@ -160,12 +167,42 @@ int main(int argc, char** argv) {
     form.widget()->close();  // ends the program, as the close box does
   });
   clock.start(50);
-  std::printf("graphic-display window mirroring QX 857 at %.0f bit/s, %.0f s a phase:\n", kBaud,
+  std::printf("%s mirroring %s at %.0f bit/s, %.0f s a phase:\n", title, model.c_str(), kBaud,
               seconds);
-  const int code = ui::run(form);
+  std::fflush(stdout);
+  return ui::run(form);
+}
 
-  ::close(down[1]);
-  ::waitpid(child, nullptr, 0);
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+  const fs::path folder =
+      fs::temp_directory_path() / ("qxmirrorbench-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "ports");
+  fs::create_directories(folder / "tty");
+
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  rt::setProgramTitle("Ostrel");
+  rt::setProgramFolder(folder.string());
+  for (const auto& entry : fs::directory_iterator(QX_RESOURCES_DIR))
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename());
+  dev::ScopedDeviceFolders devices((folder / "tty").string());
+  const std::string ports = (folder / "ports").string();
+
+  using namespace ostrel;
+  int code =
+      measure<Form2>("graphic-display window", ports, "QX 857", false, 3.06f, seconds,
+                     [](Form2& form) { return form.visible() && !form.v_Str_PrevPage.empty(); });
+  // The alphanumeric window draws at every poll; it mirrors once it says
+  // "Connected".
+  code |= measure<Form3>("alphanumeric-display window", ports, "QX 621", true, 3.06f, seconds,
+                         [](Form3& form) {
+                           return form.visible() && form.StatusBar1.panelCount() == 5 &&
+                                  form.StatusBar1.panel(1).text() == g_strLabels[31];
+                         });
   fs::remove_all(folder);
   return code;
 }

@@ -50,7 +50,10 @@ void usage(FILE* out) {
       "  --baud N          line speed it answers at (default 38400; the programs\n"
       "                    search 38400, 19200, 9600 and 2400)\n"
       "  --modem           answer the AT probe like a modem\n"
-      "  --alpha           a 2 x 16 alphanumeric display\n"
+      "  --alpha           a 2 x 16 alphanumeric display whatever the model (the\n"
+      "                    alphanumeric models have one anyway: QX 405, QX 406,\n"
+      "                    QX 512, QX 513, QX 518, QX 621, QX 622, QX 784, QX 785,\n"
+      "                    QX 786, ZQ 621; the others a 128 x 64 graphic display)\n"
       "  --language N      0 English, 1 Italian, 2 French, 3 Spanish\n"
       "  --serial N        serial number 0-65535\n"
       "  --module 2|3      fit an external data-logger module of that generation\n"
@@ -61,6 +64,14 @@ void usage(FILE* out) {
       "                    checksum)\n"
       "  --help            this text\n",
       out);
+}
+
+// The models whose converters have a two-line text display.
+bool alphanumericModel(const std::string& model) {
+  for (const char* m : {"QX 405", "QX 406", "QX 512", "QX 513", "QX 518", "QX 621", "QX 622",
+                        "QX 784", "QX 785", "QX 786", "ZQ 621"})
+    if (model == m) return true;
+  return false;
 }
 
 // A module with a few records to download.
@@ -187,6 +198,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (alphanumericModel(s.model)) s.alphanumeric = true;
   if (com < 1) {
     std::fprintf(stderr, "convsim: --com takes a number from 1\n");
     return 2;
@@ -199,9 +211,9 @@ int main(int argc, char** argv) {
     simulator.start();
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::printf("convsim: %s firmware %d.%02d at %ld bit/s on %s -> %s\n", s.model.c_str(),
-                s.fwMajor, s.fwMinor, s.baud, simulator.linkPath().c_str(),
-                simulator.slavePath().c_str());
+    std::printf("convsim: %s firmware %d.%02d, %s display, at %ld bit/s on %s -> %s\n",
+                s.model.c_str(), s.fwMajor, s.fwMinor, s.alphanumeric ? "alphanumeric" : "graphic",
+                s.baud, simulator.linkPath().c_str(), simulator.slavePath().c_str());
     std::fflush(stdout);
     const double start = rt::now();
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -298,9 +298,9 @@ void drawAlfaNumCells(DisplayTarget& w, const rt::Bytes& page) {
     if (phase != Phase::NotYet) return phase;
     const double now = rt::now();
     const double elapsed = now - w.v_Sng_BlinkStart;
-    if (!w.v_Int_BlinkRunning || elapsed >= 2 * kBlinkPhase) {
+    if (!w.v_Int_BlinkActive || elapsed >= 2 * kBlinkPhase) {
       w.v_Sng_BlinkStart = now;
-      w.v_Int_BlinkRunning = 1;
+      w.v_Int_BlinkActive = 1;
       phase = Phase::Starting;
     } else {
       phase = elapsed < kBlinkPhase ? Phase::Block : Phase::Character;

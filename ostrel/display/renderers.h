@@ -46,7 +46,7 @@ struct DisplayTarget {
   // start in seconds of rt::now() (a double, so that a clock counting from
   // boot keeps its resolution) and whether one is running (0 or 1).
   double v_Sng_BlinkStart = 0;
-  int16_t v_Int_BlinkRunning = 0;
+  int16_t v_Int_BlinkActive = 0;
 
   // Size of the display picture in pixels, kept by the window's layouts.
   int16_t v_Int_ScreenWidth = 128;

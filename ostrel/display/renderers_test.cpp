@@ -422,6 +422,7 @@ TEST_F(Renderers, BlinkPhasesFollowTheTimeSinceTheCycleStarted) {
     double t = origin;
     rt::setClock([&] { return t; });
     Window w("Form3");
+    EXPECT_EQ(w.v_Int_BlinkActive, 0);
     for (const auto& poll : polls) {
       SCOPED_TRACE(poll.at);
       t = origin + poll.at;
@@ -443,6 +444,7 @@ TEST_F(Renderers, BlinkPhasesFollowTheTimeSinceTheCycleStarted) {
             break;
         }
       }
+      EXPECT_EQ(w.v_Int_BlinkActive, 1);  // a cycle runs from the first blinking poll on
     }
   }
 }

@@ -33,6 +33,13 @@ inline std::string g_strSerialNumber;
 inline int32_t g_lngHardwareSets = 0;
 inline bool g_bolBatchFunction = false;
 
+// Keeps the hardware sets a converter reported (sign-extended) and the batch
+// function they tell of (bit 0x2000).
+inline void s_StoreHardwareSets(int16_t sets) {
+  g_lngHardwareSets = sets;
+  g_bolBatchFunction = (g_lngHardwareSets & 0x2000) != 0;
+}
+
 // Full path of the settings key file: the program folder, "/" and its name.
 inline std::string f_Str_SettingsFilePath() {
   return rt::joinPath(rt::programFolder(), g_strSettingsFile);

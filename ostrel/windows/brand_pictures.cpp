@@ -75,4 +75,23 @@ void s_LoadKeypadPictures(ui::ImageList& list, KeypadList which) {
     list.add(f_Pic_ProgramPicture(prefix + lowerCase(key) + ".png"), key);
 }
 
+void s_ApplyBrandSkin(const BrandSkinControls& c, const std::string& brand) {
+  for (ui::CommandButton* b : c.keypad) b->setCaption("");
+  if (c.logos.count() == 0) {
+    s_LoadWindowLogos(c.logos);
+    s_LoadKeypadPictures(c.yellowKeypad, KeypadList::Yellow74x53);
+    s_LoadKeypadPictures(c.greyKeypad, KeypadList::Grey68x48);
+  }
+  const BrandSkin* skin = f_BrandSkin(brand);
+  if (!skin) return;
+  c.window.setBackColor(skin->colour);
+  c.path.setBackColor(skin->colour);
+  c.numRecord.setBackColor(skin->colour);
+  for (ui::CommandButton* b : c.keypad) b->setBackColor(skin->colour);
+  c.logo.setPicture(c.logos.picture(skin->logo));
+  const ui::ImageList& pictures =
+      skin->keypad == KeypadList::Yellow74x53 ? c.yellowKeypad : c.greyKeypad;
+  for (int i = 0; i < 6; ++i) c.keypad[i]->setPicture(pictures.picture(i + 1));
+}
+
 }  // namespace ostrel

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/ui/picture.h"
+#include "platform/ui/ui.h"
 
 namespace ostrel {
 
@@ -62,5 +62,23 @@ void s_LoadWindowLogos(ui::ImageList& list);
 // Adds the six keypad pictures of a list, in the order Up, Right, Enter, Down,
 // Left, Esc.
 void s_LoadKeypadPictures(ui::ImageList& list, KeypadList which);
+
+// What a converter window's brand skin paints, and the picture lists of its
+// design (filled by s_ApplyBrandSkin when empty).
+struct BrandSkinControls {
+  ui::Form& window;
+  ui::Label& path;
+  ui::Label& numRecord;
+  std::array<ui::CommandButton*, 6> keypad;  // Up, Right, Enter, Down, Left, Esc
+  ui::Image& logo;
+  ui::ImageList& logos;         // the small logos, picture k for row k
+  ui::ImageList& yellowKeypad;  // 74 x 53
+  ui::ImageList& greyKeypad;    // 68 x 48
+};
+
+// The keypad buttons lose their captions; then the row of the brand (exact
+// text) colours the window, the two labels and the keypad, and puts its logo
+// and keypad pictures in place. Any other label leaves the design as it is.
+void s_ApplyBrandSkin(const BrandSkinControls& controls, const std::string& brand);
 
 }  // namespace ostrel

@@ -33,4 +33,37 @@ KeyAction f_KeyPressAction(int keyAscii) {
   return {};
 }
 
+void s_ConverterKeyDown(const ConverterKeyTargets& t, int keyCode) {
+  const KeyAction action = f_KeyDownAction(keyCode);
+  switch (action.kind) {
+    case KeyAction::Keypad:
+      t.keyCode = action.code;
+      break;
+    case KeyAction::Close:
+      t.close();
+      break;
+    case KeyAction::Help:
+      t.help();
+      break;
+    case KeyAction::Function: {
+      const size_t n = static_cast<size_t>(action.code - 2);  // F2 is the first
+      if (n < t.downloads.size()) {
+        ui::CommandButton& b = *t.downloads[n];
+        if (b.visible() && b.enabled()) b.click();
+      } else if (n - t.downloads.size() < t.others.size()) {
+        ui::CommandButton& b = *t.others[n - t.downloads.size()];
+        if (b.visible()) b.click();
+      }
+      break;
+    }
+    case KeyAction::None:
+      break;
+  }
+}
+
+void s_ConverterKeyPress(int16_t& keyCode, int keyAscii) {
+  const KeyAction action = f_KeyPressAction(keyAscii);
+  if (action.kind == KeyAction::Keypad) keyCode = action.code;
+}
+
 }  // namespace ostrel

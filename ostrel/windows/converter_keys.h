@@ -5,6 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/ui/ui.h"
 
 namespace ostrel {
 
@@ -37,5 +41,21 @@ struct KeyAction {
 KeyAction f_KeyDownAction(int keyCode);
 // A typed character: Enter (13) and Esc (27).
 KeyAction f_KeyPressAction(int keyAscii);
+
+// What a converter window's keys work on.
+struct ConverterKeyTargets {
+  int16_t& keyCode;             // the pending keypad code
+  std::function<void()> close;  // End
+  std::function<void()> help;   // F1
+  // The function keys from F2 on: first the download buttons, which a key
+  // clicks while the button is shown and enabled, then the window's other
+  // buttons, which a key clicks while the button is shown. Keys past them
+  // do nothing.
+  std::vector<ui::CommandButton*> downloads, others;
+};
+
+// A converter window's key-down and typed-character handlers.
+void s_ConverterKeyDown(const ConverterKeyTargets& targets, int keyCode);
+void s_ConverterKeyPress(int16_t& keyCode, int keyAscii);
 
 }  // namespace ostrel

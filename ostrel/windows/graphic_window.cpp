@@ -1,11 +1,7 @@
 #include "ostrel/windows/graphic_window.h"
 
-#include <QEventLoop>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 #include <initializer_list>
 
 #include "ostrel/display/glyph_tables.h"
@@ -21,7 +17,7 @@
 #include "ostrel/state/text_tables.h"
 #include "ostrel/windows/brand_pictures.h"
 #include "ostrel/windows/converter_keys.h"
-#include "ostrel/windows/help_window.h"
+#include "ostrel/windows/converter_procedures.h"
 #include "ostrel/windows/startup_window.h"
 #include "ostrel/windows/window_layout.h"
 #include "platform/dialog/dialog_service.h"
@@ -34,15 +30,6 @@ namespace {
 
 Form2* currentForm2 = nullptr;
 
-constexpr ui::Colour kDesignGrey = 0xC0C0C0;
-constexpr const char* kShowHelp = "Show Help";
-// The text buttons' bold face: narrow enough for the longest captions.
-constexpr const char* kButtonFont = "DejaVu Sans Condensed";
-
-bool isOneOf(const std::string& model, std::initializer_list<const char*> models) {
-  return std::any_of(models.begin(), models.end(), [&](const char* m) { return model == m; });
-}
-
 // The models whose event logger the loop checks at every turn.
 bool checksEventLogger(const std::string& model) {
   return isOneOf(model, {"QX 741", "QX 742", "QX 743", "QX 512", "QX 513"});
@@ -51,46 +38,6 @@ bool checksEventLogger(const std::string& model) {
 // The models that may carry an external data-logger module.
 bool mayCarryModule(const std::string& model) {
   return isOneOf(model, {"QX 731", "QX 741", "QX 742", "QX 743", "ZQ 731"});
-}
-
-// Runs one step of the load or the loop: a communication failure ends only
-// that step, and the next goes on; any other error goes on to the load's trap.
-template <class F>
-void step(F&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    if (!rt::isCommError(e)) throw;
-  }
-}
-
-// A window size as the settings file keeps it: the decimal text of a single.
-std::string sizeText(double twips) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7g", static_cast<float>(twips));
-  return text;
-}
-
-// Shows the window's error box for a procedure, unloads the window and ends
-// the program.
-[[noreturn]] void failWith(Form2& window, const std::string& place, const rt::Error& e) {
-  dlg::msgBox(rt::errorBoxText(place, e, window.name()), dlg::Buttons::OK, dlg::Icon::Exclamation);
-  window.unload();
-  rt::endProgram();
-}
-
-// Runs a procedure under its own trap: any error but the ones that end the
-// program or belong to an event handler shows the procedure's error box and
-// ends the program.
-template <class F>
-void trapped(Form2& window, const std::string& place, F&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    failWith(window, place, e);
-  } catch (const std::exception& e) {
-    failWith(window, place, rt::Error(5, rt::programTitle(), e.what()));
-  }
 }
 
 }  // namespace
@@ -175,13 +122,21 @@ Form2::Form2(ui::Form* alphanumeric)
           "mnuSelectFieldSeparatorFileCSV", "Select the field separator for File CSV")),
       mnuHelp(addMenu("mnuHelp", "Help")),
       mnuShowHelp(mnuHelp.addItem("mnuShowHelp", "Show Help")),
-      alphanumeric_(alphanumeric) {
+      alphanumeric_(alphanumeric),
+      modes_(*this, v_Bol_ScreenOnly, {kNormalWidth, kNormalHeight},
+             {kScreenOnlyWidth, kScreenOnlyHeight}, kKeyForm2ScreenOnly, [this] { Form_Resize(); }),
+      controls_{*this,
+                PictureScreen,
+                imgLogo,
+                {&cmdUp, &cmdRight, &cmdEnter, &cmdDown, &cmdLeft, &cmdEsc},
+                cmdExit,
+                AnimationExit,
+                lblPath,
+                mnuExit,
+                mnuShowHelp,
+                mnuShowSizeNormal,
+                mnuShowOnlyScreen} {
   currentForm2 = this;
-  windowName = name();
-  DisplayTarget::unload = [this] { ui::Form::unload(); };
-  blit = [this](const std::array<uint8_t, kDisplayBytes>& picture, int width, int height) {
-    PictureScreen.stretchMonochrome({picture, 128, 64}, width, height);
-  };
 
   // The design: the display and the keypad on the left, the logger buttons
   // and the exit on the right, the status bar along the bottom.
@@ -189,9 +144,6 @@ Form2::Form2(ui::Form* alphanumeric)
   setHeight(kNormalHeight);
   setBackColor(kDesignGrey);
   PictureScreen.move(555, 735, 3870, 1950);
-  PictureScreen.setBackColor(ui::kBlack);
-  PictureScreen.setForeColor(0x00FF00);
-  PictureScreen.setBorder(false);  // the whole 256 x 128 image fits the design box
   imgLogo.move(525, 210, 1125, 375);
   const struct {
     ui::CommandButton& button;
@@ -232,55 +184,24 @@ Form2::Form2(ui::Form* alphanumeric)
   onKeyPress = [this](int keyAscii) { Form_KeyPress(keyAscii); };
   Timer1.onTimer = [this] { Timer1_Timer(); };
 
-  // Keypad, logger and exit buttons, menus.
-  const struct {
-    ui::CommandButton& button;
-    int16_t code;
-  } keys[] = {{cmdUp, kKeyUp},     {cmdRight, kKeyRight}, {cmdEnter, kKeyEnter},
-              {cmdDown, kKeyDown}, {cmdLeft, kKeyLeft},   {cmdEsc, kKeyEsc}};
-  for (const auto& k : keys) k.button.onClick = [this, code = k.code] { v_Int_KeyCode = code; };
+  // The logger buttons post their requests (the downloads' prompts and the
+  // show-file requests come with the downloads).
   cmdDownLoadDataLogger.onClick = [this] { v_Bol_DownloadDataLogger = true; };
   cmdDownLoadEventLogger.onClick = [this] { v_Bol_DownloadEventLogger = true; };
   cmdDownLoadMinMaxLogger.onClick = [this] { v_Bol_DownloadMinMaxLogger = true; };
   cmdCancelDLExt.onClick = [this] { cmdCancelDLExt_Click(); };
-  cmdExit.onClick = [this] { unload(); };
-  AnimationExit.onClick = [this] { unload(); };
-  AnimationExit.onDblClick = [this] { unload(); };
-  mnuExit.onClick = [this] { unload(); };
-  mnuShowHelp.onClick = [this] { s_RequestHelp(); };
-  mnuShowSizeNormal.onClick = [this] { s_ShowSizeNormal(); };
-  mnuShowOnlyScreen.onClick = [this] { s_ShowOnlyScreen(); };
-
-  // The pointer: the sizing arrow over the bare window and the display, the
-  // window's own pointer over the controls, which also give the keyboard
-  // focus back to the display picture so that the keys work the converter.
-  onMouseMove = [this](int, int, double, double) {
-    setMousePointer(ui::Pointer::SizeAll);
-    AnimationExit.setAutoPlay(false);
-    PictureScreen.setFocus();
-    lblPath.setVisible(false);
-  };
-  PictureScreen.onMouseMove = [this](int, int, double, double) {
-    setMousePointer(ui::Pointer::SizeAll);
-  };
-  AnimationExit.onMouseMove = [this](int, int, double, double) {
-    s_PointerOverButton();
-    AnimationExit.setAutoPlay(true);
-  };
-  imgLogo.onClick = [this] { PictureScreen.setFocus(); };
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &lblPath, &cmdUp, &cmdRight, &cmdEnter, &cmdDown, &cmdLeft, &cmdEsc,
-           &cmdDownLoadDataLogger, &cmdDownLoadEventLogger, &cmdDownLoadMinMaxLogger,
-           &cmdCancelDLExt})
-    c->onMouseMove = [this](int, int, double, double) { s_PointerOverButton(); };
+  s_WireConverterControls(
+      controls_, *this, [this] { s_RequestHelp(); }, modes_,
+      {&lblPath, &cmdUp, &cmdRight, &cmdEnter, &cmdDown, &cmdLeft, &cmdEsc, &cmdDownLoadDataLogger,
+       &cmdDownLoadEventLogger, &cmdDownLoadMinMaxLogger, &cmdCancelDLExt});
   cmdMostraFileDataLogger.onMouseMove = [this](int, int, double, double) {
-    s_ShowPathOf(v_Str_PathFileDataLogger, v_Str_NameFileDataLoggerTXT);
+    s_ShowPathHint(controls_, v_Str_PathFileDataLogger, v_Str_NameFileDataLoggerTXT);
   };
   cmdMostraFileEventLogger.onMouseMove = [this](int, int, double, double) {
-    s_ShowPathOf(v_Str_PathFileEventLogger, v_Str_NameFileEventLogger);
+    s_ShowPathHint(controls_, v_Str_PathFileEventLogger, v_Str_NameFileEventLogger);
   };
   cmdMostraFileMinMaxLogger.onMouseMove = [this](int, int, double, double) {
-    s_ShowPathOf(v_Str_PathFileMinMaxLogger, v_Str_NameFileMinMaxLogger);
+    s_ShowPathHint(controls_, v_Str_PathFileMinMaxLogger, v_Str_NameFileMinMaxLogger);
   };
 }
 
@@ -291,28 +212,19 @@ Form2::~Form2() {
 // ---- the load: set-up, identification, the loop ---------------------------------
 
 void Form2::Form_Load() {
-  try {
+  trapped(*this, "Sub Form_Load", [&] {
     s_SetUpWindow();
     for (;;) {
       s_Reidentify();
       if (!s_PollUntilLinkLost()) return;  // handed over
     }
-  } catch (const rt::Error& e) {
-    failWith(*this, "Sub Form_Load", e);
-  } catch (const std::exception& e) {
-    failWith(*this, "Sub Form_Load", rt::Error(5, rt::programTitle(), e.what()));
-  }
+  });
 }
 
 void Form2::s_SetUpWindow() {
   show();  // on screen while the start runs
   Timer1.setInterval(100);
-  // The pictures of the design.
-  if (imgGreen.picture().empty()) {
-    imgGreen.setPicture(f_Pic_ProgramPicture(kPictureGreenLight));
-    imgRed.setPicture(f_Pic_ProgramPicture(kPictureRedLight));
-    setMouseIcon(f_Pic_ProgramPicture(kPicturePointer), kPointerHotX, kPointerHotY);
-  }
+  s_LoadDesignPictures(controls_, imgGreen, imgRed);
   s_SetBrandTheme();
   setCaption("Ostrel Interface - " + g_strProgramVersion);
   setKeyPreview(true);
@@ -356,53 +268,38 @@ void Form2::s_SetUpWindow() {
 // that carry them.
 void Form2::s_ReadLoggerSettings() {
   const std::string settings = f_Str_SettingsFilePath();
-  auto read = [&](const char* key) { return f_Str_ReadDataFromFile(settings, key); };
-  auto tick = [&](const char* key, bool& member, ui::Menu& item) {
-    member = toBoolean(read(key));
-    item.setChecked(member);
-  };
-  v_Str_NameFileDataLoggerTXT = read(kDataLoggerKeys.nameTxt);
+  v_Str_NameFileDataLoggerTXT = f_Str_ReadDataFromFile(settings, kDataLoggerKeys.nameTxt);
   mnuChangeNAMEFileDataLoggerTXT.setCaption("Change NAME file Data Logger:  " +
                                             v_Str_NameFileDataLoggerTXT);
-  v_Str_NameFileDataLoggerCSV = read(kDataLoggerKeys.nameCsv);
+  v_Str_NameFileDataLoggerCSV = f_Str_ReadDataFromFile(settings, kDataLoggerKeys.nameCsv);
   mnuChangeNAMEFileDataLoggerCSV.setCaption("Change NAME file Data Logger:  " +
                                             v_Str_NameFileDataLoggerCSV);
-  tick(kDataLoggerKeys.askName, v_Bol_AskNameDataLogger,
-       mnuRequestChangeNAMEFileEveryDownloadDataLogger);
-  v_Str_PathFileDataLogger = read(kDataLoggerKeys.folder);
+  s_ReadCheckMark(kDataLoggerKeys.askName, v_Bol_AskNameDataLogger,
+                  mnuRequestChangeNAMEFileEveryDownloadDataLogger);
+  v_Str_PathFileDataLogger = f_Str_ReadDataFromFile(settings, kDataLoggerKeys.folder);
   mnuChangePATHFileDataLoggerTXTCSV.setCaption("Change PATH files Data Logger");
-  tick(kDataLoggerKeys.askFolder, v_Bol_AskPathDataLogger,
-       mnuRequestChangePATHFileEveryDownloadDataLogger);
-  tick(kDataLoggerKeys.wantTxt, v_Bol_MakeFileVersionTXT, mnuMakeFileVersionTXT);
-  tick(kDataLoggerKeys.wantCsv, v_Bol_MakeFileVersionCSV, mnuMakeFileVersionCSV);
-
-  // The event and min/max loggers write one file each.
-  auto oneFile = [&](const LoggerKeys& keys, const std::string& logger, std::string& name,
-                     bool& askName, std::string& folder, bool& askFolder, ui::Menu& nameItem,
-                     ui::Menu& askNameItem, ui::Menu& folderItem, ui::Menu& askFolderItem) {
-    name = read(keys.nameTxt);
-    nameItem.setCaption("Change NAME file " + logger + " Logger:  " + name);
-    tick(keys.askName, askName, askNameItem);
-    folder = read(keys.folder);
-    folderItem.setCaption("Change PATH file " + logger + " Logger:  " + name);
-    tick(keys.askFolder, askFolder, askFolderItem);
-  };
-  oneFile(kEventLoggerKeys, "Event", v_Str_NameFileEventLogger, v_Bol_AskNameEventLogger,
-          v_Str_PathFileEventLogger, v_Bol_AskPathEventLogger, mnuChangeNAMEFileEventLogger,
-          mnuRequestChangeNAMEFileEveryDownloadEventLogger, mnuChangePATHFileEventLogger,
-          mnuRequestChangePATHFileEveryDownloadEventLogger);
-  oneFile(kMinMaxLoggerKeys, "MinMax", v_Str_NameFileMinMaxLogger, v_Bol_AskNameMinMaxLogger,
-          v_Str_PathFileMinMaxLogger, v_Bol_AskPathMinMaxLogger, mnuChangeNAMEFileMinMaxLogger,
-          mnuRequestChangeNAMEFileEveryDownloadMinMaxLogger, mnuChangePATHFileMinMaxLogger,
-          mnuRequestChangePATHFileEveryDownloadMinMaxLogger);
+  s_ReadCheckMark(kDataLoggerKeys.askFolder, v_Bol_AskPathDataLogger,
+                  mnuRequestChangePATHFileEveryDownloadDataLogger);
+  s_ReadCheckMark(kDataLoggerKeys.wantTxt, v_Bol_MakeFileVersionTXT, mnuMakeFileVersionTXT);
+  s_ReadCheckMark(kDataLoggerKeys.wantCsv, v_Bol_MakeFileVersionCSV, mnuMakeFileVersionCSV);
+  s_ReadOneFileLoggerSettings(
+      kEventLoggerKeys, "Event",
+      {v_Str_NameFileEventLogger, v_Bol_AskNameEventLogger, v_Str_PathFileEventLogger,
+       v_Bol_AskPathEventLogger, mnuChangeNAMEFileEventLogger,
+       mnuRequestChangeNAMEFileEveryDownloadEventLogger, mnuChangePATHFileEventLogger,
+       mnuRequestChangePATHFileEveryDownloadEventLogger});
+  s_ReadOneFileLoggerSettings(
+      kMinMaxLoggerKeys, "MinMax",
+      {v_Str_NameFileMinMaxLogger, v_Bol_AskNameMinMaxLogger, v_Str_PathFileMinMaxLogger,
+       v_Bol_AskPathMinMaxLogger, mnuChangeNAMEFileMinMaxLogger,
+       mnuRequestChangeNAMEFileEveryDownloadMinMaxLogger, mnuChangePATHFileMinMaxLogger,
+       mnuRequestChangePATHFileEveryDownloadMinMaxLogger});
 }
 
 // Model and version of the converter that answers; a read that fails keeps
 // the value before it.
 void Form2::s_ReadIdentity() {
-  step([&] { g_strModel = rt::trim(f_Str_Model(MSComm1).substr(0, 6)); });
-  step([&] { g_strVersion = f_Str_Version(MSComm1).substr(6, 10); });
-  step([&] { g_sngVersion = f_Sng_Version(MSComm1); });
+  s_ReadConverterIdentity(MSComm1);
 }
 
 // After the start and after every reconnection: what follows from the
@@ -421,7 +318,7 @@ void Form2::s_Reidentify() {
   const float width = toSingle(f_Str_ReadDataFromFile(settings, kKeyForm2Width));
   setHeight(height);
   setWidth(width);
-  if (laidOutScreenOnly_ != v_Bol_ScreenOnly) Form_Resize();  // the size kept, the mode not
+  modes_.followMode();  // the size kept, the mode not
 
   sCheckDataLogger();
   s_SetupControlsByModel();
@@ -460,26 +357,9 @@ bool Form2::s_PollUntilLinkLost() {
 // The port is released while the window is minimized (or maximized) and
 // while the help window is open; the page is drawn whole afterwards.
 void Form2::s_Pause() {
-  v_Bol_Connected = f_Bol_ClosePort(MSComm1);
-  if (v_Str_ShowRequest == kShowHelp) {
-    v_Str_ShowRequest.clear();
-    Form4 help;
-    help.show(ui::ShowMode::Modal);
-    activate();  // the focus back to this window, not to another program
-  }
-  rt::doEvents();
-  while (windowState() != ui::WindowState::Normal) {
-    // Sleeps in the event queue until the window's state changes (or a
-    // second passes): a minimized window costs no processor time.
-    rt::waitForEvents(1.0, [this](QEventLoop& loop) {
-      if (QWindow* w = widget()->windowHandle())
-        QObject::connect(w, &QWindow::windowStateChanged, &loop, &QEventLoop::quit);
-    });
-  }
-  v_Bol_Connected = f_Bol_ReopenPort(MSComm1);
+  s_ServePause(controls_, MSComm1, v_Bol_Connected, v_Str_ShowRequest);
   forgetPage();
   v_Bol_PauseRequest = false;
-  PictureScreen.setFocus();
   rt::doEvents();
 }
 
@@ -489,10 +369,6 @@ void Form2::s_Pause() {
 bool Form2::s_Reconnect() {
   s_Statusbar("Try connection", "", "", "");
   PictureScreen.cls();
-  g_bolSearchPorts1 = g_bolSearchPorts2 = false;
-  g_intFrameAddr1 = 0;
-  g_intFrameAddr2 = 0xAA;
-  g_lngProbeAttempts = 1;
   mnuSettings.setVisible(false);
   s_HideLoggerButtons();
   cmdCancelDLExt.setVisible(false);
@@ -503,10 +379,7 @@ bool Form2::s_Reconnect() {
   v_Bol_SizeChanged = false;
   g_bytDisplay.fill(0);
   forgetPage();
-  do {
-    rt::waitForEvents(kReconnectRest);  // the window stays live, the close box works
-    v_Bol_Connected = f_Bol_OpenConnection(MSComm1);
-  } while (!v_Bol_Connected);
+  s_ReconnectSavedPort(MSComm1, v_Bol_Connected);
 
   s_ReadIdentity();
   if (f_WindowByModel(g_strModel) == ConverterWindow::Alphanumeric && alphanumeric_) {
@@ -520,14 +393,8 @@ bool Form2::s_Reconnect() {
 }
 
 void Form2::Form_Unload() {
-  v_Bol_Connected = f_Bol_ClosePort(MSComm1);
-  if (v_Bol_SizeChanged) {
-    const std::string settings = f_Str_SettingsFilePath();
-    s_ModifyDataOnFile("Update", settings, kKeyForm2Height, sizeText(height()));
-    s_ModifyDataOnFile("Update", settings, kKeyForm2Width, sizeText(width()));
-    v_Bol_SizeChanged = false;
-  }
-  if (visible()) rt::endProgram();
+  s_UnloadConverterWindow(*this, MSComm1, v_Bol_Connected, v_Bol_SizeChanged, kKeyForm2Height,
+                          kKeyForm2Width);
 }
 
 // ---- the loop's procedures -------------------------------------------------------
@@ -602,22 +469,15 @@ void Form2::s_RefreshCancelDLExt() {
 // ---- look, captions and controls by model ------------------------------------------
 
 void Form2::s_SetBrandTheme() {
-  ui::CommandButton* keypad[] = {&cmdUp, &cmdRight, &cmdEnter, &cmdDown, &cmdLeft, &cmdEsc};
-  for (ui::CommandButton* b : keypad) b->setCaption("");
-  if (ImageList1.count() == 0) {  // the lists of the design
-    s_LoadWindowLogos(ImageList1);
-    s_LoadKeypadPictures(ImageList2, KeypadList::Yellow74x53);
-    s_LoadKeypadPictures(ImageList3, KeypadList::Grey68x48);
-  }
-  const BrandSkin* skin = f_BrandSkin(g_strBrand);
-  if (!skin) return;
-  setBackColor(skin->colour);
-  lblPath.setBackColor(skin->colour);
-  lblNumRecord.setBackColor(skin->colour);
-  for (ui::CommandButton* b : keypad) b->setBackColor(skin->colour);
-  imgLogo.setPicture(ImageList1.picture(skin->logo));
-  const ui::ImageList& pictures = skin->keypad == KeypadList::Yellow74x53 ? ImageList2 : ImageList3;
-  for (int i = 0; i < 6; ++i) keypad[i]->setPicture(pictures.picture(i + 1));
+  s_ApplyBrandSkin({*this,
+                    lblPath,
+                    lblNumRecord,
+                    {&cmdUp, &cmdRight, &cmdEnter, &cmdDown, &cmdLeft, &cmdEsc},
+                    imgLogo,
+                    ImageList1,
+                    ImageList2,
+                    ImageList3},
+                   g_strBrand);
 }
 
 void Form2::s_SetButtonCaptions() {
@@ -692,21 +552,10 @@ void Form2::s_HideLoggerButtons() {
 // ---- size modes and layouts ----------------------------------------------------------
 
 void Form2::s_ShowSizeNormal() {
-  if (windowState() == ui::WindowState::Maximized) setWindowState(ui::WindowState::Normal);
-  v_Bol_ScreenOnly = false;
-  setHeight(kNormalHeight);
-  setWidth(kNormalWidth);
-  if (laidOutScreenOnly_) Form_Resize();  // already at that size: no resize came
-  s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), kKeyForm2ScreenOnly, "False");
+  modes_.show(false);
 }
-
 void Form2::s_ShowOnlyScreen() {
-  if (windowState() == ui::WindowState::Maximized) setWindowState(ui::WindowState::Normal);
-  v_Bol_ScreenOnly = true;
-  setHeight(kScreenOnlyHeight);
-  setWidth(kScreenOnlyWidth);
-  if (!laidOutScreenOnly_) Form_Resize();
-  s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), kKeyForm2ScreenOnly, "True");
+  modes_.show(true);
 }
 
 void Form2::s_LayoutAllControls() {
@@ -716,66 +565,50 @@ void Form2::s_LayoutScreenOnly() {
   s_LayoutScreenOnlyAt(width(), height());
 }
 void Form2::s_LayoutAllControlsAt(double width, double height) {
-  s_LayOut(false, width, height);
+  modes_.layOut(false, width, height, [this](const LayoutScale& s) { s_PlaceControls(false, s); });
 }
 void Form2::s_LayoutScreenOnlyAt(double width, double height) {
-  s_LayOut(true, width, height);
+  modes_.layOut(true, width, height, [this](const LayoutScale& s) { s_PlaceControls(true, s); });
 }
 
-void Form2::s_LayOut(bool screenOnly, double width, double height) {
+// The design at the scale of the window's size: the display picture alone
+// in screen-only mode, every control in the normal mode (the two labels
+// moved only); the logo over the display. The QX 857's display is narrower
+// and half as high.
+void Form2::s_PlaceControls(bool screenOnly, const LayoutScale& s) {
   const bool qx857 = g_strModel == "QX 857";
   const double screenWidth = qx857 ? 3600 : 3870, screenHeight = qx857 ? 975 : 1950;
-  try {
-    if (screenOnly) {
-      const LayoutScale s(width, height, kScreenOnlyWidth, kScreenOnlyHeight);
-      const int16_t imageHeight = s.imageHeight(), imageWidth = s.imageWidth();
-      v_Int_ScreenHeight = imageHeight;
-      v_Int_ScreenWidth = imageWidth;
-      s.place(PictureScreen, {555, 735, screenWidth, screenHeight});
-      s_PlaceLogoOver(imgLogo, PictureScreen);
-    } else {
-      const LayoutScale s(width, height, kNormalWidth, kNormalHeight);
-      const int16_t imageHeight = s.imageHeight(), imageWidth = s.imageWidth();
-      v_Int_ScreenHeight = imageHeight;
-      v_Int_ScreenWidth = imageWidth;
-      const std::pair<ui::Control*, DesignBox> boxes[] = {
-          {&PictureScreen, {555, 735, screenWidth, screenHeight}},
-          {&cmdUp, {525, 2835, 1170, 855}},
-          {&cmdRight, {1890, 2835, 1170, 855}},
-          {&cmdEnter, {3255, 2835, 1170, 855}},
-          {&cmdDown, {525, 3885, 1170, 855}},
-          {&cmdLeft, {1890, 3885, 1170, 855}},
-          {&cmdEsc, {3255, 3885, 1170, 855}},
-          {&cmdDownLoadDataLogger, {5040, 735, 2220, 540}},
-          {&cmdMostraFileDataLogger, {7245, 735, 2220, 540}},
-          {&cmdDownLoadEventLogger, {5040, 1365, 2220, 540}},
-          {&cmdMostraFileEventLogger, {7245, 1365, 2220, 540}},
-          {&cmdDownLoadMinMaxLogger, {5040, 1995, 2220, 540}},
-          {&cmdMostraFileMinMaxLogger, {7245, 1995, 2220, 540}},
-          {&cmdCancelDLExt, {5040, 3570, 4425, 540}},
-          {&cmdExit, {7245, 4410, 2220, 750}},
-          {&AnimationExit, {8820, 4515, 540, 540}},
-          {&ProgressBarNumRec, {5040, 4200, 4425, 120}},
-      };
-      for (const auto& [control, box] : boxes) s.place(*control, box);
-      s_PlaceLogoOver(imgLogo, PictureScreen);
-      Line1.setPoints(s.x(4725), s.y(525), s.x(4725), s.y(4935));
-      s.moveTo(lblPath, 105, 5280);
-      s.moveTo(lblNumRecord, 5040, 4305);
-    }
-    laidOutScreenOnly_ = screenOnly;
-  } catch (const rt::Error&) {
-    // A size the window cannot take: back to the normal mode at its
-    // reference size (the stored mode stays as it is).
-    v_Bol_ScreenOnly = false;
-    if (fallingBack_ || windowState() != ui::WindowState::Normal) return;
-    fallingBack_ = true;
-    const double widthBefore = this->width(), heightBefore = this->height();
-    setHeight(kNormalHeight);
-    setWidth(kNormalWidth);
-    if (this->width() == widthBefore && this->height() == heightBefore) Form_Resize();
-    fallingBack_ = false;
+  const int16_t imageHeight = s.imageHeight(), imageWidth = s.imageWidth();
+  v_Int_ScreenHeight = imageHeight;
+  v_Int_ScreenWidth = imageWidth;
+  if (screenOnly) {
+    s.place(PictureScreen, {555, 735, screenWidth, screenHeight});
+  } else {
+    const std::pair<ui::Control*, DesignBox> boxes[] = {
+        {&PictureScreen, {555, 735, screenWidth, screenHeight}},
+        {&cmdUp, {525, 2835, 1170, 855}},
+        {&cmdRight, {1890, 2835, 1170, 855}},
+        {&cmdEnter, {3255, 2835, 1170, 855}},
+        {&cmdDown, {525, 3885, 1170, 855}},
+        {&cmdLeft, {1890, 3885, 1170, 855}},
+        {&cmdEsc, {3255, 3885, 1170, 855}},
+        {&cmdDownLoadDataLogger, {5040, 735, 2220, 540}},
+        {&cmdMostraFileDataLogger, {7245, 735, 2220, 540}},
+        {&cmdDownLoadEventLogger, {5040, 1365, 2220, 540}},
+        {&cmdMostraFileEventLogger, {7245, 1365, 2220, 540}},
+        {&cmdDownLoadMinMaxLogger, {5040, 1995, 2220, 540}},
+        {&cmdMostraFileMinMaxLogger, {7245, 1995, 2220, 540}},
+        {&cmdCancelDLExt, {5040, 3570, 4425, 540}},
+        {&cmdExit, {7245, 4410, 2220, 750}},
+        {&AnimationExit, {8820, 4515, 540, 540}},
+        {&ProgressBarNumRec, {5040, 4200, 4425, 120}},
+    };
+    for (const auto& [control, box] : boxes) s.place(*control, box);
+    Line1.setPoints(s.x(4725), s.y(525), s.x(4725), s.y(4935));
+    s.moveTo(lblPath, 105, 5280);
+    s.moveTo(lblNumRecord, 5040, 4305);
   }
+  s_PlaceLogoOver(imgLogo, PictureScreen);
 }
 
 // ---- event handlers ------------------------------------------------------------------
@@ -819,42 +652,20 @@ void Form2::Timer1_Timer() {
   });
 }
 
+// F2 to F4 work their download buttons while shown and enabled; F5 to F8
+// the show-file and switch buttons while shown.
 void Form2::Form_KeyDown(int keyCode, int) {
-  const KeyAction action = f_KeyDownAction(keyCode);
-  switch (action.kind) {
-    case KeyAction::Keypad:
-      v_Int_KeyCode = action.code;
-      break;
-    case KeyAction::Close:
-      unload();
-      break;
-    case KeyAction::Help:
-      s_RequestHelp();
-      break;
-    case KeyAction::Function: {
-      // F2 to F4 work their download buttons while shown and enabled; F5 to
-      // F8 their show-file and switch buttons while shown.
-      ui::CommandButton* downloads[] = {&cmdDownLoadDataLogger, &cmdDownLoadEventLogger,
-                                        &cmdDownLoadMinMaxLogger};
-      ui::CommandButton* others[] = {&cmdMostraFileDataLogger, &cmdMostraFileEventLogger,
-                                     &cmdMostraFileMinMaxLogger, &cmdCancelDLExt};
-      if (action.code >= 2 && action.code <= 4) {
-        ui::CommandButton& b = *downloads[action.code - 2];
-        if (b.visible() && b.enabled()) b.click();
-      } else if (action.code >= 5 && action.code <= 8) {
-        ui::CommandButton& b = *others[action.code - 5];
-        if (b.visible()) b.click();
-      }
-      break;
-    }
-    case KeyAction::None:
-      break;
-  }
+  s_ConverterKeyDown({v_Int_KeyCode,
+                      [this] { unload(); },
+                      [this] { s_RequestHelp(); },
+                      {&cmdDownLoadDataLogger, &cmdDownLoadEventLogger, &cmdDownLoadMinMaxLogger},
+                      {&cmdMostraFileDataLogger, &cmdMostraFileEventLogger,
+                       &cmdMostraFileMinMaxLogger, &cmdCancelDLExt}},
+                     keyCode);
 }
 
 void Form2::Form_KeyPress(int keyAscii) {
-  const KeyAction action = f_KeyPressAction(keyAscii);
-  if (action.kind == KeyAction::Keypad) v_Int_KeyCode = action.code;
+  s_ConverterKeyPress(v_Int_KeyCode, keyAscii);
 }
 
 void Form2::s_RequestHelp() {
@@ -885,19 +696,6 @@ void Form2::cmdCancelDLExt_Click() {
     if (events)
       for (ui::CommandButton* b : eventButtons) b->setVisible(true);
   }
-}
-
-void Form2::s_PointerOverButton() {
-  setMousePointer(ui::Pointer::Custom);
-  PictureScreen.setFocus();
-}
-
-// A show-file button under the pointer names its file: the folder and the
-// name, nothing while no folder was chosen.
-void Form2::s_ShowPathOf(const std::string& folder, const std::string& file) {
-  s_PointerOverButton();
-  lblPath.setCaption(folder == "Null Path" ? "" : folder + file);
-  lblPath.setVisible(true);
 }
 
 }  // namespace ostrel

@@ -31,8 +31,10 @@
 #include <string>
 
 #include "ostrel/display/renderers.h"
+#include "ostrel/windows/converter_procedures.h"
 #include "ostrel/windows/foreground_watch.h"
 #include "ostrel/windows/status_bar.h"
+#include "ostrel/windows/window_layout.h"
 #include "platform/serial/serial_control.h"
 #include "platform/ui/ui.h"
 
@@ -53,10 +55,6 @@ class Form2 : public ui::Form, public DisplayTarget {
   // Reference outer sizes (twips) of the two size modes.
   static constexpr double kNormalWidth = 9900, kNormalHeight = 6600;
   static constexpr double kScreenOnlyWidth = 5160, kScreenOnlyHeight = 3780;
-  // How long the reconnection rests before each try of the saved port, so
-  // that a port that is gone (a pulled USB adapter fails at once) does not
-  // make the loop spin; short against the time a silent converter takes.
-  static constexpr double kReconnectRest = 0.2;
 
   // ---- controls
   ui::PictureBox PictureScreen;  // the converter's display
@@ -182,16 +180,14 @@ class Form2 : public ui::Form, public DisplayTarget {
   bool s_PollUntilLinkLost();
   bool s_Reconnect();
   void s_Pause();
-  void s_LayOut(bool screenOnly, double width, double height);
+  void s_PlaceControls(bool screenOnly, const LayoutScale& scale);
   void s_RequestHelp();
-  void s_PointerOverButton();
-  void s_ShowPathOf(const std::string& folder, const std::string& file);
   StatusBarControls statusBar() { return {StatusBar1, imgGreen, imgRed}; }
 
   ui::Form* alphanumeric_;
   ForegroundWatch foreground_;
-  bool laidOutScreenOnly_ = false;  // the mode the controls were last laid out for
-  bool fallingBack_ = false;
+  SizeModes modes_;
+  ConverterControls controls_;
 };
 
 }  // namespace ostrel

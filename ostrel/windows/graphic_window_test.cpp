@@ -14,74 +14,29 @@
 #include <optional>
 
 #include "ostrel/display/glyph_tables.h"
-#include "ostrel/link/link_test_support.h"
 #include "ostrel/state/model_rules.h"
 #include "ostrel/state/program_state.h"
 #include "ostrel/state/settings_store.h"
 #include "ostrel/state/test_folder.h"
 #include "ostrel/state/text_tables.h"
-#include "ostrel/windows/window_test_support.h"
+#include "ostrel/windows/converter_window_fixture.h"
 #include "platform/dialog/dialog_service.h"
 #include "simulator/module.h"
-#include "simulator/sim_fixture.h"
 
 namespace ostrel {
 namespace {
 
-class GraphicWindow : public LinkFixture {
+class GraphicWindow : public ConverterWindowFixture {
  protected:
-  void SetUp() override {
-    SimFixture::SetUp();
-    rt::setProgramTitle("Ostrel");
-    copyResourcesTo(folder());
-    g_strBrand = "KESTRA";
-    s_LoadLanguage(0);
-  }
-  void TearDown() override {
-    g_strBrand = "KESTRA";
-    s_LoadLanguage(0);
-    SimFixture::TearDown();
-  }
-
-  // The converter as the start-up window leaves it: found on COM7 at
-  // 38400 bit/s, identified, its port closed. A module handler answers the
-  // presence check, fitted or not.
+  // The converter as the start-up window leaves it; a module handler
+  // answers the presence check, fitted or not.
   sim::Simulator& start(const sim::Scenario& s, bool module = false, sim::ModuleData data = {}) {
-    sim::Simulator& sim = startConverter(s);
+    sim::Simulator& sim = ConverterWindowFixture::start(s);
     module_.emplace(sim::installModule(sim, data));
     sim.update([module](sim::Scenario& sc) { sc.moduleFitted = module; });
-    g_lngCommPort = kCom;
-    g_lngBaudRate = 38400;
-    s_SetLinkDefaults();
-    g_strModel = s.model;
-    g_sngVersion = s.fwMajor + s.fwMinor / 100.0f;
-    g_intSendRetries = g_sngVersion < 3.0f ? 10 : 3;
-    s_SetFrameAddrByModel(g_intFrameAddr2);
     return sim;
   }
 
-  // Runs the program from the graphic-display window; a window still open
-  // after the time limit is closed.
-  int run(Form2& form, int limitMs = 20000) {
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-      ADD_FAILURE() << "time limit";
-      form.widget()->close();
-    });
-    guard.start(limitMs);
-    return ui::run(form);
-  }
-
-  // The keypad codes the display requests carried, in order.
-  std::vector<int> keysSent() {
-    std::vector<int> keys;
-    for (const auto& r : converter().requests())
-      if (rt::byteAt(r.frame, 3) == 4 && rt::byteAt(r.frame, 5) != 0)
-        keys.push_back(static_cast<int>(rt::byteAt(r.frame, 5)));
-    return keys;
-  }
-  int polls() { return converter().count(4); }
   // Display requests to the converter (not to the module).
   int pollsOfConverter() {
     int n = 0;
@@ -116,24 +71,12 @@ class GraphicWindow : public LinkFixture {
   }
   rt::Bytes pageShown() { return sim::displayPage(converter().scenario()); }
 
-  // The converter goes silent once the window is connected (after
-  // `atConnected`); while the window tries to reconnect `whileTrying` runs,
-  // then the converter comes back, changed.
   void silentThenBack(Script& script, Form2& form, std::function<void()> atConnected,
                       std::function<void()> whileTrying,
                       std::function<void(sim::Scenario&)> change) {
-    script
-        .when([&form] { return connected(form); },
-              [this, atConnected] {
-                atConnected();
-                converter().addFault({sim::FaultKind::NoReply, -1, 1000000});
-              })
-        .when([&form] { return panel(form, 1) == "Trying connection..."; }, whileTrying)
-        .pause(0.5)
-        .then([this, change] {
-          converter().update(change);
-          converter().clearFaults();
-        });
+    ConverterWindowFixture::silentThenBack(
+        script, form, [&form] { return connected(form); }, std::move(atConnected),
+        std::move(whileTrying), std::move(change));
   }
 
   StandIn<Form2> alphanumeric{"Form3"};
@@ -210,25 +153,11 @@ TEST_F(GraphicWindow, MirrorsThePageAndSendsEachKeyOnce) {
   }
   // The menu moved: the picture follows.
   script.then([&] { EXPECT_EQ(pixelsOff(form, pageShown()), 0); });
-  // F1: the port is released while the help window is open; the loop goes
-  // on once it is closed.
-  script.then([&] { typeKey(form, Qt::Key_F1); })
-      .when([&] { return ui::activeForm() && ui::activeForm()->name() == "Form4"; },
-            [&] {
-              EXPECT_FALSE(form.MSComm1.portOpen());
-              converter().clearLog();
-            })
-      .pause(0.3)
-      .then([&] {
-        EXPECT_EQ(polls(), 0);
-        typeKey(*ui::activeForm(), Qt::Key_Escape, "\x1b");
-      })
-      .when([&] { return polls() >= 2; },
-            [&] {
-              EXPECT_TRUE(form.MSComm1.portOpen());
-              EXPECT_FALSE(form.v_Bol_PauseRequest);
-              typeKey(form, Qt::Key_End);
-            });
+  helpPausesTheLink(script, form, form.MSComm1);
+  script.then([&] {
+    EXPECT_FALSE(form.v_Bol_PauseRequest);
+    typeKey(form, Qt::Key_End);
+  });
   EXPECT_EQ(run(form), 0);
   EXPECT_TRUE(script.finished());
   EXPECT_FALSE(form.loaded());
@@ -407,12 +336,14 @@ TEST_F(GraphicWindow, SwitchesToTheModuleAndFallsBackToTheConverter) {
               EXPECT_EQ(g_intFrameAddr1, 0);
               static_cast<QPushButton*>(form.cmdCancelDLExt.widget())->click();
             })
-      .when([&] { return panel(form, 4) == "DLX300"; },
+      // The module's download is enabled by the first turn that begins with
+      // the module addressed: the one after the switch when the click came
+      // during a display poll.
+      .when([&] { return panel(form, 4) == "DLX300" && form.cmdDownLoadDataLogger.enabled(); },
             [&] {
               EXPECT_EQ(form.cmdCancelDLExt.caption(), "View Converter");
               EXPECT_EQ(panel(form, 5), "Ver. 3.02");
               EXPECT_FALSE(form.cmdDownLoadEventLogger.visible());
-              EXPECT_TRUE(form.cmdDownLoadDataLogger.enabled());
               form.cmdDownLoadDataLogger.click();  // pending while the loop goes back
               converter().clearLog();
               converter().update([](sim::Scenario& sc) { sc.moduleFitted = false; });
@@ -527,48 +458,10 @@ TEST_F(GraphicWindow, ScreenshotsOfBothSizeModesForTwoBrands) {
   sim::Scenario s;
   s.model = "QX 742";
   start(s);
-  const std::string settings = (folder() / "Ostrel_Settings.txt").string();
-  for (const char* brand : {"KESTRA", "MARDELL"}) {
-    SCOPED_TRACE(brand);
-    g_strBrand = brand;
-    Form2 form(&alphanumeric);
-    const std::string name =
-        std::string("graphic_window_") + (brand[0] == 'K' ? "kestra" : "mardell");
-    int blitsAtSwitch = 0, blits = 0;
-    const auto blit = form.blit;
-    form.blit = [&](const auto& picture, int w, int h) {
-      ++blits;
-      blit(picture, w, h);
-    };
-    Script script;
-    script
-        .when([&] { return connected(form); },
-              [&] {
-                screenshot(form, name + ".png");
-                blitsAtSwitch = blits;
-                form.mnuShowOnlyScreen.click();
-              })
-        .when([&] { return blits > blitsAtSwitch; },
-              [&] {
-                EXPECT_TRUE(form.v_Bol_ScreenOnly);
-                EXPECT_DOUBLE_EQ(form.width(), 5160);
-                EXPECT_FALSE(form.cmdUp.visible());
-                EXPECT_FALSE(form.mnuSettings.visible());
-                EXPECT_TRUE(form.mnuOstrel.visible());
-                EXPECT_EQ(pixelsOff(form, pageShown()), 0);
-                screenshot(form, name + "_screen_only.png");
-                typeKey(form, Qt::Key_End);
-              });
-    EXPECT_EQ(run(form), 0);
-    EXPECT_TRUE(script.finished());
-    const std::string file = testing::readFile(settings);
-    EXPECT_NE(file.find("[Key] Form2 Screen Only Status\r\nTrue\r\n"), std::string::npos);
-    EXPECT_NE(file.find("[Key] Form2 Height\r\n3780\r\n[Key] Form2 Width\r\n5160\r\n"),
-              std::string::npos);
-    s_ModifyDataOnFile("Update", settings, kKeyForm2ScreenOnly, "False");
-    s_ModifyDataOnFile("Update", settings, kKeyForm2Height, "6600");
-    s_ModifyDataOnFile("Update", settings, kKeyForm2Width, "9900");
-  }
+  screenshotsOfBothModes<Form2>(
+      "graphic_window", &alphanumeric, [](Form2& form) { return connected(form); },
+      [this](Form2& form) { EXPECT_EQ(pixelsOff(form, pageShown()), 0); }, kKeyForm2ScreenOnly,
+      kKeyForm2Height, kKeyForm2Width);
 }
 
 }  // namespace

@@ -153,8 +153,7 @@ void Form1::s_StartSequence() {
   }
 
   g_strModel = rt::trim(f_Str_Model(MSComm1).substr(0, 6));
-  g_lngHardwareSets = f_Int_HardwareSets(MSComm1);  // sign-extended
-  g_bolBatchFunction = (g_lngHardwareSets & 0x2000) != 0;
+  s_StoreHardwareSets(f_Int_HardwareSets(MSComm1));
   g_sngVersion = f_Sng_Version(MSComm1);
   g_intSendRetries = g_sngVersion < 3.0f ? 10 : 3;
   s_SetFrameAddrByModel(g_intFrameAddr2);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/ui/ui.h"
 
@@ -42,6 +43,56 @@ class LayoutScale {
  private:
   static int16_t pixels(double value);
   double sx_, sy_;
+};
+
+// The two size modes of a converter window, normal and the display alone,
+// each with its reference outer size. The window keeps its mode in its own
+// member (`screenOnly`) and lays itself out in its resize handler through
+// layOut; a size set to the one the window has raises no resize, so the
+// switches and the window's start call `resize` themselves when the mode
+// the controls were laid out for is not the mode wanted.
+class SizeModes {
+ public:
+  struct Size {
+    double width, height;
+  };
+  SizeModes(ui::Form& window, bool& screenOnly, Size normal, Size screenOnlySize,
+            const char* modeKey, std::function<void()> resize)
+      : window_(window),
+        screenOnly_(screenOnly),
+        normal_(normal),
+        screenOnlySize_(screenOnlySize),
+        modeKey_(modeKey),
+        resize_(std::move(resize)) {}
+
+  // The menu's switches: a maximized window back to its normal state, the
+  // mode, its reference size (laid out by the resize that raises), the mode
+  // stored under the window's key. The size before is not kept.
+  void show(bool screenOnly);
+
+  // Lays the window out for a mode at an outer size: `place` sets the
+  // controls and the display image's size by the scale against the mode's
+  // reference size. When a step fails (rt::Error, such as an image size out
+  // of range) the window falls back to the normal mode at its reference
+  // size; the stored mode is not rewritten.
+  void layOut(bool screenOnly, double width, double height,
+              const std::function<void(const LayoutScale&)>& place);
+
+  // The mode the controls were last laid out for.
+  bool laidOutScreenOnly() const { return laidOutScreenOnly_; }
+  // Lays out again when the mode the window holds is not the one laid out.
+  void followMode() {
+    if (laidOutScreenOnly_ != screenOnly_) resize_();
+  }
+
+ private:
+  ui::Form& window_;
+  bool& screenOnly_;
+  Size normal_, screenOnlySize_;
+  const char* modeKey_;
+  std::function<void()> resize_;
+  bool laidOutScreenOnly_ = false;
+  bool fallingBack_ = false;
 };
 
 // The logo sits on the display picture: its left edge on the picture's, its

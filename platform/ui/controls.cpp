@@ -9,7 +9,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
+#include <optional>
 
 #include "platform/ui/cp1252.h"
 #include "platform/ui/detail.h"
@@ -230,6 +233,25 @@ class ButtonWidget : public QPushButton {
     else
       QPushButton::keyReleaseEvent(e);
   }
+  // A caption wider than the button breaks between its words onto more
+  // lines, centred, as the original push buttons showed long captions.
+  void paintEvent(QPaintEvent* e) override {
+    const QString label = text();
+    const QRect area = rect().adjusted(3, 2, -3, -2);
+    if (label.isEmpty() || !icon().isNull() ||
+        fontMetrics().horizontalAdvance(label) <= area.width()) {
+      QPushButton::paintEvent(e);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::ButtonText));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, label);
+  }
 };
 }  // namespace
 
@@ -430,7 +452,18 @@ class PictureWidget : public QFrame {
     setLineWidth(2);
     setFocusPolicy(Qt::StrongFocus);
   }
+  // What the last stretch drew, while the canvas still shows it: the bits,
+  // the target size and the two colours.
+  struct Drawn {
+    QByteArray bits;
+    int sourceWidth = 0, sourceHeight = 0, width = 0, height = 0;
+    QRgb set = 0, clear = 0;
+    bool operator==(const Drawn&) const = default;
+  };
+  std::optional<Drawn> drawn;
+
   void clear() {
+    drawn.reset();
     canvas = QImage(contentsRect().size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     canvas.fill(back);
     if (!picture.isNull()) QPainter(&canvas).drawImage(0, 0, picture);
@@ -479,11 +512,21 @@ void PictureBox::cls() {
   static_cast<PictureWidget*>(widget())->clear();
 }
 void PictureBox::stretchMonochrome(const MonochromeBits& bits, int destWidth, int destHeight) {
-  QImage image = ui::stretchMonochrome(bits, destWidth, destHeight, backColor(), foreColor());
   auto* w = static_cast<PictureWidget*>(widget());
   // The box may have grown since its last paint: draw on a canvas of its
   // present size, or the new area would stay back colour.
-  QPainter(&w->fitted()).drawImage(0, 0, image);
+  QImage& canvas = w->fitted();
+  // The picture the canvas shows already (a display that did not change) is
+  // not drawn again.
+  PictureWidget::Drawn request{
+      QByteArray(reinterpret_cast<const char*>(bits.bytes.data()),
+                 static_cast<qsizetype>(bits.bytes.size())),
+      bits.width, bits.height, destWidth, destHeight, toQColor(backColor()).rgb(),
+      toQColor(foreColor()).rgb()};
+  if (w->drawn == request) return;
+  QImage image = ui::stretchMonochrome(bits, destWidth, destHeight, backColor(), foreColor());
+  QPainter(&canvas).drawImage(0, 0, image);
+  w->drawn = std::move(request);
   w->update();
 }
 QImage PictureBox::snapshot() const {

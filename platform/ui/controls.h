@@ -190,7 +190,9 @@ class PictureBox : public Control {
   void cls();
   // Stretches a one-bit picture to destWidth x destHeight pixels at the
   // top-left corner. Set bits take the box's back colour and clear bits its
-  // fore colour, as a one-bit bitmap copied into a colour surface does.
+  // fore colour, as a one-bit bitmap copied into a colour surface does. The
+  // picture that the box shows already, drawn last at that size and in
+  // those colours and not cleared since, is not drawn again.
   void stretchMonochrome(const MonochromeBits& bits, int destWidth, int destHeight);
   // What the box shows now (its inner area), for tests and screenshots.
   QImage snapshot() const;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
+#include <tuple>
 
 #include "platform/runtime/runtime.h"
 #include "platform/ui/detail.h"
@@ -334,6 +336,14 @@ TEST(UiPicture, MonochromeStretchMapsEveryTargetPixelToItsSourcePixel) {
   EXPECT_EQ(shown.pixel(280, 140), qRgb(0, 0, 0));  // outside the picture: back colour
   screen.cls();
   EXPECT_EQ(screen.snapshot().pixel(10, 20), qRgb(0, 0, 0));
+  // The picture shown already is not drawn again; after a clear, or in
+  // other colours, it is.
+  screen.stretchMonochrome(picture, 256, 128);
+  EXPECT_EQ(screen.snapshot().pixel(10, 20), qRgb(0, 255, 0));
+  screen.setForeColor(0x0000FF);
+  screen.stretchMonochrome(picture, 256, 128);
+  EXPECT_EQ(screen.snapshot().pixel(10, 20), qRgb(255, 0, 0));
+  screen.setForeColor(0x00FF00);
 
   // A box enlarged since its last paint takes the whole blit at once.
   screen.move(0, 0, 400 * 15, 200 * 15);
@@ -508,4 +518,41 @@ TEST(UiForm, SavesAPictureOfTheForm) {
   ASSERT_TRUE(ui::saveFormPng(form, path));
   QImage png(QString::fromStdString(path));
   EXPECT_EQ(png.size(), form.widget()->size());
+}
+
+// A caption wider than its button breaks between words onto a second line
+// instead of running past the button's edges; a short one keeps one line.
+TEST(UiControls, LongButtonCaptionsBreakOntoMoreLines) {
+  ui::Form form("Form3");
+  ui::CommandButton shortOne(form, "cmdExit", "Exit");
+  ui::CommandButton longOne(form, "cmdMostraFileRAM", "View File Data_Logger_QX784_Ram.txt");
+  for (ui::CommandButton* b : {&shortOne, &longOne}) {
+    b->move(0, 0, 2220, 540);
+    b->setFont("DejaVu Sans Condensed", 8.25, true);
+  }
+  form.show();
+  // The rows and the columns that hold the caption's dark pixels.
+  auto ink = [](ui::CommandButton& b) {
+    const QImage image = b.widget()->grab().toImage();
+    int rows = 0, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      bool inked = false;
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 60) {
+          inked = true;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      rows += inked;
+    }
+    return std::tuple{rows, left, right, image.width()};
+  };
+  const auto [shortRows, shortLeft, shortRight, width] = ink(shortOne);
+  const auto [longRows, longLeft, longRight, longWidth] = ink(longOne);
+  ASSERT_GT(shortRows, 0);
+  EXPECT_GT(longRows, shortRows * 3 / 2);  // two lines
+  EXPECT_GT(longLeft, 2);
+  EXPECT_LT(longRight, longWidth - 3);
+  EXPECT_GT(shortLeft, width / 3);  // one centred word
+  EXPECT_LT(shortRight, width * 2 / 3);
 }

@@ -1,0 +1,184 @@
+// The converter windows' end-to-end tests: a program folder with the
+// shipped resources, the simulated converter on a pseudo-terminal found as
+// the start-up window leaves it, the program run by its driver with a time
+// limit, and what the converter's request log tells.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ostrel/link/link_test_support.h"
+#include "ostrel/state/model_rules.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/settings_store.h"
+#include "ostrel/state/text_tables.h"
+#include "ostrel/windows/window_test_support.h"
+#include "platform/testing/files.h"
+#include "simulator/sim_fixture.h"
+
+namespace ostrel {
+
+class ConverterWindowFixture : public LinkFixture {
+ protected:
+  void SetUp() override {
+    SimFixture::SetUp();
+    rt::setProgramTitle("Ostrel");
+    copyResourcesTo(folder());
+    g_strBrand = "KESTRA";
+    s_LoadLanguage(0);
+  }
+  void TearDown() override {
+    g_strBrand = "KESTRA";
+    s_LoadLanguage(0);
+    SimFixture::TearDown();
+  }
+
+  // The converter as the start-up window leaves it: found on COM7 at
+  // 38400 bit/s, identified, its port closed.
+  sim::Simulator& start(const sim::Scenario& s) {
+    sim::Simulator& sim = startConverter(s);
+    g_lngCommPort = kCom;
+    g_lngBaudRate = 38400;
+    s_SetLinkDefaults();
+    g_strModel = s.model;
+    g_sngVersion = s.fwMajor + s.fwMinor / 100.0f;
+    s_StoreHardwareSets(static_cast<int16_t>(s.hardwareSets));
+    g_intSendRetries = g_sngVersion < 3.0f ? 10 : 3;
+    s_SetFrameAddrByModel(g_intFrameAddr2);
+    return sim;
+  }
+
+  // Runs the program from the window; a window still open after the time
+  // limit is closed.
+  static int run(ui::Form& form, int limitMs = 20000) {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      ADD_FAILURE() << "time limit";
+      form.widget()->close();
+    });
+    guard.start(limitMs);
+    return ui::run(form);
+  }
+
+  // The keypad codes the display requests carried, in order.
+  std::vector<int> keysSent() {
+    std::vector<int> keys;
+    for (const auto& r : converter().requests())
+      if (rt::byteAt(r.frame, 3) == 4 && rt::byteAt(r.frame, 5) != 0)
+        keys.push_back(static_cast<int>(rt::byteAt(r.frame, 5)));
+    return keys;
+  }
+  int polls() { return converter().count(4); }
+
+  // F1 shows the help window: the port is released while it is open and the
+  // display not polled; its Esc closes it and the loop goes on, the port
+  // open again. The script goes on after the first polls.
+  void helpPausesTheLink(Script& script, ui::Form& form, const SerialControl& port) {
+    script.then([&form] { typeKey(form, Qt::Key_F1); })
+        .when([] { return ui::activeForm() && ui::activeForm()->name() == "Form4"; },
+              [this, &port] {
+                EXPECT_FALSE(port.portOpen());
+                converter().clearLog();
+              })
+        .pause(0.3)
+        .then([this] {
+          EXPECT_EQ(polls(), 0);
+          typeKey(*ui::activeForm(), Qt::Key_Escape, "\x1b");
+        })
+        .when([this] { return polls() >= 2; }, [&port] { EXPECT_TRUE(port.portOpen()); });
+  }
+
+  // Counts the window's display blits from now on, in blits_.
+  void countBlits(DisplayTarget& window) {
+    const auto blit = window.blit;
+    window.blit = [this, blit](const auto& picture, int w, int h) {
+      ++blits_;
+      blit(picture, w, h);
+    };
+  }
+  int blits_ = 0;
+
+  // What a window looks like, in both modes for two brands: a picture of
+  // each once the window mirrors (`mirroring`) and once the menu's switch to
+  // the display alone has been drawn (`screenOnly` checks that layout); the
+  // mode is stored and the size saved at the close. The settings are put back.
+  template <class Window>
+  void screenshotsOfBothModes(const std::string& name, ui::Form* other,
+                              std::function<bool(Window&)> mirroring,
+                              std::function<void(Window&)> screenOnly, const char* modeKey,
+                              const char* heightKey, const char* widthKey) {
+    const std::string settings = f_Str_SettingsFilePath();
+    for (const char* brand : {"KESTRA", "MARDELL"}) {
+      SCOPED_TRACE(brand);
+      g_strBrand = brand;
+      blits_ = 0;
+      Window form(other);
+      countBlits(form);
+      const std::string file = name + (brand[0] == 'K' ? "_kestra" : "_mardell");
+      int blitsAtSwitch = 0;
+      Script script;
+      script
+          .when([&] { return mirroring(form); },
+                [&] {
+                  screenshot(form, file + ".png");
+                  blitsAtSwitch = blits_;
+                  form.mnuShowOnlyScreen.click();
+                })
+          .when([&] { return blits_ > blitsAtSwitch; },
+                [&] {
+                  EXPECT_TRUE(form.v_Bol_ScreenOnly);
+                  EXPECT_DOUBLE_EQ(form.width(), Window::kScreenOnlyWidth);
+                  EXPECT_DOUBLE_EQ(form.height(), Window::kScreenOnlyHeight);
+                  EXPECT_FALSE(form.cmdUp.visible());
+                  EXPECT_FALSE(form.mnuSettings.visible());
+                  EXPECT_TRUE(form.mnuOstrel.visible());
+                  screenOnly(form);
+                  screenshot(form, file + "_screen_only.png");
+                  typeKey(form, Qt::Key_End);
+                });
+      EXPECT_EQ(run(form), 0);
+      EXPECT_TRUE(script.finished());
+      const std::string stored = qxtest::readFile(settings);
+      auto value = [](const char* key, const std::string& text) {
+        return std::string(key) + "\r\n" + text + "\r\n";
+      };
+      EXPECT_NE(stored.find(value(modeKey, "True")), std::string::npos);
+      EXPECT_NE(stored.find(value(heightKey, std::to_string(int(Window::kScreenOnlyHeight))) +
+                            value(widthKey, std::to_string(int(Window::kScreenOnlyWidth)))),
+                std::string::npos);
+      s_ModifyDataOnFile("Update", settings, modeKey, "False");
+      s_ModifyDataOnFile("Update", settings, heightKey, "6600");
+      s_ModifyDataOnFile("Update", settings, widthKey, "9900");
+    }
+  }
+
+  // The converter goes silent once `connected` holds (after `atConnected`);
+  // while the window tries to reconnect `whileTrying` runs, then the
+  // converter comes back, changed.
+  template <class Window>
+  void silentThenBack(Script& script, Window& form, std::function<bool()> connected,
+                      std::function<void()> atConnected, std::function<void()> whileTrying,
+                      std::function<void(sim::Scenario&)> change) {
+    script
+        .when(std::move(connected),
+              [this, atConnected] {
+                atConnected();
+                converter().addFault({sim::FaultKind::NoReply, -1, 1000000});
+              })
+        .when([&form] { return form.StatusBar1.panel(1).text() == g_strLabels[32]; },
+              std::move(whileTrying))
+        .pause(0.5)
+        .then([this, change] {
+          converter().update(change);
+          converter().clearFaults();
+        });
+  }
+};
+
+}  // namespace ostrel
