@@ -68,6 +68,21 @@ void endAtTopLevel(const std::string& caller, const std::string& procedure, cons
   rt::endProgram();
 }
 
+void s_ReportInWindow(const std::string& caller, const std::string& procedure, const rt::Error& e) {
+  v_Str_LastError = f_Str_ErrorReport(Layout::Window, caller, procedure, e);
+  dlg::msgBox(v_Str_LastError, dlg::Buttons::OK, dlg::Icon::Critical, f_Str_WindowTitle());
+  try {
+    s_PrintErrorString(caller, v_Str_LastError);
+  } catch (const rt::Error&) {
+    // The log's own box has been shown.
+  }
+}
+
+void endInWindow(const std::string& caller, const std::string& procedure, const rt::Error& e) {
+  if (!isAlreadyReported(e)) s_ReportInWindow(caller, procedure, e);
+  rt::endProgram();
+}
+
 void identificationFailed(const std::string& caller, const std::string& procedure,
                           const rt::Error& e) {
   if (isAlreadyReported(e)) rt::endProgram();

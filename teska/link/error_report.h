@@ -83,6 +83,14 @@ inline bool isAlreadyReported(const rt::Error& e) {
 // program ends.
 [[noreturn]] void endAtTopLevel(const std::string& caller, const std::string& procedure,
                                 const rt::Error& e);
+// The main window's private procedures and the wait box's load: the report
+// in the window layout under the window title text, kept in
+// v_Str_LastError, shown and logged (a log that cannot be written has shown
+// its own box, and the report goes on as made).
+void s_ReportInWindow(const std::string& caller, const std::string& procedure, const rt::Error& e);
+// The same, then the program ends; base + 513 ends it without a box.
+[[noreturn]] void endInWindow(const std::string& caller, const std::string& procedure,
+                              const rt::Error& e);
 // Identification: base + 513 ends the program without a box; any other
 // failure is reported in the window layout and goes on as base + 513.
 [[noreturn]] void identificationFailed(const std::string& caller, const std::string& procedure,
