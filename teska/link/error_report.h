@@ -113,7 +113,13 @@ void s_PrintErrorString(const std::string& caller, const std::string& text);
 // The date and time of the entries: the user's short date format, two
 // blanks, the time as hours, minutes and seconds (24 hours).
 std::string f_Str_LogTimeStamp(const QDateTime& when);
-// Tests: the clock the entries are dated by (nullptr: the real one).
+// The date in the user's short date format; the time as hours, minutes and
+// seconds (24 hours).
+std::string f_Str_ShortDate(const QDate& date);
+std::string f_Str_TimeText(const QTime& time);
+// The moment the log entries and the reports are dated by.
+QDateTime f_Dtm_Now();
+// Tests: the clock the entries and reports are dated by (nullptr: the real one).
 void setLogClockForTest(std::function<QDateTime()> clock);
 
 // ---- PC name -----------------------------------------------------------------
