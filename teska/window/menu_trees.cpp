@@ -36,6 +36,23 @@ bool shown(const MenuRecord& record, uint32_t hardwareSets, int numMenuRec) {
 
 }  // namespace
 
+DisplayFunction f_EditorDisplay(EditorContext& ctx, const EditorTable& table) {
+  return [&ctx, &table](const DisplayRequest& request) {
+    ctx.v_Str_EditMode = kModeDisplayOnly;
+    ctx.v_Str_MsgText.clear();
+    ctx.v_Str_ValueText.clear();
+    ctx.v_Int_FieldWidth = 0;
+    ctx.v_Int_DispColumn = request.dispColumn;
+    if (request.msgFlags) ctx.v_Int_MsgFlags = *request.msgFlags;
+    ItemDisplay shown;
+    shown.text =
+        f_Str_ListFunctions(ctx, ctx.mdd().menu.at(static_cast<size_t>(request.record)), table);
+    shown.msgText = ctx.v_Str_MsgText;
+    shown.valueText = ctx.v_Str_ValueText;
+    return shown;
+  };
+}
+
 std::optional<int16_t> f_Int_LanguageOf(int16_t dispMode, int16_t mask) {
   for (int bit = 1; bit <= 16384; bit *= 2)
     if (mask & bit) return static_cast<int16_t>(static_cast<int16_t>(dispMode & mask) / bit);

@@ -27,6 +27,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/ui/ui.h"
 #include "teska/link/identification.h"
+#include "teska/model/editor_dispatch.h"
 #include "teska/model/mdd_model.h"
 
 namespace teska {
@@ -61,6 +62,13 @@ struct ItemDisplay {
   rt::Bytes valueText;
 };
 using DisplayFunction = std::function<ItemDisplay(const DisplayRequest&)>;
+
+// The display calls through the editors: in the mode "DISPLAYONLY", with the
+// context's message and value texts and field width cleared and its display
+// column and message flags set as asked, the dispatcher calls the editor of
+// the context's menu record (keywords looked up in `table`, which must
+// outlive the function).
+DisplayFunction f_EditorDisplay(EditorContext& ctx, const EditorTable& table = f_EditorTable());
 
 // What the build keeps of one item for the edit panel.
 struct NodeEntry {

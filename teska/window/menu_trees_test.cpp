@@ -299,6 +299,55 @@ TEST_F(TreesTest, RebuildFollowsTheHardwareSets) {
   EXPECT_EQ(trees().report()[1].size(), 1u);
 }
 
+// What the stand-in editor saw in the context at its last call.
+struct Seen {
+  std::string mode;
+  int16_t dispColumn = 0;
+  uint16_t msgFlags = 0;
+  bool textsClear = false;
+};
+Seen seen;
+
+std::string standInEditor(EditorContext& ctx, const std::string&, int16_t, uint16_t, uint16_t) {
+  seen = {ctx.v_Str_EditMode, ctx.v_Int_DispColumn, ctx.v_Int_MsgFlags,
+          ctx.v_Str_MsgText.empty() && ctx.v_Str_ValueText.empty() && ctx.v_Int_FieldWidth == 0};
+  ctx.v_Str_MsgText = "m";
+  ctx.v_Str_ValueText = "7";
+  ctx.v_Int_FieldWidth = 1;
+  return "7";
+}
+
+TEST_F(TreesTest, DisplayCallsGoThroughTheEditorsOfTheContext) {
+  EditorTable table = f_EditorTable();
+  table[0].editor = &standInEditor;  // "input"
+  EditorContext ctx;
+  ctx.model = model.get();
+  ctx.workMem = &image;
+  ctx.identity = &identity;
+  ctx.v_Str_EditMode = "EDIT";
+  ctx.v_Int_MsgFlags = 0x55;
+
+  add(0, "Name").MsgFlags = 0x40;
+  // A keyword without an editor right after: the texts the previous editor
+  // left do not count for it, so a special item gets no node.
+  MenuRecord& special = add(0, "Zero", kEveryOption, -1);
+  special.FuncName = "set_zero";
+  MenuTrees mt(frame, f_EditorDisplay(ctx, table), *model, image, identity);
+  mt.build(0);
+  EXPECT_EQ(seen.mode, "DISPLAYONLY");
+  EXPECT_EQ(seen.dispColumn, 5);   // "Name="
+  EXPECT_EQ(seen.msgFlags, 0x55);  // kept outside the firmware-3.50 layout
+  EXPECT_TRUE(seen.textsClear);
+  EXPECT_EQ(mt.tree(0)->nodeText(f_Str_ItemKey(0)), "Name=7");
+  EXPECT_EQ(mt.node(0).msgText, "m");
+  EXPECT_FALSE(mt.node(1).editable);
+  EXPECT_EQ(mt.report()[0][2], "Zero=             ");
+
+  identity.Version = "3.50";
+  mt.build(0);
+  EXPECT_EQ(seen.msgFlags, 0x40);
+}
+
 TEST_F(TreesTest, NodeEventsNameTheirGroup) {
   add(0);
   add(1);
