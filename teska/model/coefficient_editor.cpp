@@ -31,7 +31,7 @@ int16_t f_Int_CoefDecimals(double v) {
 
 std::string f_Str_SetCoefs(EditorContext& ctx, const std::string& caller, int16_t par1,
                            uint16_t par2, uint16_t par3) {
-  try {
+  return trapErrors(caller, "Function f_Str_SetCoefs", [&]() -> std::string {
     int16_t& index = ctx.state<CoefState>().index;
     if (ctx.modeIs(kModeCheckText)) {
       if (ctx.v_Str_UpDownKey == "Up1") index = static_cast<int16_t>((index + 1) % kCoefCount);
@@ -55,7 +55,8 @@ std::string f_Str_SetCoefs(EditorContext& ctx, const std::string& caller, int16_
     const std::string digit = std::to_string(index);
     if (ctx.modeIs(kModeDisplayOnly))
       return digit +
-             blanks(18 - (1 + ctx.v_Int_DispColumn + static_cast<int>(ctx.v_Str_ValueText.size()))) +
+             blanks(18 -
+                    (1 + ctx.v_Int_DispColumn + static_cast<int>(ctx.v_Str_ValueText.size()))) +
              ctx.v_Str_ValueText;
     if (ctx.modeIs(kModeEdit)) {
       EditPanel& panel = ctx.editPanel();
@@ -72,9 +73,7 @@ std::string f_Str_SetCoefs(EditorContext& ctx, const std::string& caller, int16_
       return ctx.v_Str_ValueText;
     }
     return {};
-  } catch (const rt::Error& e) {
-    s_EditorFailed(caller, "Function f_Str_SetCoefs", e);
-  }
+  });
 }
 
 }  // namespace teska

@@ -39,10 +39,11 @@ struct UnitEditorKind {
   void (*layout)(EditorContext&, const std::string&);
 };
 
-constexpr UnitEditorKind kEnergyEditor{"Function f_Str_SetNrgUnit", "ep_unit", 8, 0xC7, 3, 0x38, 0, 5,
-                                 false, s_ShowEditEnergyTotUnitDec};
-constexpr UnitEditorKind kTotalizerEditor{"Function f_Str_SetTotUnits", "vol_m_unit", 4, 0xC3, 2, 0x3C,
-                                    1, 0, true, s_ShowEditTotUnitDec};
+constexpr UnitEditorKind kEnergyEditor{
+    "Function f_Str_SetNrgUnit", "ep_unit", 8, 0xC7, 3, 0x38, 0, 5, false,
+    s_ShowEditEnergyTotUnitDec};
+constexpr UnitEditorKind kTotalizerEditor{
+    "Function f_Str_SetTotUnits", "vol_m_unit", 4, 0xC3, 2, 0x3C, 1, 0, true, s_ShowEditTotUnitDec};
 
 // The list position of a resolution, 0 for anything that is none.
 int resolutionCode(int k) {
@@ -50,14 +51,15 @@ int resolutionCode(int k) {
 }
 
 std::string unitEditor(const UnitEditorKind& kind, EditorContext& ctx, const std::string& caller) {
-  try {
+  return trapErrors(caller, kind.place, [&]() -> std::string {
     int byte = ctx.v_Int_UnitByte;
     if (ctx.modeIs(kModeCheckText)) {
       const int i = ctx.v_Int_UnitIndex;
       const int m = ctx.v_Int_UnitMaxIndex;
       const std::string& key = ctx.v_Str_UpDownKey;
       if (key == "Up1") byte = i < m ? byte + kind.step : byte & kind.keepMask;
-      if (key == "Down1") byte = i > 0 ? byte - kind.step : (m * kind.step) | (byte & kind.keepMask);
+      if (key == "Down1")
+        byte = i > 0 ? byte - kind.step : (m * kind.step) | (byte & kind.keepMask);
       if (kind.tables && key == "Up2") byte = (byte + 64) & 0xC3;
       if (kind.tables && key == "Down2") byte = (byte - 64) & 0xC3;
       byte &= 0xFF;
@@ -88,11 +90,10 @@ std::string unitEditor(const UnitEditorKind& kind, EditorContext& ctx, const std
     ctx.v_Str_MsgText = ctx.v_Str_UnitLabel;
     const std::string resText = kResolutions[static_cast<size_t>(r)];
     ctx.v_Str_ValueText = resText;
-    ctx.v_Str_UnitLine =
-        ctx.v_Str_MsgText +
-        blanks(18 - static_cast<int>(ctx.v_Str_MsgText.size() + resText.size()) -
-               ctx.v_Int_DispColumn) +
-        resText;
+    ctx.v_Str_UnitLine = ctx.v_Str_MsgText +
+                         blanks(18 - static_cast<int>(ctx.v_Str_MsgText.size() + resText.size()) -
+                                ctx.v_Int_DispColumn) +
+                         resText;
 
     if (ctx.modeIs(kModeDisplayOnly)) return ctx.v_Str_UnitLine;
     if (ctx.modeIs(kModeEdit)) {
@@ -120,9 +121,7 @@ std::string unitEditor(const UnitEditorKind& kind, EditorContext& ctx, const std
       return kResolutions[static_cast<size_t>(k)];
     }
     return {};
-  } catch (const rt::Error& e) {
-    s_EditorFailed(caller, kind.place, e);
-  }
+  });
 }
 
 }  // namespace

@@ -73,9 +73,10 @@ void showR1(const EditorContext& ctx) {
 }
 
 void showR2(const EditorContext& ctx) {
-  s_ShowExclamation(ctx, {"ATTENTION !", "", "The position of the decimal point for the function I.Ss",
-                          "must be the same of the function I.Fs that is the master respect I.Ss",
-                          "", "Value not inserted."});
+  s_ShowExclamation(ctx,
+                    {"ATTENTION !", "", "The position of the decimal point for the function I.Ss",
+                     "must be the same of the function I.Fs that is the master respect I.Ss", "",
+                     "Value not inserted."});
 }
 
 // What the check of a typed value makes of the text box.
@@ -162,7 +163,7 @@ bool takeTyped(EditorContext& ctx, int w, int maxCode, int clampAbove, int maste
 
 std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16_t par1, uint16_t,
                             uint16_t) {
-  try {
+  return trapErrors(caller, "Function f_Str_SetIScale", [&]() -> std::string {
     IScaleState& st = ctx.state<IScaleState>();
     int16_t& u = st.v_Int_AuxUnitIndex;
     if (ctx.modeIs(kModeCheckText)) {
@@ -183,8 +184,9 @@ std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16
       st.v_Int_AuxDecCode = static_cast<int16_t>(um & 3);
       st.v_Str_AuxCustomUnit = f_Str_ImageBytes(ctx, msgAddr, 3);
       st.pending = {};
-      const std::string unit =
-          u == kCustomUnit ? st.v_Str_AuxCustomUnit : std::string(v_Str_AuxUnit[static_cast<size_t>(u)]);
+      const std::string unit = u == kCustomUnit
+                                   ? st.v_Str_AuxCustomUnit
+                                   : std::string(v_Str_AuxUnit[static_cast<size_t>(u)]);
       const std::string valueText =
           f_Str_FormatString(caller, shownValue(f_Sng_ImageFloat(ctx, par1)), 7,
                              static_cast<int16_t>(st.v_Int_AuxDecCode + 1), 1, "0");
@@ -205,15 +207,16 @@ std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16
     if (ctx.modeIs(kModeCheckText)) {
       EditPanel& panel = ctx.editPanel();
       if (u != kCustomUnit) {
-        panel.setText(PanelControl::LabelUnitSx, std::string(v_Str_AuxUnit[static_cast<size_t>(u)]));
+        panel.setText(PanelControl::LabelUnitSx,
+                      std::string(v_Str_AuxUnit[static_cast<size_t>(u)]));
       } else {
         panel.setText(PanelControl::LabelUnitSx, st.v_Str_AuxCustomUnit);
-        const std::string answer = f_Str_FilterUnit(
-            f_Str_AskUnit(ctx,
-                          {"Insert the custom measure unit: ", "", "max 3 capital chars", "",
-                           f_Str_BoxTitle()},
-                          {}),
-            false);
+        const std::string answer =
+            f_Str_FilterUnit(f_Str_AskUnit(ctx,
+                                           {"Insert the custom measure unit: ", "",
+                                            "max 3 capital chars", "", f_Str_BoxTitle()},
+                                           {}),
+                             false);
         if (answer.empty()) return {};
         st.v_Str_AuxUnitInput = answer;
         st.v_Str_AuxCustomUnit = answer;
@@ -240,14 +243,12 @@ std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16
       st.pending = {};
     }
     return {};
-  } catch (const rt::Error& e) {
-    s_EditorFailed(caller, "Function f_Str_SetIScale", e);
-  }
+  });
 }
 
 std::string f_Str_SetAInScale(EditorContext& ctx, const std::string& caller, int16_t par1,
                               uint16_t par2, uint16_t par3) {
-  try {
+  return trapErrors(caller, "Function f_Str_SetAInScale", [&]() -> std::string {
     AInScaleState& st = ctx.state<AInScaleState>();
     // Channel 2 for any Par3 but 0, as the unit text is chosen.
     const int channel = par3 == 0 ? 0 : 1;
@@ -258,7 +259,8 @@ std::string f_Str_SetAInScale(EditorContext& ctx, const std::string& caller, int
       if (par2 <= 1) {
         const int refAddr =
             f_Int_EditorVarAddr(ctx, caller, par2 == 0 ? "ain_start" : "ain_end") + 4 * channel;
-        st.v_Int_AinDecimals = f_Int_AutoDecimals(caller, std::fabs(f_Sng_ImageFloat(ctx, refAddr)));
+        st.v_Int_AinDecimals =
+            f_Int_AutoDecimals(caller, std::fabs(f_Sng_ImageFloat(ctx, refAddr)));
       }
       st.pending = {};
       const std::string valueText =
@@ -297,8 +299,8 @@ std::string f_Str_SetAInScale(EditorContext& ctx, const std::string& caller, int
     int master = -2;
     if (par2 == 0)
       master = f_Int_AutoDecimals(
-          caller,
-          std::fabs(f_Sng_ImageFloat(ctx, f_Int_EditorVarAddr(ctx, caller, "ain_end") + 4 * channel)));
+          caller, std::fabs(f_Sng_ImageFloat(
+                      ctx, f_Int_EditorVarAddr(ctx, caller, "ain_end") + 4 * channel)));
     if (!takeTyped(ctx, 7, 4, 4, master, st.v_Int_AinDecimals, st.v_Str_AinValueText, st.pending))
       return {};
 
@@ -308,9 +310,7 @@ std::string f_Str_SetAInScale(EditorContext& ctx, const std::string& caller, int
       st.pending = {};
     }
     return {};
-  } catch (const rt::Error& e) {
-    s_EditorFailed(caller, "Function f_Str_SetAInScale", e);
-  }
+  });
 }
 
 }  // namespace teska

@@ -38,7 +38,7 @@ std::string label(const std::string& sign, int index) {
 
 std::string f_Str_SetKls(EditorContext& ctx, const std::string& caller, int16_t par1, uint16_t,
                          uint16_t par3, bool) {
-  try {
+  return trapErrors(caller, "Function f_Str_SetKls", [&]() -> std::string {
     KlsState& st = ctx.state<KlsState>();
     int16_t& index = st.v_Int_KlsIndex;
     if (ctx.modeIs(kModeCheckText)) {
@@ -100,15 +100,14 @@ std::string f_Str_SetKls(EditorContext& ctx, const std::string& caller, int16_t 
       }
       for (int k = 0; k < kKlsCount; ++k)
         if (st.typed[static_cast<size_t>(k)])
-          s_SetImageFloat(ctx, par1 + 4 * k,
-                          static_cast<float>(f_Dbl_TextValue(st.v_Str_KlsText[static_cast<size_t>(k)])));
+          s_SetImageFloat(
+              ctx, par1 + 4 * k,
+              static_cast<float>(f_Dbl_TextValue(st.v_Str_KlsText[static_cast<size_t>(k)])));
       st.typed.fill(false);
       index = 0;
     }
     return {};
-  } catch (const rt::Error& e) {
-    s_EditorFailed(caller, "Function f_Str_SetKls", e);
-  }
+  });
 }
 
 }  // namespace teska

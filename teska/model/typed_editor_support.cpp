@@ -11,8 +11,8 @@ namespace {
 
 // Raises error 9 unless count bytes from address lie inside the image.
 void checkSpan(const EditorContext& ctx, int address, int count) {
-  if (address < 0 || count < 0 || static_cast<size_t>(address) + static_cast<size_t>(count) >
-                                      ctx.image().size())
+  if (address < 0 || count < 0 ||
+      static_cast<size_t>(address) + static_cast<size_t>(count) > ctx.image().size())
     raiseRuntimeError(kErrSubscript);
 }
 
@@ -60,9 +60,8 @@ std::string leftChars(const std::string& text, size_t count) {
 }
 
 void s_ShowExclamation(const EditorContext& ctx, const std::vector<std::string>& lines) {
-  ctx.dialogs().message(
-      dlg::MessageRequest{joinLines(lines), dlg::Buttons::OK, dlg::Icon::Exclamation,
-                          f_Str_BoxTitle()});
+  ctx.dialogs().message(dlg::MessageRequest{joinLines(lines), dlg::Buttons::OK,
+                                            dlg::Icon::Exclamation, f_Str_BoxTitle()});
 }
 
 std::string f_Str_AskUnit(const EditorContext& ctx, const std::vector<std::string>& lines,
@@ -75,15 +74,11 @@ std::string f_Str_FilterUnit(const std::string& answer, bool lowerCase) {
   if (unit.empty()) return unit;
   unit.resize(3, ' ');
   for (char& c : unit) {
-    const bool keep = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      (lowerCase && c >= 'a' && c <= 'z');
+    const bool keep =
+        (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (lowerCase && c >= 'a' && c <= 'z');
     if (!keep) c = ' ';
   }
   return unit;
-}
-
-void s_EditorFailed(const std::string& caller, const std::string& place, const rt::Error& e) {
-  passOn(caller, e, f_Str_ErrorReport(Layout::Procedure, caller, place, e));
 }
 
 }  // namespace teska

@@ -49,9 +49,4 @@ std::string f_Str_AskUnit(const EditorContext& ctx, const std::vector<std::strin
 // character but "A"-"Z", "0"-"9" (and "a"-"z" with lowerCase) made a blank.
 std::string f_Str_FilterUnit(const std::string& answer, bool lowerCase);
 
-// The catch block of a typed editor: reports a failure under place and goes
-// on as base + 513.
-[[noreturn]] void s_EditorFailed(const std::string& caller, const std::string& place,
-                                 const rt::Error& e);
-
 }  // namespace teska

@@ -62,7 +62,7 @@ std::string basisLabel(const std::string& symbol) {
 
 std::string f_Str_SetValuta(EditorContext& ctx, const std::string& caller, int16_t par1,
                             uint16_t par2, uint16_t) {
-  try {
+  return trapErrors(caller, "Function f_Str_SetValuta", [&]() -> std::string {
     PriceState& st = ctx.state<PriceState>();
     int16_t& c = st.v_Int_CurrencyIndex;
     if (ctx.modeIs(kModeCheckText)) {
@@ -82,8 +82,7 @@ std::string f_Str_SetValuta(EditorContext& ctx, const std::string& caller, int16
       const int uvMode = f_Int_EditorVarAddr(ctx, caller, "uv_mode");
       c = static_cast<int16_t>((f_Int_ImageByte(ctx, uvMode) & 0x1C) / 4);
       symbol = basisSymbol(ctx, caller);
-      st.v_Str_CustomCurrency =
-          f_Str_ImageBytes(ctx, f_Int_EditorVarAddr(ctx, caller, "uvmsg"), 3);
+      st.v_Str_CustomCurrency = f_Str_ImageBytes(ctx, f_Int_EditorVarAddr(ctx, caller, "uvmsg"), 3);
       const double price = st.v_Sng_UnitPrice;
       st.v_Str_PriceText = f_Str_FormatString(
           caller, price, 7, static_cast<int16_t>(f_Int_AutoDecimals(caller, price) + 1), 0, "0");
@@ -145,9 +144,7 @@ std::string f_Str_SetValuta(EditorContext& ctx, const std::string& caller, int16
       s_SetImageByte(ctx, uvMode, (f_Int_ImageByte(ctx, uvMode) & 0xE3) | (c * 4));
     }
     return {};
-  } catch (const rt::Error& e) {
-    s_EditorFailed(caller, "Function f_Str_SetValuta", e);
-  }
+  });
 }
 
 }  // namespace teska
