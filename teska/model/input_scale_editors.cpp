@@ -35,8 +35,6 @@ namespace teska {
 
 namespace {
 
-constexpr int kCustomUnit = 7;
-
 // A value typed and accepted, waiting for "CONFIRM".
 struct PendingValue {
   bool set = false;
@@ -159,6 +157,21 @@ bool takeTyped(EditorContext& ctx, int w, int maxCode, int clampAbove, int maste
   return true;
 }
 
+// The unit input box. With an answer (filtered, lower-case letters kept with
+// lowerCase) input and unit take it and LabelUnitSx shows it; false when the
+// user gives none.
+bool askUnit(EditorContext& ctx, const std::string& limit, bool lowerCase, std::string& input,
+             std::string& unit) {
+  const std::string answer = f_Str_FilterUnit(
+      f_Str_AskUnit(ctx, {"Insert the custom measure unit: ", "", limit, "", f_Str_BoxTitle()}, {}),
+      lowerCase);
+  if (answer.empty()) return false;
+  input = answer;
+  unit = answer;
+  ctx.editPanel().setText(PanelControl::LabelUnitSx, answer);
+  return true;
+}
+
 }  // namespace
 
 std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16_t par1, uint16_t,
@@ -166,15 +179,7 @@ std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16
   return trapErrors(caller, "Function f_Str_SetIScale", [&]() -> std::string {
     IScaleState& st = ctx.state<IScaleState>();
     int16_t& u = st.v_Int_AuxUnitIndex;
-    if (ctx.modeIs(kModeCheckText)) {
-      const std::string& key = ctx.v_Str_UpDownKey;
-      if (u != kCustomUnit) {
-        if (key == "Up1" && u < 6) ++u;
-        if (key == "Down1" && u > 0) --u;
-      }
-      if (key == "Up2") u = kCustomUnit;
-      if (key == "Down2") u = 0;
-    }
+    if (ctx.modeIs(kModeCheckText)) s_StepFixedOrCustom(ctx.v_Str_UpDownKey, u);
 
     const int umAddr = f_Int_EditorVarAddr(ctx, caller, "auxin_um");
     if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
@@ -184,7 +189,7 @@ std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16
       st.v_Int_AuxDecCode = static_cast<int16_t>(um & 3);
       st.v_Str_AuxCustomUnit = f_Str_ImageBytes(ctx, msgAddr, 3);
       st.pending = {};
-      const std::string unit = u == kCustomUnit
+      const std::string unit = u == kCustomChoice
                                    ? st.v_Str_AuxCustomUnit
                                    : std::string(v_Str_AuxUnit[static_cast<size_t>(u)]);
       const std::string valueText =
@@ -206,21 +211,14 @@ std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16
 
     if (ctx.modeIs(kModeCheckText)) {
       EditPanel& panel = ctx.editPanel();
-      if (u != kCustomUnit) {
+      if (u != kCustomChoice) {
         panel.setText(PanelControl::LabelUnitSx,
                       std::string(v_Str_AuxUnit[static_cast<size_t>(u)]));
       } else {
         panel.setText(PanelControl::LabelUnitSx, st.v_Str_AuxCustomUnit);
-        const std::string answer =
-            f_Str_FilterUnit(f_Str_AskUnit(ctx,
-                                           {"Insert the custom measure unit: ", "",
-                                            "max 3 capital chars", "", f_Str_BoxTitle()},
-                                           {}),
-                             false);
-        if (answer.empty()) return {};
-        st.v_Str_AuxUnitInput = answer;
-        st.v_Str_AuxCustomUnit = answer;
-        panel.setText(PanelControl::LabelUnitSx, answer);
+        if (!askUnit(ctx, "max 3 capital chars", false, st.v_Str_AuxUnitInput,
+                     st.v_Str_AuxCustomUnit))
+          return {};
       }
     }
 
@@ -234,7 +232,7 @@ std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16
       return {};
 
     if (ctx.modeIs(kModeConfirm)) {
-      if (u == kCustomUnit)
+      if (u == kCustomChoice)
         s_SetImageBytes(ctx, f_Int_EditorVarAddr(ctx, caller, "auxin_msg"),
                         leftChars(st.v_Str_AuxCustomUnit + "   ", 3));
       s_SetImageByte(ctx, umAddr,
@@ -282,17 +280,8 @@ std::string f_Str_SetAInScale(EditorContext& ctx, const std::string& caller, int
     if (!ctx.modeIs(kModeCheckText) && !ctx.modeIs(kModeConfirm)) return {};
 
     if (ctx.modeIs(kModeCheckText)) {
-      EditPanel& panel = ctx.editPanel();
-      panel.setText(PanelControl::LabelUnitSx, st.v_Str_AinUnit);
-      const std::string answer = f_Str_FilterUnit(
-          f_Str_AskUnit(
-              ctx, {"Insert the custom measure unit: ", "", "max 3 chars", "", f_Str_BoxTitle()},
-              {}),
-          true);
-      if (answer.empty()) return {};
-      st.v_Str_AinUnitInput = answer;
-      st.v_Str_AinUnit = answer;
-      panel.setText(PanelControl::LabelUnitSx, answer);
+      ctx.editPanel().setText(PanelControl::LabelUnitSx, st.v_Str_AinUnit);
+      if (!askUnit(ctx, "max 3 chars", true, st.v_Str_AinUnitInput, st.v_Str_AinUnit)) return {};
     }
 
     // A start value takes the decimal code of its channel's end value.

@@ -51,6 +51,15 @@ int16_t f_Int_EditorVarAddr(const EditorContext& ctx, const std::string& caller,
   return f_Int_GetVarAddr(caller, name, ctx.mdd());
 }
 
+void s_StepFixedOrCustom(const std::string& key, int16_t& choice) {
+  if (choice != kCustomChoice) {
+    if (key == "Up1" && choice < kCustomChoice - 1) ++choice;
+    if (key == "Down1" && choice > 0) --choice;
+  }
+  if (key == "Up2") choice = kCustomChoice;
+  if (key == "Down2") choice = 0;
+}
+
 std::string blanks(int n) {
   return std::string(n > 0 ? static_cast<size_t>(n) : 0, ' ');
 }

@@ -28,6 +28,13 @@ void s_SetImageFloat(EditorContext& ctx, int address, float value);
 int16_t f_Int_EditorVarAddr(const EditorContext& ctx, const std::string& caller,
                             const rt::Bytes& name);
 
+// The arrows of a choice among seven fixed entries (0-6) and a custom one
+// (kCustomChoice): Up1/Down1 step through the fixed ones without wrapping
+// (nothing while the custom one is chosen), Up2 picks the custom one, Down2
+// the first fixed one.
+inline constexpr int16_t kCustomChoice = 7;
+void s_StepFixedOrCustom(const std::string& key, int16_t& choice);
+
 // n blanks, none when n is not above 0 (a prefix that already reaches the
 // value field).
 std::string blanks(int n);

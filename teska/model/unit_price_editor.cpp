@@ -24,8 +24,6 @@ namespace teska {
 
 namespace {
 
-constexpr int kCustomCurrency = 7;
-
 struct PriceState {
   float v_Sng_UnitPrice = 0;
   std::string v_Str_PriceText;
@@ -36,7 +34,7 @@ struct PriceState {
 
 std::string currencyText(const EditorContext& ctx, const PriceState& st) {
   const int c = st.v_Int_CurrencyIndex;
-  if (c == kCustomCurrency) return st.v_Str_CustomCurrency;
+  if (c == kCustomChoice) return st.v_Str_CustomCurrency;
   if (c < 0 || c >= kMaxCurrencies) raiseRuntimeError(kErrSubscript);
   return ctx.mdd().valuMsg[static_cast<size_t>(c)];
 }
@@ -65,15 +63,7 @@ std::string f_Str_SetValuta(EditorContext& ctx, const std::string& caller, int16
   return trapErrors(caller, "Function f_Str_SetValuta", [&]() -> std::string {
     PriceState& st = ctx.state<PriceState>();
     int16_t& c = st.v_Int_CurrencyIndex;
-    if (ctx.modeIs(kModeCheckText)) {
-      const std::string& key = ctx.v_Str_UpDownKey;
-      if (c != kCustomCurrency) {
-        if (key == "Up1" && c < 6) ++c;
-        if (key == "Down1" && c > 0) --c;
-      }
-      if (key == "Up2") c = kCustomCurrency;
-      if (key == "Down2") c = 0;
-    }
+    if (ctx.modeIs(kModeCheckText)) s_StepFixedOrCustom(ctx.v_Str_UpDownKey, c);
     const std::string separator = par2 == 0 ? " + " : " - ";
 
     std::string symbol;
@@ -106,7 +96,7 @@ std::string f_Str_SetValuta(EditorContext& ctx, const std::string& caller, int16
 
     EditPanel& panel = ctx.editPanel();
     if (ctx.modeIs(kModeCheckText)) {
-      if (c != kCustomCurrency) {
+      if (c != kCustomChoice) {
         panel.setText(PanelControl::LabelUnitSx, currencyText(ctx, st));
       } else {
         panel.setText(PanelControl::LabelUnitSx, st.v_Str_CustomCurrency);
@@ -136,7 +126,7 @@ std::string f_Str_SetValuta(EditorContext& ctx, const std::string& caller, int16
     }
 
     if (ctx.modeIs(kModeConfirm)) {
-      if (c == kCustomCurrency)
+      if (c == kCustomChoice)
         s_SetImageBytes(ctx, f_Int_EditorVarAddr(ctx, caller, "uvmsg"),
                         leftChars(st.v_Str_CustomCurrency + "   ", 3));
       s_SetImageFloat(ctx, par1, st.v_Sng_UnitPrice);
