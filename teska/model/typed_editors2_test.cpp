@@ -541,8 +541,9 @@ TEST_F(TypedEditors, ScaleCancelAfterAnArrowLeavesTheImage) {
     const rt::Bytes before = image;
     dialogs.typeText("ABC");
     edit(*item);
-    type("1.5");
+    type("+1.5000");
     arrow(*item, "Up2");
+    EXPECT_FALSE(ctx.v_Bol_TextTyped);  // taken
     // Cancel: the window shows the tree again without calling the editor.
     EXPECT_EQ(image, before);
     edit(*item);
