@@ -6,10 +6,12 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "simulator/model_scenario.h"
 #include "teska/link/big_endian.h"
 #include "teska/model/coefficient_editor.h"
+#include "teska/model/editor_dispatch.h"
 #include "teska/model/editor_test_support.h"
 #include "teska/model/mdd_reader.h"
 #include "teska/model/mdd_texts.h"
@@ -41,11 +43,6 @@ constexpr int16_t kAinEnd = 74;    // 2 floats
 constexpr int kDiameter = 82;      // 2 bytes
 constexpr int kSpecWeight = 84;    // float
 
-std::string setKls(EditorContext& ctx, const std::string& caller, int16_t par1, uint16_t par2,
-                   uint16_t par3) {
-  return f_Str_SetKls(ctx, caller, par1, par2, par3, true);
-}
-
 // One menu item: its editor and parameters.
 struct Item {
   EditorFn editor;
@@ -58,7 +55,7 @@ const Item kCoefItem{f_Str_SetCoefs, kCoefs, 0x08A8, 0};  // 6 digits, signed, l
 const Item kEnergyItem{f_Str_SetNrgUnit};
 const Item kTotalItem{f_Str_SetTotUnits};
 const Item kPriceItem{f_Str_SetValuta, kPrice, 0, 0};
-const Item kKlsItem{setKls, kKls, 0, 0};
+const Item kKlsItem{f_Str_SetKlsFromMenu, kKls, 0, 0};
 const Item kIScaleStart{f_Str_SetIScale, kAuxStart};
 const Item kAinStart1{f_Str_SetAInScale, kAinStart, 0, 0};
 const Item kAinEnd1{f_Str_SetAInScale, kAinEnd, 1, 0};
@@ -387,8 +384,8 @@ TEST_F(TypedEditors, KlmDisplayAndLabels) {
   ctx.v_Int_DispColumn = 5;
   EXPECT_EQ(show(kKlsItem), "+[0] +01.2345");
   ctx.v_Int_DispColumn = 2;
-  EXPECT_EQ(show(Item{setKls, kKls, 0, 1}), "   -[0] +01.2345");
-  edit(Item{setKls, kKls, 0, 1});
+  EXPECT_EQ(show(Item{f_Str_SetKlsFromMenu, kKls, 0, 1}), "   -[0] +01.2345");
+  edit(Item{f_Str_SetKlsFromMenu, kKls, 0, 1});
   EXPECT_EQ(text(PanelControl::LabelUnitSx), "-[0]");
   EXPECT_EQ(panel.maxLength(), 8);
   arrow(kKlsItem, "Down1");
@@ -618,7 +615,7 @@ TEST_F(TypedEditors, AnalogInputEndCodesAndUnitTexts) {
 TEST_F(TypedEditors, EditorsReportAnAddressOutsideTheImage) {
   const Item outside[] = {{f_Str_SetCoefs, 94, 0x08A8, 0},
                           {f_Str_SetValuta, 94, 0, 0},
-                          {setKls, 80, 0, 0},
+                          {f_Str_SetKlsFromMenu, 80, 0, 0},
                           {f_Str_SetIScale, 95, 0, 0}};
   for (const Item& item : outside) {
     EXPECT_EQ(errorOf([&] { show(item); }), rt::kAlreadyReported);
@@ -650,17 +647,15 @@ class SampleModel : public EditorDriver {
       if (r.keyword() == keyword && r.MsgNum == msg) return r;
     throw std::runtime_error("no " + keyword);
   }
+  // The item of r as the dispatcher calls its editor; no editor for the
+  // keywords of other editors.
   Item item(const MenuRecord& r) const {
-    static const std::pair<const char*, EditorFn> kEditors[] = {
-        {"set_coefs", f_Str_SetCoefs},
-        {"set_tot_unit", f_Str_SetTotUnits},
-        {"set_nrg_unit", f_Str_SetNrgUnit},
-        {"set_val_unit", f_Str_SetValuta},
-        {"set_kls", setKls},
-        {"set_iscale", f_Str_SetIScale},
-        {"set_ainscale", f_Str_SetAInScale}};
-    for (const auto& [keyword, editor] : kEditors)
-      if (r.keyword() == keyword) return Item{editor, r.Par1, r.Par2, r.Par3};
+    static const std::set<std::string> kTested = {"set_coefs",    "set_tot_unit", "set_nrg_unit",
+                                                  "set_val_unit", "set_kls",      "set_iscale",
+                                                  "set_ainscale"};
+    if (kTested.count(r.keyword()))
+      for (const EditorRow& row : f_EditorTable())
+        if (row.keyword == r.keyword()) return Item{row.editor, r.Par1, r.Par2, r.Par3};
     return Item{nullptr};
   }
   // The image after an edit of r: EDIT, the arrows, text typed (when not
