@@ -255,7 +255,7 @@ TEST_F(TypedEditors, UnitEditorsKeepTheStoredResolutionUnlessChosen) {
   EXPECT_EQ(panel.items(), (std::vector<std::string>{"00001", "001.0", "01.00", "1.000"}));
   EXPECT_EQ(text(PanelControl::Combo), "01.00");
   EXPECT_EQ(panel.focus, PanelControl::Combo);
-  arrow(kEnergyItem, "Up1");
+  EXPECT_EQ(arrow(kEnergyItem, "Up1"), "01.00");  // the resolution in the list
   EXPECT_EQ(confirm(kEnergyItem), "01.00");
   EXPECT_EQ(byteAt(kDispMode), 0xC5);
   EXPECT_EQ(byteAt(kEpUnit), 0x08);
