@@ -785,6 +785,13 @@ Foreground foreground() {
   return {false, foregroundLosses};
 }
 
+BusyPointer::BusyPointer() {
+  QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+}
+BusyPointer::~BusyPointer() {
+  QGuiApplication::restoreOverrideCursor();
+}
+
 double screenWidth() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? twips(s->geometry().width()) : 0;

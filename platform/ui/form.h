@@ -272,6 +272,16 @@ struct Foreground {
   bool operator==(const Foreground&) const = default;
 };
 Foreground foreground();
+// The screen's mouse pointer, over every window of the program: the busy
+// arrow with the hourglass while one of these lives, then what it was.
+class BusyPointer {
+ public:
+  BusyPointer();
+  ~BusyPointer();
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
 // The screen's size in twips.
 double screenWidth();
 double screenHeight();

@@ -68,6 +68,21 @@ void endAtTopLevel(const std::string& caller, const std::string& procedure, cons
   rt::endProgram();
 }
 
+void s_ReportInWindow(const std::string& caller, const std::string& procedure, const rt::Error& e) {
+  v_Str_LastError = f_Str_ErrorReport(Layout::Window, caller, procedure, e);
+  dlg::msgBox(v_Str_LastError, dlg::Buttons::OK, dlg::Icon::Critical, f_Str_WindowTitle());
+  try {
+    s_PrintErrorString(caller, v_Str_LastError);
+  } catch (const rt::Error&) {
+    // The log's own box has been shown.
+  }
+}
+
+void endInWindow(const std::string& caller, const std::string& procedure, const rt::Error& e) {
+  if (!isAlreadyReported(e)) s_ReportInWindow(caller, procedure, e);
+  rt::endProgram();
+}
+
 void identificationFailed(const std::string& caller, const std::string& procedure,
                           const rt::Error& e) {
   if (isAlreadyReported(e)) rt::endProgram();
@@ -137,10 +152,20 @@ bool askToReset(const std::string& path) {
 
 }  // namespace
 
+std::string f_Str_ShortDate(const QDate& date) {
+  return rt::toCp1252(QLocale().toString(date, QLocale::ShortFormat));
+}
+
+std::string f_Str_TimeText(const QTime& time) {
+  return rt::toCp1252(time.toString("HH:mm:ss"));
+}
+
 std::string f_Str_LogTimeStamp(const QDateTime& when) {
-  const QLocale locale;
-  return rt::toCp1252(locale.toString(when.date(), QLocale::ShortFormat) + "  " +
-                      when.time().toString("HH:mm:ss"));
+  return f_Str_ShortDate(when.date()) + "  " + f_Str_TimeText(when.time());
+}
+
+QDateTime f_Dtm_Now() {
+  return logClock() ? logClock()() : QDateTime::currentDateTime();
 }
 
 void setLogClockForTest(std::function<QDateTime()> clock) {
@@ -155,7 +180,7 @@ void s_PrintErrorString(const std::string& caller, const std::string& text) {
     } else if (v_Str_LogMode == "CyclicKill") {
       if (logLength(path) > kCyclicLimit) deleteLog(path);
     }
-    const QDateTime when = logClock() ? logClock()() : QDateTime::currentDateTime();
+    const QDateTime when = f_Dtm_Now();
     const std::string entry =
         joinLines({kRule, "", f_Str_LogTimeStamp(when), "", "PC Name: " + v_Str_PCName, "", "",
                    "Error String:", "", text, "", kRule, "", "", ""}) +

@@ -83,6 +83,14 @@ inline bool isAlreadyReported(const rt::Error& e) {
 // program ends.
 [[noreturn]] void endAtTopLevel(const std::string& caller, const std::string& procedure,
                                 const rt::Error& e);
+// The main window's private procedures and the wait box's load: the report
+// in the window layout under the window title text, kept in
+// v_Str_LastError, shown and logged (a log that cannot be written has shown
+// its own box, and the report goes on as made).
+void s_ReportInWindow(const std::string& caller, const std::string& procedure, const rt::Error& e);
+// The same, then the program ends; base + 513 ends it without a box.
+[[noreturn]] void endInWindow(const std::string& caller, const std::string& procedure,
+                              const rt::Error& e);
 // Identification: base + 513 ends the program without a box; any other
 // failure is reported in the window layout and goes on as base + 513.
 [[noreturn]] void identificationFailed(const std::string& caller, const std::string& procedure,
@@ -105,7 +113,13 @@ void s_PrintErrorString(const std::string& caller, const std::string& text);
 // The date and time of the entries: the user's short date format, two
 // blanks, the time as hours, minutes and seconds (24 hours).
 std::string f_Str_LogTimeStamp(const QDateTime& when);
-// Tests: the clock the entries are dated by (nullptr: the real one).
+// The date in the user's short date format; the time as hours, minutes and
+// seconds (24 hours).
+std::string f_Str_ShortDate(const QDate& date);
+std::string f_Str_TimeText(const QTime& time);
+// The moment the log entries and the reports are dated by.
+QDateTime f_Dtm_Now();
+// Tests: the clock the entries and reports are dated by (nullptr: the real one).
 void setLogClockForTest(std::function<QDateTime()> clock);
 
 // ---- PC name -----------------------------------------------------------------

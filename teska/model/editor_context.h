@@ -27,6 +27,7 @@
 
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/runtime.h"
+#include "teska/link/error_report.h"
 #include "teska/link/identification.h"
 #include "teska/model/mdd_model.h"
 
@@ -182,6 +183,19 @@ struct EditorContext {
 
 // Run-time error 91, raised when an editor needs the panel and has none.
 inline constexpr int32_t kErrObjectNotSet = 91;
+
+// Runs body under the common handler: a run-time error is reported in the
+// procedure layout naming `procedure` ("Function f_Str_InputVar") and goes on
+// as base + 513; base + 513 from a callee goes on silently.
+template <class Body>
+auto trapErrors(const std::string& caller, const std::string& procedure, Body&& body)
+    -> decltype(body()) {
+  try {
+    return body();
+  } catch (const rt::Error& e) {
+    passOn(caller, e, f_Str_ErrorReport(Layout::Procedure, caller, procedure, e));
+  }
+}
 
 // ---- An editor call ---------------------------------------------------------
 using EditorFn = std::string (*)(EditorContext& ctx, const std::string& caller, int16_t par1,

@@ -72,20 +72,6 @@ void show(PathLabel& label, const std::string& caption) {
   label = {caption, true};
 }
 
-// The main window's private procedures report in the window layout under
-// the window title, then the program ends.
-[[noreturn]] void endInWindow(const std::string& procedure, const rt::Error& e) {
-  if (isAlreadyReported(e)) rt::endProgram();
-  v_Str_LastError = f_Str_ErrorReport(Layout::Window, kCaller, procedure, e);
-  dlg::msgBox(v_Str_LastError, dlg::Buttons::OK, dlg::Icon::Critical, f_Str_WindowTitle());
-  try {
-    s_PrintErrorString(kCaller, v_Str_LastError);
-  } catch (const rt::Error&) {
-    // The log's own box has been shown: the program ends all the same.
-  }
-  rt::endProgram();
-}
-
 }  // namespace
 
 std::string f_Str_SettingsPath() {
@@ -169,7 +155,7 @@ bool f_Bol_CheckPathReport(SettingsPaths& paths, bool changePathMDD, bool change
     }
     return true;
   } catch (const rt::Error& e) {
-    endInWindow("Function f_Bol_CheckPathReport", e);
+    endInWindow(kCaller, "Function f_Bol_CheckPathReport", e);
   }
 }
 

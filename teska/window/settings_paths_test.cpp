@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "teska/link/test_support.h"
 #include "teska/model/mdd_reader.h"
+#include "teska/window/test_support.h"
 
 namespace teska {
 namespace {
@@ -217,17 +216,14 @@ TEST_F(SettingsPathsTest, TheViewerGetsTheReportAsOneArgument) {
   // Blanks, quotes and semicolons in the report's path reach the viewer as
   // they are: no shell takes the command apart.
   makeFolder("my reports");
-  makeViewer("viewer", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$0.out\"\n");
+  testing::makeRecordingViewer(path("viewer"));
   paths.pathProgramWord = folder() + "/";
   paths.nameProgramWord = "viewer";
   paths.pathDirReportDOC = path("my reports/");
   paths.nameFileReportDOC = "a;b 'c' $(x).rtf";
   ASSERT_TRUE(f_Bol_ShowReport(paths));
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(path("viewer.out")) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(readFile(path("viewer.out")), "[" + path("my reports/a;b 'c' $(x).rtf") + "]");
+  EXPECT_EQ(testing::recordedArguments(path("viewer")),
+            "[" + path("my reports/a;b 'c' $(x).rtf") + "]");
 
   paths.nameProgramWord = "missing";
   EXPECT_FALSE(f_Bol_ShowReport(paths));
