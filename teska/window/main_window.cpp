@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/runtime.h"
@@ -14,6 +15,7 @@
 #include "teska/link/work_memory.h"
 #include "teska/model/mdd_reader.h"
 #include "teska/model/mdd_texts.h"
+#include "teska/window/settings_report.h"
 
 namespace teska {
 
@@ -52,14 +54,11 @@ void tryLayout(const std::function<void()>& statement) {
 
 }  // namespace
 
-// The edit cycle's members (the panel and the editor context come with it).
-struct Form1::Edit {};
-
 Form1* Form1::current() {
   return currentForm1;
 }
 
-Form1::Form1()
+Form1::Form1(const EditorTable& table)
     : ui::Form(kForm1),
       Image1(*this, "Image1"),
       lblTitle(*this, "lblTitle"),
@@ -75,7 +74,9 @@ Form1::Form1()
       lblPathWinWord(frmReport, "lblPathWinWord"),
       lblPathReportDOC(frmReport, "lblPathReportDOC"),
       cmdReport(frmReport, "cmdReport"),
-      edit_(std::make_unique<Edit>()) {
+      panel(frmEditMenu),
+      trees(frmMenu, f_EditorDisplay(editor, table)),
+      table_(table) {
   currentForm1 = this;
   setBorderStyle(ui::BorderStyle::Sizable);
   setWidth(kClientWidth + kFrameWidth);
@@ -99,6 +100,7 @@ Form1::Form1()
   frmEditMenu.move(720, 3840, 9735, 2535);
   frmEditMenu.setFont(kFont, 9.75, true);
   frmEditMenu.setBackColor(kEditBack);
+  frmEditMenu.zOrder();
   HScroll1.move(360, 6720, 2895, 255);
   lblPathDirMDD.move(240, 7200, 1080, 225);
   lblPathDirMDD.setAutoSize(true);
@@ -117,7 +119,22 @@ Form1::Form1()
   onLoad = [this] { Form_Load(); };
   onResize = [this] { s_ResizeControls(); };
   onUnload = [] { rt::endProgram(); };
+  onKeyPress = [this](int keyAscii) { Form_KeyPress(keyAscii); };
   HScroll1.onChange = [this] { HScroll1_Change(); };
+  trees.onNodeClick = [this](int group, const std::string& key) { TreeView_NodeClick(group, key); };
+  trees.onDblClick = [this](int group) { TreeView_DblClick(group); };
+  panel.cmdApply.onClick = [this] { cmdApply_Click(); };
+  panel.cmdCancel.onClick = [this] { cmdCancel_Click(); };
+  cmdReport.onClick = [this] { cmdReport_Click(); };
+  panel.Text.onKeyPress = [this](int) { editor.v_Bol_TextTyped = true; };
+  const std::pair<ui::UpDown*, const char*> arrows[] = {
+      {&panel.UpDownUnit1, "1"},  {&panel.UpDownUnit2, "2"},  {&panel.UpDownUnit3, "3"},
+      {&panel.UpDownValue1, "4"}, {&panel.UpDownValue2, "5"}, {&panel.UpDownValue3, "6"}};
+  for (const auto& [arrow, n] : arrows) {
+    arrow->onUpClick = [this, n = std::string(n)] { s_Arrow("Up" + n); };
+    arrow->onDownClick = [this, n = std::string(n)] { s_Arrow("Down" + n); };
+  }
+  editor.panel = &panel;
   lblPathDirMDD.onClick = [this] {
     lblPathDirMDD_Click(paths_);
     s_ShowPathLabels();
@@ -142,7 +159,7 @@ void Form1::Form_Load() {
   try {
     s_StartSequence();
   } catch (const rt::Error& e) {
-    endAtTopLevel(kForm1, "Sub Form_Load", e);
+    endInWindow(kForm1, "Sub Form_Load", e);
   }
 }
 
@@ -187,6 +204,7 @@ void Form1::s_StartSequence() {
   }
   s_ReadWorkMem(kForm1, MSComm1, v_Str_WorkMem, v_Mdd.lenWorkMem, v_Mdd.memoryAccessCode());
   s_TakeHardwareSets();
+  editor.v_Str_EditMode = kModeDisplayOnly;
   s_SetMenuFunction();
   v_Bol_Ready = true;
 }
@@ -199,6 +217,11 @@ void Form1::s_SetCaptions() {
   frmEditMenu.setCaption(" Edit menu ");
   frmConnDetails.setCaption(" Connection details ");
   frmReport.setCaption(" Report of the Converter Settings ");
+  panel.LabelTitleFunc.setCaption("Parameter Name");
+  panel.LabelTitleUnit.setCaption("Unit");
+  panel.LabelTitleValue.setCaption("Value");
+  panel.cmdApply.setCaption("Apply");
+  panel.cmdCancel.setCaption("Cancel");
 }
 
 void Form1::s_ShowPathLabels() {
@@ -219,7 +242,17 @@ void Form1::s_TakeHardwareSets() {
   if (v_Mdd.versionMDD != 0) v_Lng_HdwSets = f_Lng_HdwSets3(kForm1, MSComm1);
 }
 
-void Form1::s_SetMenuFunction() {}
+void Form1::s_SetMenuFunction() {
+  trees.build(v_Lng_HdwSets);
+}
+
+// The report of the settings the trees show, with the connection captions.
+void Form1::cmdReport_Click() {
+  if (v_Bol_Busy) return;
+  teska::cmdReport_Click(paths_, {trees.report(), v_Str_ConvVersion, lblPort.caption(),
+                                  lblSpeed.caption(), lblConnDetails.caption()});
+  s_ShowPathLabels();
+}
 
 // ---- layout ------------------------------------------------------------------
 
@@ -237,6 +270,235 @@ void Form1::s_ResizeControls() {
   tryLayout([&] { frmReport.setTop(H - 1700); });
 }
 
-void Form1::HScroll1_Change() {}
+void Form1::HScroll1_Change() {
+  try {
+    const double V = HScroll1.value();
+    const double F = frmMenu.width();
+    for (int group : trees.builtGroups()) {
+      const double L = trees.left(group);
+      const double C = trees.column(group);
+      trees.tree(group)->setLeft(static_cast<float>(L - (F + 2 * L - 6800 * C) * V / 100));
+    }
+  } catch (const rt::Error& e) {
+    endAtTopLevel(kForm1, "Sub HScroll1_Change", e);
+  }
+}
+
+// ---- the edit cycle ------------------------------------------------------------
+
+namespace {
+
+// Holds input off while the converter is waited for.
+class BusyWhile {
+ public:
+  explicit BusyWhile(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyWhile() { busy_ = false; }
+  BusyWhile(const BusyWhile&) = delete;
+  BusyWhile& operator=(const BusyWhile&) = delete;
+
+ private:
+  bool& busy_;
+};
+
+// The decimal number a key-code entry holds: digits only, at most five.
+std::optional<uint32_t> typedKeyCode(const std::string& text) {
+  const std::string digits = rt::trim(text);
+  if (digits.empty() || digits.size() > 5 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return static_cast<uint32_t>(std::stoul(digits));
+}
+
+}  // namespace
+
+void Form1::s_EditLayout() {
+  frmMenu.setHeight(kMenuHeightEdit);
+  HScroll1.setVisible(false);
+  frmEditMenu.setVisible(true);
+  v_Bol_PanelOpen = true;
+}
+
+void Form1::s_BrowseLayout() {
+  frmMenu.setHeight(kMenuHeightBrowse);
+  HScroll1.setVisible(true);
+  frmEditMenu.setVisible(false);
+  v_Bol_PanelOpen = false;
+}
+
+void Form1::TreeView_NodeClick(int group, const std::string& key) {
+  if (v_Bol_Busy) return;
+  const std::optional<int16_t> record = f_Int_RecordOfKey(key);
+  if (!record) return;
+  trees.curRecord = *record;
+  trees.curTree = static_cast<int16_t>(group);
+}
+
+void Form1::TreeView_DblClick(int group) {
+  if (v_Bol_Busy) return;
+  try {
+    ui::TreeView* tree = trees.tree(group);
+    // A tree with no item selected opens nothing.
+    const std::optional<int16_t> record =
+        tree ? f_Int_RecordOfKey(tree->selectedKey()) : std::nullopt;
+    if (!record) return;
+    trees.curRecord = *record;
+    trees.curTree = static_cast<int16_t>(group);
+    s_EditLayout();
+    const NodeEntry& node = trees.node(*record);
+    if (!node.editable) return;
+    panel.LabelNameFunc.setCaption(node.name);
+    panel.LabelUnitName.setCaption(node.msgText);
+    panel.Text.setText(node.valueText);
+    editor.v_Str_EditFuncName = rt::trim(node.name) == "I.Ss" ? "I.Ss" : "";
+    editor.v_Str_EditMode = kModeEdit;
+    v_Int_EditTree = group;
+    editor.v_Int_DispColumn = 0;
+    s_ModifyParms();
+    if (!v_Bol_PanelOpen) return;
+    if (panel.Combo.visible())
+      panel.Combo.setFocus();
+    else if (panel.Text.visible())
+      panel.Text.setFocus();
+    else if (panel.UpDownValue1.visible())
+      panel.UpDownValue1.setFocus();
+  } catch (const rt::Error& e) {
+    endAtTopLevel(kForm1, "Sub TreeView_DblClick", e);
+  }
+}
+
+void Form1::s_Arrow(const std::string& key) {
+  if (v_Bol_Busy || !v_Bol_PanelOpen) return;
+  editor.v_Str_UpDownKey = key;
+  editor.v_Str_EditMode = kModeCheckText;
+  s_ModifyParms();
+}
+
+void Form1::cmdApply_Click() {
+  if (v_Bol_Busy || !v_Bol_PanelOpen) return;
+  try {
+    editor.v_Str_EditMode = kModeConfirm;
+    s_ModifyParms();
+  } catch (const rt::Error& e) {
+    endAtTopLevel(kForm1, "Sub cmdApply_Click", e);
+  }
+}
+
+void Form1::cmdCancel_Click() {
+  if (v_Bol_Busy) return;
+  editor.v_Str_EditMode = kModeDisplayOnly;
+  panel.Text.setMasked(false);
+  s_BrowseLayout();
+}
+
+void Form1::Form_KeyPress(int keyAscii) {
+  if (v_Bol_Busy || !v_Bol_PanelOpen) return;
+  if (keyAscii == 13)
+    cmdApply_Click();
+  else if (keyAscii == 27)
+    cmdCancel_Click();
+}
+
+void Form1::s_ModifyParms() {
+  try {
+    const MenuRecord& record = v_Mdd.menu.at(static_cast<size_t>(trees.curRecord));
+    const int level = record.accessLevel();
+    if (level > v_Int_AccessLevel && !f_Bol_KeyCodeEntry(level)) return;
+    f_Str_ListFunctions(editor, record, table_);
+    if (editor.modeIs(kModeConfirm)) s_WriteBack();
+  } catch (const rt::Error& e) {
+    if (!rt::isCommError(e)) endInWindow(kForm1, "Sub s_ModifyParms", e);
+    s_Reconnect();
+  }
+}
+
+// The key code of an item above the current level. When the item is being
+// opened it asks for the code: the entry box is shown emptied and masked.
+// On Apply it compares the number typed with the level's code, exactly, and
+// empties the box whatever the outcome. True once the level is granted; the
+// item's own editor then opens in the texts kept while the code was asked.
+bool Form1::f_Bol_KeyCodeEntry(int level) {
+  const EditorFn numeric = table_.front().editor;  // the "input" row
+  if (editor.modeIs(kModeEdit)) {
+    editor.v_Str_EditMode = kModePassword;
+    v_Str_SavedNameFunc = panel.LabelNameFunc.caption();
+    v_Str_SavedUnitName = panel.LabelUnitName.caption();
+    v_Str_SavedText = panel.Text.text();
+    panel.LabelNameFunc.setCaption("L" + std::to_string(level) + " KEYCODE:");
+    panel.LabelUnitName.setCaption("");
+    panel.Text.setText("");
+    panel.Text.setMasked(true);
+    if (numeric) numeric(editor, kForm1, kKeyCodePar1, kKeyCodeFormat, 0);
+    return false;
+  }
+  if (!editor.modeIs(kModeConfirm) && !editor.modeIs(kModePassword)) return true;
+  // Levels 1 to 6 have a code; no number typed opens level 7.
+  const std::optional<uint32_t> typed = typedKeyCode(panel.Text.text());
+  panel.Text.setText("");
+  editor.v_Str_EditMode = kModeConfirm;
+  const bool hasCode = level >= 1 && level <= 6;
+  if (!hasCode || !typed ||
+      *typed != static_cast<uint16_t>(v_Mdd.keyLevels.at(static_cast<size_t>(level))))
+    return false;
+  v_Int_AccessLevel = static_cast<int16_t>(level);
+  editor.v_Str_EditMode = kModeEdit;
+  panel.Text.setMasked(false);
+  panel.LabelNameFunc.setCaption(v_Str_SavedNameFunc);
+  panel.LabelUnitName.setCaption(v_Str_SavedUnitName);
+  panel.Text.setText(v_Str_SavedText);
+  panel.Text.setMaxLength(9);
+  return true;
+}
+
+// Sends the whole image with the level-5 key code as access code (a write
+// in two frames is read back before it counts as written). The image becomes
+// the echo, the hardware sets are read again and the trees rebuilt with the
+// edited item selected.
+void Form1::s_WriteBack() {
+  {
+    BusyWhile busy(v_Bol_Busy);
+    v_Str_WorkMem = f_Str_WriteWorkMemVerified(kForm1, MSComm1, v_Mdd.lenWorkMem,
+                                               v_Mdd.memoryAccessCode(), v_Str_WorkMem);
+    if (v_Mdd.versionMDD != 0) {
+      v_Lng_HdwSets = f_Lng_HdwSets3(kForm1, MSComm1);
+    } else {
+      v_Rec_ConvIdentity.HdwSets = f_Int_HdwSets(kForm1, MSComm1);
+      v_Lng_HdwSets = v_Rec_ConvIdentity.HdwSets;
+    }
+  }
+  const int16_t record = trees.curRecord;
+  const int16_t group = trees.curTree;
+  editor.v_Str_EditMode = kModeDisplayOnly;
+  s_BrowseLayout();
+  s_SetMenuFunction();
+  trees.curRecord = record;
+  trees.curTree = group;
+  if (ui::TreeView* tree = trees.tree(v_Int_EditTree)) {
+    tree->setFocus();
+    trees.select(record);
+  }
+}
+
+// After a communication failure: says so, searches the converter again and
+// returns to browsing. The image keeps the change, which the next accepted
+// change sends along; the trees show the image as it is.
+void Form1::s_Reconnect() {
+  BusyWhile busy(v_Bol_Busy);
+  dlg::msgBox("Comunication Error !\r\n\r\nCheck the connection with the Converter...",
+              dlg::Buttons::OK, dlg::Icon::Exclamation, f_Str_WindowTitle());
+  frmMenu.setVisible(false);
+  frmEditMenu.setVisible(false);
+  v_Bol_PanelOpen = false;
+  panel.Text.setMasked(false);
+  frmConnDetails.setCaption(" wait for connection... ");
+  MSComm1.setPortOpen(false);
+  s_ConvConnection(
+      MSComm1, f_Str_SettingsPath(), [this](const std::string& t) { lblPort.setCaption(t); },
+      [this](const std::string& t) { lblSpeed.setCaption(t); });
+  frmMenu.setVisible(true);
+  frmConnDetails.setCaption(" Connection details");
+  s_BrowseLayout();
+  editor.v_Str_EditMode = kModeDisplayOnly;
+  s_SetMenuFunction();
+}
 
 }  // namespace teska

@@ -22,11 +22,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "platform/serial/serial_control.h"
 #include "platform/ui/ui.h"
+#include "teska/model/editor_dispatch.h"
+#include "teska/window/menu_trees.h"
+#include "teska/window/qt_edit_panel.h"
 #include "teska/window/settings_paths.h"
 
 namespace teska {
@@ -42,9 +44,15 @@ inline int32_t v_Lng_HdwSets = 0;
 inline constexpr double kMenuHeightBrowse = 5985;
 inline constexpr double kMenuHeightEdit = 5500;
 
+// The key-code entry: the numeric format of a 5-digit unsigned number
+// without limits, and the value travelling through the context (Par1 -3).
+inline constexpr int16_t kKeyCodePar1 = -3;
+inline constexpr uint16_t kKeyCodeFormat = 22816;
+
 class Form1 : public ui::Form {
  public:
-  Form1();
+  // table: the editors the menu keywords call (tests give their own).
+  explicit Form1(const EditorTable& table = f_EditorTable());
   ~Form1() override;
 
   // The main window that exists (the program has one), or nullptr.
@@ -65,6 +73,9 @@ class Form1 : public ui::Form {
   ui::Label lblPathReportDOC;
   ui::CommandButton cmdReport;
   serial::SerialControl MSComm1;
+  QtEditPanel panel;     // the edit panel's controls, inside frmEditMenu
+  EditorContext editor;  // what the window and the editors exchange
+  MenuTrees trees;       // the menu trees, inside frmMenu
 
   // The current access level: 2 from the start, raised by a matching key
   // code, never lowered during a run.
@@ -84,22 +95,38 @@ class Form1 : public ui::Form {
   // Slides the trees to the scroll bar's value (change event).
   void HScroll1_Change();
 
- private:
-  struct Edit;  // the edit cycle's members and controls
+  // ---- the edit cycle's events
+  void TreeView_NodeClick(int group, const std::string& key);
+  void TreeView_DblClick(int group);
+  void cmdApply_Click();
+  void cmdCancel_Click();
+  void Form_KeyPress(int keyAscii);
+  void cmdReport_Click();
+  // An arrow of the panel: "Up1" .. "Up6", "Down1" .. "Down6".
+  void s_Arrow(const std::string& key);
 
+ private:
   void Form_Load();
   void s_StartSequence();
   void s_SetCaptions();
   void s_ShowPathLabels();
   void s_TakeHardwareSets();
   void s_SetMenuFunction();
+  void s_EditLayout();
+  void s_BrowseLayout();
+  void s_ModifyParms();
+  bool f_Bol_KeyCodeEntry(int level);
+  void s_WriteBack();
+  void s_Reconnect();
 
   int16_t v_Int_AccessLevel = 2;
   bool v_Bol_PanelOpen = false;
   bool v_Bol_Busy = false;
   bool v_Bol_Ready = false;
   SettingsPaths paths_;
-  std::unique_ptr<Edit> edit_;
+  const EditorTable& table_;
+  int v_Int_EditTree = 0;  // the group of the tree of the item opened last
+  std::string v_Str_SavedNameFunc, v_Str_SavedUnitName, v_Str_SavedText;
 };
 
 }  // namespace teska
