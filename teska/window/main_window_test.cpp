@@ -186,10 +186,11 @@ class MainWindow : public testing::LinkTest {
 // runs once the window is ready, then the window is closed.
 class EditCycle : public MainWindow {
  protected:
-  void runReady(const std::function<void(Form1&)>& body) {
+  void runReady(const std::function<void(Form1&)>& body,
+                const EditorTable& editors = standInEditors()) {
     startModel("qx741_305.json");
     writeSettings();
-    Form1 form(standInEditors());
+    Form1 form(editors);
     Script script;
     bool ran = false;
     script.when([&] { return form.ready(); },
@@ -435,6 +436,91 @@ TEST_F(MainWindow, AMissingSettingsKeyEndsBeforeTheWindowShows) {
   EXPECT_FALSE(shown);
   EXPECT_EQ(converter().requests().size(), 0u);
   EXPECT_EQ(boxes.messages().size(), 1u);
+}
+
+TEST_F(EditCycle, TheProgramsOwnNumericEditorWritesAnItem) {
+  runReady(
+      [&](Form1& form) {
+        open(form, kCutoff);
+        ASSERT_TRUE(form.panel.Text.visible());
+        form.panel.Text.setText("5");
+        form.cmdApply_Click();
+        EXPECT_FALSE(form.panelOpen());
+        EXPECT_EQ(converter().count(5), 1);
+        EXPECT_EQ(memoryAt(kCutoff), 50u);  // one decimal: tenths
+        EXPECT_NE(nodeText(form, kCutoff).find("5.0"), std::string::npos);
+
+        // The key-code entry through the program's numeric editor.
+        open(form, kTotalizer);
+        EXPECT_TRUE(form.panel.Text.visible());
+        EXPECT_TRUE(form.panel.Text.masked());
+        form.panel.Text.setText(keyCode(5));
+        form.cmdApply_Click();
+        EXPECT_EQ(form.accessLevel(), 5);
+        EXPECT_FALSE(form.panel.Text.masked());
+        EXPECT_EQ(form.editor.v_Str_EditMode, kModeEdit);
+      },
+      f_EditorTable());
+  EXPECT_TRUE(otherBoxes().empty());
+}
+
+// The layout follows the window's outer size W x H from 9000 x 5000 on.
+TEST_F(EditCycle, TheFramesFollowTheWindowFrom9000By5000) {
+  runReady([&](Form1& form) {
+    const double W0 = form.width(), H0 = form.height();
+    const struct {
+      double dw, dh;
+      bool follows;
+    } sizes[] = {{2000, 2000, true}, {0, 0, true}, {-3000, 0, false}, {0, -4500, false}};
+    for (const auto& c : sizes) {
+      SCOPED_TRACE(std::to_string(c.dw) + " x " + std::to_string(c.dh));
+      const double menuHeight = form.frmMenu.height(), reportTop = form.frmReport.top();
+      form.setWidth(W0 + c.dw);
+      form.setHeight(H0 + c.dh);
+      const double W = form.width(), H = form.height();
+      if (!c.follows) {
+        EXPECT_EQ(form.frmMenu.height(), menuHeight);
+        EXPECT_EQ(form.frmReport.top(), reportTop);
+        continue;
+      }
+      EXPECT_EQ(form.frmMenu.height(), H - 1155 - 2200);
+      EXPECT_EQ(form.frmMenu.width(), W - 240 - 200);
+      EXPECT_EQ(form.frmReport.width(), W - 240 - 200);
+      EXPECT_EQ(form.frmConnDetails.left(), W - 5850);
+      EXPECT_EQ(form.cmdReport.left(), W - 2200);
+      EXPECT_EQ(form.HScroll1.top(), H - 2600);
+      EXPECT_EQ(form.lblPathDirMDD.top(), H - 2100);
+      EXPECT_EQ(form.frmReport.top(), H - 1700);
+      EXPECT_EQ(form.HScroll1.width(), 2895);
+      EXPECT_EQ(form.frmEditMenu.top(), 3840);
+    }
+  });
+}
+
+TEST_F(EditCycle, TheScrollBarSlidesEveryTreeByTheFrameWidthPlus400) {
+  runReady([&](Form1& form) {
+    const double F = form.frmMenu.width();
+    ASSERT_GT(form.trees.numTrees(), 1);
+    for (int value : {0, 100, 35, 0}) {
+      SCOPED_TRACE(value);
+      form.HScroll1.setValue(value);
+      for (int group : form.trees.builtGroups())
+        EXPECT_NEAR(form.trees.tree(group)->left(),
+                    form.trees.left(group) - (F + 400) * value / 100, 15);
+    }
+  });
+}
+
+TEST_F(MainWindow, ClosingTheWindowDuringTheSearchEndsTheProgram) {
+  writeSettings(QX_RESOURCES_DIR "/MDDFiles/", 3);  // no converter anywhere
+  Form1 form;
+  Script script;
+  const double start = rt::now();
+  script.when([&] { return rt::now() - start > 0.5; }, [&] { form.widget()->close(); });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_LT(rt::now() - start, 5);
+  EXPECT_FALSE(form.ready());
+  EXPECT_EQ(form.frmMenu.caption(), " wait for connection... ");
 }
 
 }  // namespace
