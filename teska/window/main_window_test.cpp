@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -268,6 +269,14 @@ TEST_F(EditCycle, ARefusedEntrySendsNothingAndEnterActsOnlyWhileThePanelIsOpen) 
     EXPECT_FALSE(form.panelOpen());
     EXPECT_EQ(converter().count(5), 1);
     EXPECT_EQ(memoryAt(kCutoff), 9u);
+
+    // Enter typed into the text box reaches the window first.
+    open(form, kCutoff);
+    form.panel.Text.setText("8");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(form.panel.Text.widget(), &enter);
+    EXPECT_FALSE(form.panelOpen());
+    EXPECT_EQ(memoryAt(kCutoff), 8u);
   });
   EXPECT_TRUE(otherBoxes().empty());
 }
