@@ -123,17 +123,11 @@ Form1::Form1(const EditorTable& table)
   HScroll1.onChange = [this] { HScroll1_Change(); };
   trees.onNodeClick = [this](int group, const std::string& key) { TreeView_NodeClick(group, key); };
   trees.onDblClick = [this](int group) { TreeView_DblClick(group); };
-  panel.cmdApply.onClick = [this] { cmdApply_Click(); };
-  panel.cmdCancel.onClick = [this] { cmdCancel_Click(); };
+  panel.onApply = [this] { cmdApply_Click(); };
+  panel.onCancel = [this] { cmdCancel_Click(); };
+  panel.onTextKeyPress = [this](int) { editor.v_Bol_TextTyped = true; };
+  panel.onArrow = [this](const std::string& key) { s_Arrow(key); };
   cmdReport.onClick = [this] { cmdReport_Click(); };
-  panel.Text.onKeyPress = [this](int) { editor.v_Bol_TextTyped = true; };
-  const std::pair<ui::UpDown*, const char*> arrows[] = {
-      {&panel.UpDownUnit1, "1"},  {&panel.UpDownUnit2, "2"},  {&panel.UpDownUnit3, "3"},
-      {&panel.UpDownValue1, "4"}, {&panel.UpDownValue2, "5"}, {&panel.UpDownValue3, "6"}};
-  for (const auto& [arrow, n] : arrows) {
-    arrow->onUpClick = [this, n = std::string(n)] { s_Arrow("Up" + n); };
-    arrow->onDownClick = [this, n = std::string(n)] { s_Arrow("Down" + n); };
-  }
   editor.panel = &panel;
   lblPathDirMDD.onClick = [this] {
     lblPathDirMDD_Click(paths_);

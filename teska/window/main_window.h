@@ -27,8 +27,8 @@
 #include "platform/serial/serial_control.h"
 #include "platform/ui/ui.h"
 #include "teska/model/editor_dispatch.h"
+#include "teska/window/edit_panel.h"
 #include "teska/window/menu_trees.h"
-#include "teska/window/qt_edit_panel.h"
 #include "teska/window/settings_paths.h"
 
 namespace teska {
@@ -73,7 +73,7 @@ class Form1 : public ui::Form {
   ui::Label lblPathReportDOC;
   ui::CommandButton cmdReport;
   serial::SerialControl MSComm1;
-  QtEditPanel panel;     // the edit panel's controls, inside frmEditMenu
+  FormEditPanel panel;   // the edit panel's controls, inside frmEditMenu
   EditorContext editor;  // what the window and the editors exchange
   MenuTrees trees;       // the menu trees, inside frmMenu
 
