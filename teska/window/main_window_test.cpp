@@ -332,30 +332,44 @@ TEST_F(EditCycle, KeyCodesAreAskedMaskedComparedExactlyAndTheLevelPersists) {
   for (int level : {3, 5}) EXPECT_EQ(shown.find(keyCode(level)), std::string::npos);
 }
 
-TEST_F(EditCycle, ABadWriteChecksumReconnectsKeepingTheChange) {
+// A write whose reply has a wrong checksum, and an identification after the
+// write that gets no reply: each is a communication failure, not the end.
+TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectKeepingTheChange) {
+  const struct {
+    sim::Fault fault;
+    const char* report;  // in the link's box
+    int value;
+  } cases[] = {{{sim::FaultKind::BadChecksum, 5, 1}, kBadWriteReply, 11},
+               {{sim::FaultKind::NoReply, 0, 6}, "Function f_Int_HdwSets", 13}};
   runReady([&](Form1& form) {
-    converter().addFault({sim::FaultKind::BadChecksum, 5, 1});
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.report);
+      boxes.clear();
+      converter().addFault(c.fault);
+      open(form, kCutoff);
+      form.panel.Text.setText(std::to_string(c.value));
+      form.cmdApply_Click();
+      EXPECT_TRUE(form.ready());
+      EXPECT_FALSE(form.panelOpen());
+      EXPECT_TRUE(form.frmMenu.visible());
+      EXPECT_FALSE(form.frmEditMenu.visible());
+      EXPECT_TRUE(form.HScroll1.visible());
+      EXPECT_EQ(form.frmConnDetails.caption(), " Connection details");
+      EXPECT_EQ(static_cast<unsigned char>(v_Str_WorkMem.at(address(kCutoff))), c.value);
+      EXPECT_NE(nodeText(form, kCutoff).find(std::to_string(c.value)), std::string::npos);
+      const std::vector<std::string> shown = otherBoxes();
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_NE(shown[0].find(c.report), std::string::npos);
+      EXPECT_EQ(shown[1], "Comunication Error !\r\n\r\nCheck the connection with the Converter...");
+    }
+    // The program goes on: the next accepted change is written.
+    const int writes = converter().count(5);
     open(form, kCutoff);
-    form.panel.Text.setText("11");
+    form.panel.Text.setText("14");
     form.cmdApply_Click();
-    EXPECT_TRUE(form.ready());
-    EXPECT_FALSE(form.panelOpen());
-    EXPECT_TRUE(form.frmMenu.visible());
-    EXPECT_FALSE(form.frmEditMenu.visible());
-    EXPECT_TRUE(form.HScroll1.visible());
-    EXPECT_EQ(form.frmConnDetails.caption(), " Connection details");
-    EXPECT_EQ(static_cast<unsigned char>(v_Str_WorkMem.at(address(kCutoff))), 11u);
-    EXPECT_NE(nodeText(form, kCutoff).find("11"), std::string::npos);
-
-    // The next accepted change sends the kept one along.
-    open(form, kCutoff + 1);
-    form.cmdApply_Click();
-    EXPECT_EQ(memoryAt(kCutoff), 11u);
+    EXPECT_EQ(converter().count(5), writes + 1);
+    EXPECT_EQ(memoryAt(kCutoff), 14u);
   });
-  const std::vector<std::string> shown = otherBoxes();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_NE(shown[0].find(kBadWriteReply), std::string::npos);
-  EXPECT_EQ(shown[1], "Comunication Error !\r\n\r\nCheck the connection with the Converter...");
 }
 
 TEST_F(EditCycle, ASilentWriteHoldsInputOffThenReconnects) {
