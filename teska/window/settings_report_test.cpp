@@ -1,6 +1,7 @@
 #include "teska/window/settings_report.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -120,6 +121,14 @@ TEST_F(ReportTest, AFailureIsReportedOnceWithoutFileOrViewer) {
   }
 }
 
+TEST_F(ReportTest, AViewerThatCannotStartIsReportedAfterTheSave) {
+  ::chmod(path("viewer").c_str(), 0644);
+  EXPECT_FALSE(s_CreaReportDOC("Form1", inputs, paths));
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_NE(dialogs.shown()[0].message.text.find("Error Number: 53"), std::string::npos);
+  EXPECT_TRUE(fs::exists(reportPath()));
+}
+
 TEST_F(ReportTest, NoViewerOrNoReportFolderMakesNothingSilently) {
   for (auto* missing : {&paths.nameProgramWord, &paths.pathDirReportDOC}) {
     const std::string kept = *missing;
@@ -133,11 +142,25 @@ TEST_F(ReportTest, NoViewerOrNoReportFolderMakesNothingSilently) {
 }
 
 TEST_F(ReportTest, TheButtonMakesTheReportBehindTheWaitBox) {
-  // The settings the button reads: viewer and report folder settled.
-  writeFile(path("TeskaSettings.txt"),
-            "[Key] NameProgramWord\r\nviewer\r\n[Key] PathProgramWord\r\n" + folder() +
-                "/\r\n[Key] NameFileReportDOC\r\nReport.rtf\r\n[Key] PathDirReportDOC\r\n" +
-                path("reports/") + "\r\n");
+  // The settings the button reads, with the report folder given.
+  const auto settings = [&](const std::string& reportFolder) {
+    writeFile(path("TeskaSettings.txt"),
+              "[Key] NameProgramWord\r\nviewer\r\n[Key] PathProgramWord\r\n" + folder() +
+                  "/\r\n[Key] NameFileReportDOC\r\nReport.rtf\r\n[Key] PathDirReportDOC\r\n" +
+                  reportFolder + "\r\n");
+  };
+  // A missing report folder is asked for; cancelling the question makes nothing.
+  settings(path("gone/"));
+  v_Str_WaitMessage.clear();
+  dialogs.answer(dlg::Answer::Cancel);
+  SettingsPaths cancelled;
+  cmdReport_Click(cancelled, inputs);
+  EXPECT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(v_Str_WaitMessage, "");
+  EXPECT_FALSE(fs::exists(path("gone/Report.rtf")));
+
+  settings(path("reports/"));
+  dialogs.clear();
   SettingsPaths settled;
   cmdReport_Click(settled, inputs);
   EXPECT_TRUE(dialogs.shown().empty());
