@@ -248,8 +248,8 @@ class ButtonWidget : public QPushButton {
     initStyleOption(&option);
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, label);
   }
 };
@@ -518,11 +518,14 @@ void PictureBox::stretchMonochrome(const MonochromeBits& bits, int destWidth, in
   QImage& canvas = w->fitted();
   // The picture the canvas shows already (a display that did not change) is
   // not drawn again.
-  PictureWidget::Drawn request{
-      QByteArray(reinterpret_cast<const char*>(bits.bytes.data()),
-                 static_cast<qsizetype>(bits.bytes.size())),
-      bits.width, bits.height, destWidth, destHeight, toQColor(backColor()).rgb(),
-      toQColor(foreColor()).rgb()};
+  PictureWidget::Drawn request{QByteArray(reinterpret_cast<const char*>(bits.bytes.data()),
+                                          static_cast<qsizetype>(bits.bytes.size())),
+                               bits.width,
+                               bits.height,
+                               destWidth,
+                               destHeight,
+                               toQColor(backColor()).rgb(),
+                               toQColor(foreColor()).rgb()};
   if (w->drawn == request) return;
   QImage image = ui::stretchMonochrome(bits, destWidth, destHeight, backColor(), foreColor());
   QPainter(&canvas).drawImage(0, 0, image);
@@ -564,6 +567,12 @@ bool TextBox::locked() const {
 }
 void TextBox::setLocked(bool on) {
   edit(this)->setReadOnly(on);
+}
+bool TextBox::masked() const {
+  return edit(this)->echoMode() != QLineEdit::Normal;
+}
+void TextBox::setMasked(bool on) {
+  edit(this)->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
 }
 void TextBox::setAlignment(Alignment alignment) {
   edit(this)->setAlignment((qtAlignment(alignment) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);

@@ -210,6 +210,9 @@ class TextBox : public Control {
   void setMaxLength(int length);  // 0: no limit
   bool locked() const;
   void setLocked(bool on);
+  // A masked box shows a mark for each character typed, never the text.
+  bool masked() const;
+  void setMasked(bool on);
   void setAlignment(Alignment alignment);
   int selStart() const;
   int selLength() const;

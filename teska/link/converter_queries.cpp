@@ -42,18 +42,25 @@ rt::Bytes memoryRequest(int command, int16_t code, size_t address, long count,
 }
 
 // The `count` memory bytes of a reply of count + 5 bytes whose checksum is
-// right; a wrong one is a failure numbered 0, without source or description.
-rt::Bytes memoryData(const rt::Bytes& reply, size_t count) {
+// right. A wrong one after a read is a failure numbered 0, without source or
+// description. After a write it is a communication failure: the frame may
+// or may not have reached the memory, so the caller reconnects and keeps its
+// image to send again rather than give the change up; the read-back of a
+// write counts as part of the write.
+rt::Bytes memoryData(const rt::Bytes& reply, size_t count, bool write) {
   if (static_cast<unsigned>(f_Int_CheckSum(reply.substr(0, count + 4))) !=
-      rt::byteAt(reply, count + 5))
+      rt::byteAt(reply, count + 5)) {
+    if (write) rt::raise(rt::kCommError, kBadWriteReply);
     throw rt::Error(0, "", "");
+  }
   return reply.substr(4, count);
 }
 
 rt::Bytes sendMemoryFrame(SerialControl& control, const rt::Bytes& request, size_t count,
-                          float timeout) {
+                          float timeout, bool write = false) {
   return memoryData(
-      f_Str_SendWithoutCRC(control, request, static_cast<int16_t>(count + 5), timeout), count);
+      f_Str_SendWithoutCRC(control, request, static_cast<int16_t>(count + 5), timeout), count,
+      write);
 }
 
 }  // namespace
@@ -112,7 +119,7 @@ rt::Bytes f_Str_WriteWorkMem(const std::string& caller, SerialControl& control, 
     if (data.size() < kTwoFrameWrite) {
       if (length < 0 || static_cast<size_t>(length) != data.size()) raiseInvalidCall();
       return sendMemoryFrame(control, memoryRequest(kWriteCommand, code, 0, length, data),
-                             data.size(), kMemoryWriteTimeout);
+                             data.size(), kMemoryWriteTimeout, true);
     }
     // Both frames are built before the first goes out.
     const rt::Bytes head = data.substr(0, kFirstWriteFrame);
@@ -120,10 +127,24 @@ rt::Bytes f_Str_WriteWorkMem(const std::string& caller, SerialControl& control, 
     const rt::Bytes first = memoryRequest(kWriteCommand, code, 0, kFirstWriteFrame, head);
     const rt::Bytes second =
         memoryRequest(kWriteCommand, code, kFirstWriteFrame, static_cast<long>(tail.size()), tail);
-    rt::Bytes echo = sendMemoryFrame(control, first, head.size(), kMemoryWriteTimeout);
-    return echo + sendMemoryFrame(control, second, tail.size(), kMemoryWriteTimeout);
+    rt::Bytes echo = sendMemoryFrame(control, first, head.size(), kMemoryWriteTimeout, true);
+    return echo + sendMemoryFrame(control, second, tail.size(), kMemoryWriteTimeout, true);
   } catch (const rt::Error& e) {
     communicationFailed(caller, "Function f_Str_WriteWorkMem ", e);
+  }
+}
+
+rt::Bytes f_Str_WriteWorkMemVerified(const std::string& caller, SerialControl& control,
+                                     int16_t length, int16_t code, const rt::Bytes& data) {
+  const rt::Bytes echo = f_Str_WriteWorkMem(caller, control, length, code, data);
+  if (data.size() < kTwoFrameWrite) return echo;
+  try {
+    const rt::Bytes request = memoryRequest(kReadCommand, code, 0, length, "");
+    if (sendMemoryFrame(control, request, static_cast<size_t>(length), kQueryTimeout, true) != echo)
+      rt::raise(rt::kCommError, kWriteNotVerified);
+    return echo;
+  } catch (const rt::Error& e) {
+    communicationFailed(caller, "Function f_Str_WriteWorkMemVerified ", e);
   }
 }
 

@@ -16,8 +16,9 @@
 // description): shown, kept in v_Str_LastError and logged with the caller
 // name. The communication error of the exchange then goes on as it came
 // (base + 1000); any other failure goes on as base + 513. A memory reply with
-// a wrong checksum is not asked for again: it is reported as a failure
-// numbered 0 with empty source and description.
+// a wrong checksum is not asked for again: after a read it is reported as a
+// failure numbered 0 with empty source and description, after a write as the
+// communication error.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,13 @@ namespace teska {
 // first of kFirstWriteFrame bytes.
 inline constexpr size_t kTwoFrameWrite = 200;
 inline constexpr size_t kFirstWriteFrame = 120;
+
+// The descriptions of the communication failures of a write: a reply with a
+// wrong checksum, and a memory read back that is not what the write left.
+inline constexpr const char* kBadWriteReply =
+    "wrong checksum in the converter's reply to a memory write: its memory may be half written ! ";
+inline constexpr const char* kWriteNotVerified =
+    "the converter's memory read back after a write in two frames is not what it echoed ! ";
 
 // The model text of the identify reply: 6 characters ("QX 741").
 rt::Bytes f_Str_Model(const std::string& caller, SerialControl& control);
@@ -50,10 +58,18 @@ rt::Bytes f_Str_ReadWorkMem(const std::string& caller, SerialControl& control, i
 // (its memory where they went). Below 200 bytes one frame, whose byte count
 // is `length` (it must be the length of data); from 200 bytes two frames,
 // 120 bytes at address 0 and the rest at address 120, the second sent only
-// after a good reply to the first. Data longer than 371 bytes would not fit
+// after a good reply to the first. A reply with a wrong checksum is the
+// communication error, as a missing one is. Data longer than 371 bytes would not fit
 // two frames: it is refused (run-time error 5) before anything is sent, so
 // that no write leaves the converter's memory half changed.
 rt::Bytes f_Str_WriteWorkMem(const std::string& caller, SerialControl& control, int16_t length,
                              int16_t code, const rt::Bytes& data);
+// The write-back of an edited image: f_Str_WriteWorkMem, and after a write
+// in two frames (a converter may take the first and lose the second) the
+// memory read back; only a memory equal to the echo counts as written, any
+// other, or a read-back that fails, is the communication error. Returns the
+// echo.
+rt::Bytes f_Str_WriteWorkMemVerified(const std::string& caller, SerialControl& control,
+                                     int16_t length, int16_t code, const rt::Bytes& data);
 
 }  // namespace teska

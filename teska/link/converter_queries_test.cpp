@@ -168,13 +168,49 @@ TEST_F(Queries, WritesThatFitNoFrameSendNothing) {
   EXPECT_TRUE(sim.requests().empty());
 }
 
-TEST_F(Queries, ABadFirstWriteReplySendsNoSecondFrame) {
+TEST_F(Queries, ABadFirstWriteReplySendsNoSecondFrameAndIsACommunicationFailure) {
   auto& sim = start();
   sim.addFault({sim::FaultKind::BadChecksum, 5, 1});
   EXPECT_EQ(errorOf([&] { f_Str_WriteWorkMem("Form1", port, 255, kCodeArg, rt::Bytes(255, 9)); }),
-            rt::kAlreadyReported);
+            rt::kCommError);
   EXPECT_EQ(sim.count(5), 1);
-  EXPECT_EQ(boxTexts(), Strings{shortReport("f_Str_WriteWorkMem", kBadChecksum)});
+  EXPECT_EQ(boxTexts(), Strings{shortReport("f_Str_WriteWorkMem",
+                                            failure(rt::kCommError, "Teska", kBadWriteReply))});
+  expectNoAccessCode();
+}
+
+TEST_F(Queries, AWriteInTwoFramesCountsOnlyWhenItsMemoryReadsBackAsEchoed) {
+  auto& sim = start();
+  // A converter that answers a second frame without storing it.
+  const sim::Handler losesSecondFrame = [](const sim::Request& r, sim::Scenario& s) {
+    const size_t pos = static_cast<unsigned char>(r.data.at(2));
+    if (pos == 0) s.memory.replace(0, r.data.size() - 4, r.data.substr(4));
+    return std::optional<sim::Reply>(sim::Reply{r.data.substr(4)});
+  };
+  const struct {
+    size_t size;
+    bool losesSecond;
+    int reads;
+    int32_t error;
+  } cases[] = {{199, false, 0, 0}, {255, false, 1, 0}, {255, true, 1, rt::kCommError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + (c.losesSecond ? " losing the second frame" : ""));
+    if (c.losesSecond) sim.setHandler(5, losesSecondFrame);
+    sim.clearLog();
+    boxes.clear();
+    const rt::Bytes data(c.size, static_cast<char>(c.size + c.losesSecond));  // new bytes each time
+    EXPECT_EQ(errorOf([&] {
+                EXPECT_EQ(f_Str_WriteWorkMemVerified("Form1", port, static_cast<int16_t>(c.size),
+                                                     kCodeArg, data),
+                          data);
+              }),
+              c.error);
+    EXPECT_EQ(sim.count(6), c.reads);
+    EXPECT_EQ(boxTexts(),
+              c.error ? Strings{shortReport("f_Str_WriteWorkMemVerified",
+                                            failure(rt::kCommError, "Teska", kWriteNotVerified))}
+                      : Strings{});
+  }
   expectNoAccessCode();
 }
 

@@ -1,0 +1,29 @@
+// teska: the converter configuration program. Its one window finds the
+// converter, loads the MDD file of its model and firmware and its working
+// memory, and shows the menu as trees the user edits; the program ends when
+// the window is closed or a failure ends it.
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+
+#include "platform/dialog/qt/qt_dialogs.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/ui.h"
+#include "teska/window/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  rt::setProgramTitle("teska");
+  dlg::QtDialogs dialogs;
+  dlg::setDialogs(&dialogs);
+
+  int code = 1;
+  try {
+    teska::Form1 form1;
+    code = ui::run(form1);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "teska: %s\n", e.what());
+  }
+  dlg::setDialogs(nullptr);
+  return code;
+}

@@ -1,0 +1,498 @@
+#include "teska/window/main_window.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "platform/dialog/dialog_service.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/text.h"
+#include "teska/link/connection_setup.h"
+#include "teska/link/converter_queries.h"
+#include "teska/link/error_report.h"
+#include "teska/link/identification.h"
+#include "teska/link/work_memory.h"
+#include "teska/model/mdd_reader.h"
+#include "teska/model/mdd_texts.h"
+#include "teska/window/settings_report.h"
+
+namespace teska {
+
+namespace {
+
+Form1* currentForm1 = nullptr;
+
+// The design's colours and fonts.
+constexpr ui::Colour kCaptionBlue = ui::rgb(0, 0, 192);
+constexpr ui::Colour kEditBack = ui::rgb(255, 128, 128);
+constexpr ui::Colour kMddLabelBack = ui::rgb(255, 224, 192);
+constexpr ui::Colour kWordLabelBack = ui::rgb(255, 255, 192);
+constexpr ui::Colour kReportLabelBack = ui::rgb(192, 255, 192);
+constexpr const char* kFont = "DejaVu Sans";
+constexpr const char* kTitleFont = "DejaVu Sans Condensed";
+
+// The client area of the design, and the frame around it (4-pixel borders
+// and a 22-pixel caption) that makes the window's outer size.
+constexpr double kClientWidth = 11055;
+constexpr double kClientHeight = 8535;
+constexpr double kFrameWidth = 8 * 15;
+constexpr double kFrameHeight = 30 * 15;
+
+// The program's file name without its extension: "teska".
+std::string programName() {
+  return QFileInfo(QString::fromStdString(rt::programTitle())).completeBaseName().toStdString();
+}
+
+// Runs one statement of the layout; a size the control refuses skips it.
+void tryLayout(const std::function<void()>& statement) {
+  try {
+    statement();
+  } catch (const rt::Error&) {
+  }
+}
+
+}  // namespace
+
+Form1* Form1::current() {
+  return currentForm1;
+}
+
+Form1::Form1(const EditorTable& table)
+    : ui::Form(kForm1),
+      Image1(*this, "Image1"),
+      lblTitle(*this, "lblTitle"),
+      frmConnDetails(*this, "frmConnDetails"),
+      lblPort(frmConnDetails, "lblPort"),
+      lblSpeed(frmConnDetails, "lblSpeed"),
+      lblConnDetails(frmConnDetails, "lblConnDetails"),
+      frmMenu(*this, "frmMenu"),
+      frmEditMenu(*this, "frmEditMenu"),
+      HScroll1(*this, "HScroll1", ui::ScrollBar::Orientation::Horizontal),
+      lblPathDirMDD(*this, "lblPathDirMDD"),
+      frmReport(*this, "frmReport"),
+      lblPathWinWord(frmReport, "lblPathWinWord"),
+      lblPathReportDOC(frmReport, "lblPathReportDOC"),
+      cmdReport(frmReport, "cmdReport"),
+      panel(frmEditMenu),
+      trees(frmMenu, f_EditorDisplay(editor, table)),
+      table_(table) {
+  currentForm1 = this;
+  setBorderStyle(ui::BorderStyle::Sizable);
+  setWidth(kClientWidth + kFrameWidth);
+  setHeight(kClientHeight + kFrameHeight);
+  move((ui::screenWidth() - width()) / 2, (ui::screenHeight() - height()) / 2);
+  setKeyPreview(true);
+
+  Image1.move(240, 360, 480, 480);
+  lblTitle.move(960, 360, 1260, 540);
+  lblTitle.setFont(kTitleFont, 21.75, true);
+  frmConnDetails.move(5160, 240, 5655, 960);
+  frmConnDetails.setFont(kFont, 8.25);
+  frmConnDetails.setForeColor(kCaptionBlue);
+  lblPort.move(210, 315, 3645, 195);
+  lblSpeed.move(210, 525, 2745, 195);
+  lblConnDetails.move(3960, 360, 1530, 195);
+  lblConnDetails.setAutoSize(true);
+  frmMenu.move(240, 1155, 10620, kMenuHeightBrowse);
+  frmMenu.setFont(kFont, 14.25, true);
+  frmMenu.setForeColor(kCaptionBlue);
+  frmEditMenu.move(720, 3840, 9735, 2535);
+  frmEditMenu.setFont(kFont, 9.75, true);
+  frmEditMenu.setBackColor(kEditBack);
+  frmEditMenu.zOrder();
+  HScroll1.move(360, 6720, 2895, 255);
+  lblPathDirMDD.move(240, 7200, 1080, 225);
+  lblPathDirMDD.setAutoSize(true);
+  lblPathDirMDD.setBackColor(kMddLabelBack);
+  frmReport.move(240, 7560, 10620, 855);
+  frmReport.setForeColor(kCaptionBlue);
+  lblPathWinWord.move(120, 240, 1170, 225);
+  lblPathWinWord.setAutoSize(true);
+  lblPathWinWord.setBackColor(kWordLabelBack);
+  lblPathReportDOC.move(120, 480, 1335, 225);
+  lblPathReportDOC.setAutoSize(true);
+  lblPathReportDOC.setBackColor(kReportLabelBack);
+  cmdReport.move(8640, 240, 1575, 495);
+  cmdReport.setFont(kFont, 8.25, true);
+
+  onLoad = [this] { Form_Load(); };
+  onResize = [this] { s_ResizeControls(); };
+  onUnload = [] { rt::endProgram(); };
+  onKeyPress = [this](int keyAscii) { Form_KeyPress(keyAscii); };
+  HScroll1.onChange = [this] { HScroll1_Change(); };
+  trees.onNodeClick = [this](int group, const std::string& key) { TreeView_NodeClick(group, key); };
+  trees.onDblClick = [this](int group) { TreeView_DblClick(group); };
+  panel.onApply = [this] { cmdApply_Click(); };
+  panel.onCancel = [this] { cmdCancel_Click(); };
+  panel.onTextKeyPress = [this](int) { editor.v_Bol_TextTyped = true; };
+  panel.onArrow = [this](const std::string& key) { s_Arrow(key); };
+  cmdReport.onClick = [this] { cmdReport_Click(); };
+  editor.panel = &panel;
+  lblPathDirMDD.onClick = [this] {
+    lblPathDirMDD_Click(paths_);
+    s_ShowPathLabels();
+  };
+  lblPathWinWord.onClick = [this] {
+    lblPathWinWord_Click(paths_);
+    s_ShowPathLabels();
+  };
+  lblPathReportDOC.onClick = [this] {
+    lblPathReportDOC_Click(paths_);
+    s_ShowPathLabels();
+  };
+}
+
+Form1::~Form1() {
+  if (currentForm1 == this) currentForm1 = nullptr;
+}
+
+// ---- start-up ----------------------------------------------------------------
+
+void Form1::Form_Load() {
+  try {
+    s_StartSequence();
+  } catch (const rt::Error& e) {
+    endInWindow(kForm1, "Sub Form_Load", e);
+  }
+}
+
+void Form1::s_StartSequence() {
+  v_Str_LogMode = "CyclicKill";
+  v_Str_PCName = f_Str_ReadComputerName(kForm1);
+  s_LoadKEYfromSettings(paths_);
+  setCaption(f_Str_WindowTitle());
+  s_SetCaptions();
+  s_ShowPathLabels();
+  for (ui::Label* label : {&lblPathDirMDD, &lblPathWinWord, &lblPathReportDOC})
+    label->setToolTip("Click here to change path...");
+  frmMenu.setVisible(true);
+  frmEditMenu.setVisible(false);
+  frmConnDetails.setVisible(true);
+  frmReport.setVisible(false);
+  HScroll1.setVisible(true);
+  frmMenu.setHeight(kMenuHeightBrowse);
+  HScroll1.setMax(100);
+  HScroll1.setLargeChange(20);
+  HScroll1.setSmallChange(5);
+  show();  // on screen while the converter is searched
+
+  v_Int_AccessLevel = 2;
+  s_ConvConnection(
+      MSComm1, f_Str_SettingsPath(), [this](const std::string& t) { lblPort.setCaption(t); },
+      [this](const std::string& t) { lblSpeed.setCaption(t); });
+  s_GetDevice(kForm1, MSComm1);
+  lblConnDetails.setCaption("Address PC:  " + std::to_string(v_Int_AddrPC) +
+                            "\r\nAddress Device:  " + std::to_string(v_Int_AddrDevice));
+  frmMenu.setCaption(v_Str_ConvVersion);
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&frmConnDetails, &frmMenu, &HScroll1, &frmReport})
+    c->setVisible(true);
+
+  s_ReadFileMDD(kForm1, v_Str_NameFileMDD, kSettingsFileName, paths_.pathDirMDD,
+                f_Bol_Layout350(v_Str_ConvModel, v_Str_ConvVersion));
+  if (paths_.pathDirMDD.empty()) {
+    dlg::msgBox(v_Str_NameFileMDD + "\r\n\r\nFile missing. Program terminated.", dlg::Buttons::OK,
+                dlg::Icon::Information, f_Str_WindowTitle());
+    rt::endProgram();
+  }
+  s_ReadWorkMem(kForm1, MSComm1, v_Str_WorkMem, v_Mdd.lenWorkMem, v_Mdd.memoryAccessCode());
+  s_TakeHardwareSets();
+  editor.v_Str_EditMode = kModeDisplayOnly;
+  s_SetMenuFunction();
+  v_Bol_Ready = true;
+}
+
+void Form1::s_SetCaptions() {
+  lblTitle.setCaption(programName());
+  lblConnDetails.setCaption("");
+  cmdReport.setCaption("Create Report");
+  frmMenu.setCaption(" wait for connection... ");
+  frmEditMenu.setCaption(" Edit menu ");
+  frmConnDetails.setCaption(" Connection details ");
+  frmReport.setCaption(" Report of the Converter Settings ");
+  panel.LabelTitleFunc.setCaption("Parameter Name");
+  panel.LabelTitleUnit.setCaption("Unit");
+  panel.LabelTitleValue.setCaption("Value");
+  panel.cmdApply.setCaption("Apply");
+  panel.cmdCancel.setCaption("Cancel");
+}
+
+void Form1::s_ShowPathLabels() {
+  const auto show = [](ui::Label& label, const PathLabel& state) {
+    label.setCaption(state.caption);
+    label.setVisible(state.visible);
+  };
+  show(lblPathDirMDD, paths_.labelMDD);
+  show(lblPathWinWord, paths_.labelWord);
+  show(lblPathReportDOC, paths_.labelReport);
+  if (!paths_.reportFrameCaption.empty()) frmReport.setCaption(paths_.reportFrameCaption);
+}
+
+// The hardware sets that filter the menu: the identity's 16 bits widened
+// with their sign, or the 32-bit query when the MDD file has a version.
+void Form1::s_TakeHardwareSets() {
+  v_Lng_HdwSets = v_Rec_ConvIdentity.HdwSets;
+  if (v_Mdd.versionMDD != 0) v_Lng_HdwSets = f_Lng_HdwSets3(kForm1, MSComm1);
+}
+
+void Form1::s_SetMenuFunction() {
+  trees.build(v_Lng_HdwSets);
+}
+
+// The report of the settings the trees show, with the connection captions.
+void Form1::cmdReport_Click() {
+  if (v_Bol_Busy) return;
+  teska::cmdReport_Click(paths_, {trees.report(), v_Str_ConvVersion, lblPort.caption(),
+                                  lblSpeed.caption(), lblConnDetails.caption()});
+  s_ShowPathLabels();
+}
+
+// ---- layout ------------------------------------------------------------------
+
+void Form1::s_ResizeControls() {
+  const double H = height();
+  const double W = width();
+  if (H < 5000 || W < 9000) return;
+  tryLayout([&] { frmMenu.setHeight(H - frmMenu.top() - 2200); });
+  tryLayout([&] { frmMenu.setWidth(W - frmMenu.left() - 200); });
+  tryLayout([&] { frmReport.setWidth(W - frmMenu.left() - 200); });
+  tryLayout([&] { frmConnDetails.setLeft(W - 5850); });
+  tryLayout([&] { cmdReport.setLeft(W - 2200); });
+  tryLayout([&] { HScroll1.setTop(H - 2600); });
+  tryLayout([&] { lblPathDirMDD.setTop(H - 2100); });
+  tryLayout([&] { frmReport.setTop(H - 1700); });
+}
+
+void Form1::HScroll1_Change() {
+  try {
+    const double V = HScroll1.value();
+    const double F = frmMenu.width();
+    for (int group : trees.builtGroups()) {
+      const double L = trees.left(group);
+      const double C = trees.column(group);
+      trees.tree(group)->setLeft(static_cast<float>(L - (F + 2 * L - 6800 * C) * V / 100));
+    }
+  } catch (const rt::Error& e) {
+    endAtTopLevel(kForm1, "Sub HScroll1_Change", e);
+  }
+}
+
+// ---- the edit cycle ------------------------------------------------------------
+
+namespace {
+
+// Holds input off while the converter is waited for.
+class BusyWhile {
+ public:
+  explicit BusyWhile(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyWhile() { busy_ = false; }
+  BusyWhile(const BusyWhile&) = delete;
+  BusyWhile& operator=(const BusyWhile&) = delete;
+
+ private:
+  bool& busy_;
+};
+
+// The decimal number a key-code entry holds: digits only, at most five.
+std::optional<uint32_t> typedKeyCode(const std::string& text) {
+  const std::string digits = rt::trim(text);
+  if (digits.empty() || digits.size() > 5 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return static_cast<uint32_t>(std::stoul(digits));
+}
+
+}  // namespace
+
+void Form1::s_EditLayout() {
+  frmMenu.setHeight(kMenuHeightEdit);
+  HScroll1.setVisible(false);
+  frmEditMenu.setVisible(true);
+  v_Bol_PanelOpen = true;
+}
+
+void Form1::s_BrowseLayout() {
+  frmMenu.setHeight(kMenuHeightBrowse);
+  HScroll1.setVisible(true);
+  frmEditMenu.setVisible(false);
+  v_Bol_PanelOpen = false;
+}
+
+void Form1::TreeView_NodeClick(int group, const std::string& key) {
+  if (v_Bol_Busy) return;
+  const std::optional<int16_t> record = f_Int_RecordOfKey(key);
+  if (!record) return;
+  trees.curRecord = *record;
+  trees.curTree = static_cast<int16_t>(group);
+}
+
+void Form1::TreeView_DblClick(int group) {
+  if (v_Bol_Busy) return;
+  try {
+    ui::TreeView* tree = trees.tree(group);
+    // A tree with no item selected opens nothing.
+    const std::optional<int16_t> record =
+        tree ? f_Int_RecordOfKey(tree->selectedKey()) : std::nullopt;
+    if (!record) return;
+    trees.curRecord = *record;
+    trees.curTree = static_cast<int16_t>(group);
+    s_EditLayout();
+    const NodeEntry& node = trees.node(*record);
+    if (!node.editable) return;
+    panel.LabelNameFunc.setCaption(node.name);
+    panel.LabelUnitName.setCaption(node.msgText);
+    panel.Text.setText(node.valueText);
+    editor.v_Str_EditFuncName = rt::trim(node.name) == "I.Ss" ? "I.Ss" : "";
+    editor.v_Str_EditMode = kModeEdit;
+    v_Int_EditTree = group;
+    editor.v_Int_DispColumn = 0;
+    s_ModifyParms();
+    if (!v_Bol_PanelOpen) return;
+    if (panel.Combo.visible())
+      panel.Combo.setFocus();
+    else if (panel.Text.visible())
+      panel.Text.setFocus();
+    else if (panel.UpDownValue1.visible())
+      panel.UpDownValue1.setFocus();
+  } catch (const rt::Error& e) {
+    endAtTopLevel(kForm1, "Sub TreeView_DblClick", e);
+  }
+}
+
+void Form1::s_Arrow(const std::string& key) {
+  if (v_Bol_Busy || !v_Bol_PanelOpen) return;
+  editor.v_Str_UpDownKey = key;
+  editor.v_Str_EditMode = kModeCheckText;
+  s_ModifyParms();
+}
+
+void Form1::cmdApply_Click() {
+  if (v_Bol_Busy || !v_Bol_PanelOpen) return;
+  try {
+    editor.v_Str_EditMode = kModeConfirm;
+    s_ModifyParms();
+  } catch (const rt::Error& e) {
+    endAtTopLevel(kForm1, "Sub cmdApply_Click", e);
+  }
+}
+
+void Form1::cmdCancel_Click() {
+  if (v_Bol_Busy) return;
+  editor.v_Str_EditMode = kModeDisplayOnly;
+  panel.Text.setMasked(false);
+  s_BrowseLayout();
+}
+
+void Form1::Form_KeyPress(int keyAscii) {
+  if (v_Bol_Busy || !v_Bol_PanelOpen) return;
+  if (keyAscii == 13)
+    cmdApply_Click();
+  else if (keyAscii == 27)
+    cmdCancel_Click();
+}
+
+void Form1::s_ModifyParms() {
+  try {
+    const MenuRecord& record = v_Mdd.menu.at(static_cast<size_t>(trees.curRecord));
+    const int level = record.accessLevel();
+    if (level > v_Int_AccessLevel && !f_Bol_KeyCodeEntry(level)) return;
+    f_Str_ListFunctions(editor, record, table_);
+    if (editor.modeIs(kModeConfirm)) s_WriteBack();
+  } catch (const rt::Error& e) {
+    if (!rt::isCommError(e)) endInWindow(kForm1, "Sub s_ModifyParms", e);
+    s_Reconnect();
+  }
+}
+
+// The key code of an item above the current level. When the item is being
+// opened it asks for the code: the entry box is shown emptied and masked.
+// On Apply it compares the number typed with the level's code, exactly, and
+// empties the box whatever the outcome. True once the level is granted; the
+// item's own editor then opens in the texts kept while the code was asked.
+bool Form1::f_Bol_KeyCodeEntry(int level) {
+  const EditorFn numeric = table_.front().editor;  // the "input" row
+  if (editor.modeIs(kModeEdit)) {
+    editor.v_Str_EditMode = kModePassword;
+    v_Str_SavedNameFunc = panel.LabelNameFunc.caption();
+    v_Str_SavedUnitName = panel.LabelUnitName.caption();
+    v_Str_SavedText = panel.Text.text();
+    panel.LabelNameFunc.setCaption("L" + std::to_string(level) + " KEYCODE:");
+    panel.LabelUnitName.setCaption("");
+    panel.Text.setText("");
+    panel.Text.setMasked(true);
+    if (numeric) numeric(editor, kForm1, kKeyCodePar1, kKeyCodeFormat, 0);
+    return false;
+  }
+  if (!editor.modeIs(kModeConfirm) && !editor.modeIs(kModePassword)) return true;
+  // Levels 1 to 6 have a code; no number typed opens level 7.
+  const std::optional<uint32_t> typed = typedKeyCode(panel.Text.text());
+  panel.Text.setText("");
+  editor.v_Str_EditMode = kModeConfirm;
+  const bool hasCode = level >= 1 && level <= 6;
+  if (!hasCode || !typed ||
+      *typed != static_cast<uint16_t>(v_Mdd.keyLevels.at(static_cast<size_t>(level))))
+    return false;
+  v_Int_AccessLevel = static_cast<int16_t>(level);
+  editor.v_Str_EditMode = kModeEdit;
+  panel.Text.setMasked(false);
+  panel.LabelNameFunc.setCaption(v_Str_SavedNameFunc);
+  panel.LabelUnitName.setCaption(v_Str_SavedUnitName);
+  panel.Text.setText(v_Str_SavedText);
+  panel.Text.setMaxLength(9);
+  return true;
+}
+
+// Sends the whole image with the level-5 key code as access code (a write
+// in two frames is read back before it counts as written). The image becomes
+// the echo, the hardware sets are read again and the trees rebuilt with the
+// edited item selected.
+void Form1::s_WriteBack() {
+  {
+    BusyWhile busy(v_Bol_Busy);
+    v_Str_WorkMem = f_Str_WriteWorkMemVerified(kForm1, MSComm1, v_Mdd.lenWorkMem,
+                                               v_Mdd.memoryAccessCode(), v_Str_WorkMem);
+    if (v_Mdd.versionMDD != 0) {
+      v_Lng_HdwSets = f_Lng_HdwSets3(kForm1, MSComm1);
+    } else {
+      v_Rec_ConvIdentity.HdwSets = f_Int_HdwSets(kForm1, MSComm1);
+      v_Lng_HdwSets = v_Rec_ConvIdentity.HdwSets;
+    }
+  }
+  const int16_t record = trees.curRecord;
+  const int16_t group = trees.curTree;
+  editor.v_Str_EditMode = kModeDisplayOnly;
+  s_BrowseLayout();
+  s_SetMenuFunction();
+  trees.curRecord = record;
+  trees.curTree = group;
+  if (ui::TreeView* tree = trees.tree(v_Int_EditTree)) {
+    tree->setFocus();
+    trees.select(record);
+  }
+}
+
+// After a communication failure: says so, searches the converter again and
+// returns to browsing. The image keeps the change, which the next accepted
+// change sends along; the trees show the image as it is.
+void Form1::s_Reconnect() {
+  BusyWhile busy(v_Bol_Busy);
+  dlg::msgBox("Comunication Error !\r\n\r\nCheck the connection with the Converter...",
+              dlg::Buttons::OK, dlg::Icon::Exclamation, f_Str_WindowTitle());
+  frmMenu.setVisible(false);
+  frmEditMenu.setVisible(false);
+  v_Bol_PanelOpen = false;
+  panel.Text.setMasked(false);
+  frmConnDetails.setCaption(" wait for connection... ");
+  MSComm1.setPortOpen(false);
+  s_ConvConnection(
+      MSComm1, f_Str_SettingsPath(), [this](const std::string& t) { lblPort.setCaption(t); },
+      [this](const std::string& t) { lblSpeed.setCaption(t); });
+  frmMenu.setVisible(true);
+  frmConnDetails.setCaption(" Connection details");
+  s_BrowseLayout();
+  editor.v_Str_EditMode = kModeDisplayOnly;
+  s_SetMenuFunction();
+}
+
+}  // namespace teska

@@ -1,0 +1,550 @@
+#include "teska/window/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "simulator/model_scenario.h"
+#include "teska/link/converter_queries.h"
+#include "teska/link/link_test_support.h"
+#include "teska/model/edit_panel_layouts.h"
+#include "teska/model/mdd_model.h"
+
+namespace teska {
+namespace {
+
+// Steps run one after the other from the event loop while the window's load
+// or the program's driver runs, each as soon as its condition holds.
+class Script {
+ public:
+  Script() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (running_ || steps_.empty()) return;
+      if (steps_.front().ready && !steps_.front().ready()) return;
+      auto action = std::move(steps_.front().action);
+      steps_.pop_front();
+      running_ = true;
+      action();
+      running_ = false;
+    });
+    timer_.start(10);
+  }
+  Script& then(std::function<void()> action) { return when({}, std::move(action)); }
+  Script& when(std::function<bool()> ready, std::function<void()> action) {
+    steps_.push_back({std::move(ready), std::move(action)});
+    return *this;
+  }
+  bool finished() const { return steps_.empty(); }
+
+ private:
+  struct Step {
+    std::function<bool()> ready;
+    std::function<void()> action;
+  };
+  std::deque<Step> steps_;
+  QTimer timer_;
+  bool running_ = false;
+};
+
+struct SampleModel {
+  const char* definition;
+  const char* mddFile;
+  std::vector<int> startCommands;  // the commands of the start-up's requests, in order
+};
+const SampleModel kSamples[] = {
+    {"qx741_305.json", "QX741305.MDD", {0, 0, 0, 0, 0, 6}},
+    {"qx741_350.json", "QX741350.MDD", {0, 0, 0, 0, 0, 6, 10}},
+    {"qx731_120.json", "QX731120.MDD", {0, 0, 0, 0, 0, 6}},
+};
+
+// Stands in for a numeric editor: the image byte at Par1 in decimal, shown
+// in the text box, changed by the up arrow, confirmed when it is a number up
+// to 255 (else refused, the mode back at "EDIT"). Par1 -3, the key-code
+// entry, only shows the text box.
+std::string byteEditor(EditorContext& ctx, const std::string& caller, int16_t par1, uint16_t,
+                       uint16_t) {
+  if (par1 < 0) {
+    if (ctx.modeIs(kModePassword)) s_ShowEditTxt(ctx, caller);
+    return {};
+  }
+  auto& byte = ctx.image().at(static_cast<size_t>(par1));
+  const std::string value = std::to_string(static_cast<unsigned char>(byte));
+  if (ctx.modeIs(kModeDisplayOnly)) {
+    ctx.v_Str_MsgText = "u";
+    ctx.v_Str_ValueText = value;
+    return value;
+  }
+  EditPanel& panel = ctx.editPanel();
+  if (ctx.modeIs(kModeEdit)) {
+    s_ShowEditTxt(ctx, caller);
+    panel.setText(PanelControl::Text, value);
+  } else if (ctx.modeIs(kModeCheckText) && ctx.v_Str_UpDownKey == "Up4") {
+    panel.setText(PanelControl::Text,
+                  std::to_string(std::stoi(panel.text(PanelControl::Text)) + 1));
+  } else if (ctx.modeIs(kModeConfirm)) {
+    const std::string typed = panel.text(PanelControl::Text);
+    if (typed.empty() || typed.size() > 3 || typed.find_first_not_of("0123456789") != typed.npos ||
+        std::stoi(typed) > 255) {
+      ctx.v_Str_EditMode = kModeEdit;
+      return {};
+    }
+    byte = static_cast<char>(std::stoi(typed));
+  }
+  return {};
+}
+
+// The program's editors with the stand-in for "input" and "set_iscale".
+const EditorTable& standInEditors() {
+  static const EditorTable table = [] {
+    EditorTable t = f_EditorTable();
+    for (EditorRow& row : t)
+      if (row.keyword == "input" || row.keyword == "set_iscale") row.editor = &byteEditor;
+    return t;
+  }();
+  return table;
+}
+
+// Records of the QX 741 3.05 menu: two items of level 2 (one byte and two
+// bytes), one of level 3 and one of level 5.
+constexpr int kCutoff = 4;
+constexpr int kIScale = 19;
+constexpr int kTotalizer = 23;
+
+// The key code of a level as the loaded MDD file holds it, typed in decimal,
+// plus an offset.
+std::string keyCode(int level, uint32_t plus = 0) {
+  return std::to_string(static_cast<uint16_t>(v_Mdd.keyLevels.at(level)) + plus);
+}
+
+class MainWindow : public testing::LinkTest {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    rt::setProgramTitle("teska");
+    v_Mdd = MddModel{};
+    v_Str_WorkMem.clear();
+    v_Lng_HdwSets = 0;
+  }
+  std::string settingsPath() const { return (folder() / "TeskaSettings.txt").string(); }
+  // The settings file with the last port and the MDD folder.
+  void writeSettings(const std::string& mddFolder = QX_RESOURCES_DIR "/MDDFiles/",
+                     long lastPort = kCom) {
+    testing::writeFile(settingsPath(), "[Key] LastComunicationPort\r\n" + std::to_string(lastPort) +
+                                           "\r\n[Key] LastComunicationSpeed\r\n38400\r\n"
+                                           "[Key] NameFileErrorlog\r\nErrorLog.txt\r\n"
+                                           "[Key] PathDirMDD\r\n" +
+                                           mddFolder +
+                                           "\r\n[Key] NameProgramWord\r\nxdg-open\r\n"
+                                           "[Key] PathProgramWord\r\n/usr/bin/\r\n"
+                                           "[Key] NameFileReportDOC\r\nReportConverter.rtf\r\n"
+                                           "[Key] PathDirReportDOC\r\n\r\n");
+  }
+  sim::Simulator& startModel(const std::string& definition) {
+    scenario = sim::loadModelScenario(std::string(QX_MDD_MODELS_DIR "/") + definition);
+    return startConverter(scenario);
+  }
+  // Runs the program from its window; a window still open after the limit
+  // is closed. Returns the exit code.
+  static int run(Form1& form, int limitMs = 30000) {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { form.widget()->close(); });
+    guard.start(limitMs);
+    return ui::run(form);
+  }
+  std::vector<int> commands() {
+    std::vector<int> seen;
+    for (const auto& r : converter().requests())
+      seen.push_back(static_cast<unsigned char>(r.frame.at(2)));
+    return seen;
+  }
+
+  // The texts of the boxes shown, but the warnings of item lines too long
+  // for the report, which a sample menu has.
+  std::vector<std::string> otherBoxes() const {
+    std::vector<std::string> texts;
+    for (const std::string& text : boxTexts())
+      if (text.rfind("ATTENTION !\r\n\r\nThe text of the menu:", 0) != 0) texts.push_back(text);
+    return texts;
+  }
+  static void screenshot(const ui::Form& form, const std::string& name) {
+    std::filesystem::create_directories(QX_SCREENSHOT_DIR);
+    EXPECT_TRUE(ui::saveFormPng(form, std::string(QX_SCREENSHOT_DIR) + "/" + name));
+  }
+
+  sim::Scenario scenario;
+};
+
+// The edit cycle on the QX 741 3.05 with the stand-in editors: the test body
+// runs once the window is ready, then the window is closed.
+class EditCycle : public MainWindow {
+ protected:
+  void runReady(const std::function<void(Form1&)>& body,
+                const EditorTable& editors = standInEditors()) {
+    startModel("qx741_305.json");
+    writeSettings();
+    Form1 form(editors);
+    Script script;
+    bool ran = false;
+    script.when([&] { return form.ready(); },
+                [&] {
+                  ran = true;
+                  converter().clearLog();
+                  body(form);
+                  form.widget()->close();
+                });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(ran);
+  }
+  // A click on the item's node, then a double-click on its tree.
+  static void open(Form1& form, int record) {
+    const int group = form.trees.groupOf(record);
+    form.trees.tree(group)->selectNode(f_Str_ItemKey(record));
+    form.TreeView_NodeClick(group, f_Str_ItemKey(record));
+    form.TreeView_DblClick(group);
+  }
+  static std::string nodeText(Form1& form, int record) {
+    return form.trees.tree(form.trees.groupOf(record))->nodeText(f_Str_ItemKey(record));
+  }
+  int16_t address(int record) const { return v_Mdd.menu.at(record).Par1; }
+  unsigned memoryAt(int record) {
+    return static_cast<unsigned char>(converter().scenario().memory.at(address(record)));
+  }
+};
+
+TEST_F(EditCycle, AnAcceptedChangeReachesTheConverterAndTheTreesShowItsEcho) {
+  runReady([&](Form1& form) {
+    open(form, kCutoff);
+    EXPECT_TRUE(form.panelOpen());
+    EXPECT_EQ(form.editor.v_Str_EditMode, kModeEdit);
+    EXPECT_EQ(form.panel.Text.text(), "2");
+    EXPECT_EQ(form.frmMenu.height(), kMenuHeightEdit);
+    EXPECT_FALSE(form.HScroll1.visible());
+    EXPECT_TRUE(form.frmEditMenu.visible());
+    screenshot(form, "teska_edit_QX741305.MDD.png");
+
+    form.s_Arrow("Up4");
+    EXPECT_EQ(form.panel.Text.text(), "3");
+    form.panel.Text.setText("7");
+    form.cmdApply_Click();
+    EXPECT_FALSE(form.panelOpen());
+    EXPECT_EQ(form.frmMenu.height(), kMenuHeightBrowse);
+    EXPECT_EQ(converter().count(5), 1);
+    EXPECT_EQ(memoryAt(kCutoff), 7u);
+    EXPECT_EQ(v_Str_WorkMem, converter().scenario().memory.substr(0, v_Mdd.lenWorkMem));
+    EXPECT_NE(nodeText(form, kCutoff).find("7"), std::string::npos);
+    EXPECT_EQ(form.trees.tree(0)->selectedKey(), f_Str_ItemKey(kCutoff));
+    EXPECT_EQ(form.trees.curRecord, kCutoff);
+  });
+  EXPECT_TRUE(otherBoxes().empty());
+}
+
+TEST_F(EditCycle, ARefusedEntrySendsNothingAndEnterActsOnlyWhileThePanelIsOpen) {
+  runReady([&](Form1& form) {
+    open(form, kCutoff);
+    form.panel.Text.setText("999");
+    form.cmdApply_Click();
+    EXPECT_TRUE(form.panelOpen());
+    EXPECT_EQ(form.editor.v_Str_EditMode, kModeEdit);
+
+    form.Form_KeyPress(27);  // Esc
+    EXPECT_FALSE(form.panelOpen());
+    form.Form_KeyPress(13);  // Enter with the panel closed
+    EXPECT_EQ(converter().count(5), 0);
+
+    // A resize while the panel is open leaves Enter acting as Apply.
+    open(form, kCutoff);
+    form.panel.Text.setText("9");
+    form.setHeight(form.height() + 900);
+    EXPECT_NE(form.frmMenu.height(), kMenuHeightEdit);
+    form.Form_KeyPress(13);
+    EXPECT_FALSE(form.panelOpen());
+    EXPECT_EQ(converter().count(5), 1);
+    EXPECT_EQ(memoryAt(kCutoff), 9u);
+
+    // Enter typed into the text box reaches the window first.
+    open(form, kCutoff);
+    form.panel.Text.setText("8");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(form.panel.Text.widget(), &enter);
+    EXPECT_FALSE(form.panelOpen());
+    EXPECT_EQ(memoryAt(kCutoff), 8u);
+  });
+  EXPECT_TRUE(otherBoxes().empty());
+}
+
+TEST_F(EditCycle, KeyCodesAreAskedMaskedComparedExactlyAndTheLevelPersists) {
+  runReady([&](Form1& form) {
+    open(form, kIScale);
+    EXPECT_EQ(form.panel.LabelNameFunc.caption(), "L3 KEYCODE:");
+    EXPECT_TRUE(form.panel.Text.visible());
+    EXPECT_TRUE(form.panel.Text.masked());
+    EXPECT_EQ(form.panel.Text.text(), "");
+
+    // Wrong tries: another level's code, the code plus 65536, no number,
+    // nothing.
+    for (const std::string& typed :
+         {keyCode(2), keyCode(3, 65536), std::string("33x3"), std::string()}) {
+      SCOPED_TRACE(typed);
+      form.panel.Text.setText(typed);
+      form.cmdApply_Click();
+      EXPECT_EQ(form.panel.Text.text(), "");
+      EXPECT_EQ(form.panel.LabelNameFunc.caption(), "L3 KEYCODE:");
+      EXPECT_EQ(form.accessLevel(), 2);
+      EXPECT_TRUE(form.panelOpen());
+    }
+    form.panel.Text.setText(keyCode(3));
+    form.cmdApply_Click();
+    EXPECT_EQ(form.accessLevel(), 3);
+    EXPECT_EQ(form.editor.v_Str_EditMode, kModeEdit);
+    EXPECT_FALSE(form.panel.Text.masked());
+    EXPECT_EQ(form.panel.LabelNameFunc.caption(), form.trees.node(kIScale).name);
+    EXPECT_EQ(form.panel.Text.text(), std::to_string(memoryAt(kIScale)));
+    form.cmdCancel_Click();
+
+    // Level 3 stays granted; level 5 still asks, and Cancel leaves it.
+    open(form, kIScale);
+    EXPECT_EQ(form.editor.v_Str_EditMode, kModeEdit);
+    form.cmdCancel_Click();
+    open(form, kTotalizer);
+    EXPECT_EQ(form.panel.LabelNameFunc.caption(), "L5 KEYCODE:");
+    form.Form_KeyPress(27);
+    EXPECT_FALSE(form.panelOpen());
+    EXPECT_EQ(form.accessLevel(), 3);
+    open(form, kTotalizer);
+    form.panel.Text.setText(keyCode(5));
+    form.Form_KeyPress(13);
+    EXPECT_EQ(form.accessLevel(), 5);
+    EXPECT_EQ(converter().count(5), 0);
+  });
+  // A key code is never shown or logged.
+  EXPECT_TRUE(otherBoxes().empty());
+  std::string shown = log();
+  for (const std::string& text : boxTexts()) shown += text;
+  for (int level : {3, 5}) EXPECT_EQ(shown.find(keyCode(level)), std::string::npos);
+}
+
+// A write whose reply has a wrong checksum, and an identification after the
+// write that gets no reply: each is a communication failure, not the end.
+TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectKeepingTheChange) {
+  const struct {
+    sim::Fault fault;
+    const char* report;  // in the link's box
+    int value;
+  } cases[] = {{{sim::FaultKind::BadChecksum, 5, 1}, kBadWriteReply, 11},
+               {{sim::FaultKind::NoReply, 0, 6}, "Function f_Int_HdwSets", 13}};
+  runReady([&](Form1& form) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.report);
+      boxes.clear();
+      converter().addFault(c.fault);
+      open(form, kCutoff);
+      form.panel.Text.setText(std::to_string(c.value));
+      form.cmdApply_Click();
+      EXPECT_TRUE(form.ready());
+      EXPECT_FALSE(form.panelOpen());
+      EXPECT_TRUE(form.frmMenu.visible());
+      EXPECT_FALSE(form.frmEditMenu.visible());
+      EXPECT_TRUE(form.HScroll1.visible());
+      EXPECT_EQ(form.frmConnDetails.caption(), " Connection details");
+      EXPECT_EQ(static_cast<unsigned char>(v_Str_WorkMem.at(address(kCutoff))), c.value);
+      EXPECT_NE(nodeText(form, kCutoff).find(std::to_string(c.value)), std::string::npos);
+      const std::vector<std::string> shown = otherBoxes();
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_NE(shown[0].find(c.report), std::string::npos);
+      EXPECT_EQ(shown[1], "Comunication Error !\r\n\r\nCheck the connection with the Converter...");
+    }
+    // The program goes on: the next accepted change is written.
+    const int writes = converter().count(5);
+    open(form, kCutoff);
+    form.panel.Text.setText("14");
+    form.cmdApply_Click();
+    EXPECT_EQ(converter().count(5), writes + 1);
+    EXPECT_EQ(memoryAt(kCutoff), 14u);
+  });
+}
+
+TEST_F(EditCycle, ASilentWriteHoldsInputOffThenReconnects) {
+  runReady([&](Form1& form) {
+    converter().addFault({sim::FaultKind::NoReply, 5, 6});
+    open(form, kCutoff);
+    form.panel.Text.setText("12");
+    // While the write waits: Apply, Enter, an arrow, a double-click.
+    int tries = 0;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      if (!form.busy() || tries > 0) return;
+      ++tries;
+      form.cmdApply_Click();
+      form.Form_KeyPress(13);
+      form.s_Arrow("Up4");
+      form.TreeView_DblClick(0);
+    });
+    during.start(50);
+    form.cmdApply_Click();
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(converter().count(5), 6);  // the six sends of the one write
+    EXPECT_FALSE(form.panelOpen());
+    EXPECT_EQ(form.panel.Text.text(), "12");
+  });
+  ASSERT_FALSE(otherBoxes().empty());
+  EXPECT_EQ(otherBoxes().back(),
+            "Comunication Error !\r\n\r\nCheck the connection with the Converter...");
+}
+
+TEST_F(MainWindow, ReachesItsReadyStateWithEachSampleModel) {
+  for (const SampleModel& sample : kSamples) {
+    SCOPED_TRACE(sample.definition);
+    startModel(sample.definition);
+    writeSettings();
+    Form1 form;
+    Script script;
+    bool checked = false;
+    script.when([&] { return form.ready(); },
+                [&] {
+                  checked = true;
+                  EXPECT_EQ(commands(), sample.startCommands);
+                  EXPECT_EQ(v_Str_WorkMem, scenario.memory.substr(0, v_Mdd.lenWorkMem));
+                  EXPECT_EQ(form.accessLevel(), 2);
+                  EXPECT_FALSE(form.panelOpen());
+                  EXPECT_EQ(form.caption(), v_Str_PCName + " - TESKA - Ver. 1.0.4");
+                  EXPECT_EQ(form.lblTitle.caption(), "teska");
+                  EXPECT_EQ(
+                      form.lblConnDetails.caption(),
+                      "Address PC:  " + std::to_string(scenario.model == "QX 731" ? 255 : 170) +
+                          "\r\nAddress Device:  0");
+                  EXPECT_EQ(form.frmMenu.caption(), v_Str_ConvVersion);
+                  EXPECT_TRUE(form.frmReport.visible());
+                  EXPECT_FALSE(form.frmEditMenu.visible());
+                  EXPECT_EQ(v_Str_NameFileMDD, sample.mddFile);
+                  EXPECT_GT(form.trees.numTrees(), 0);
+                  screenshot(form, std::string("teska_browse_") + sample.mddFile + ".png");
+                  form.widget()->close();
+                });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(otherBoxes().empty());
+  }
+}
+
+TEST_F(MainWindow, ACancelledMddDialogEndsWithFileMissing) {
+  startModel("qx741_305.json");
+  // The MDD folder holds no file of the converter: the reader asks for it.
+  std::filesystem::create_directories(folder() / "empty");
+  writeSettings((folder() / "empty").string() + "/");
+  boxes.answer(dlg::Answer::Cancel);  // the retry question after the cancelled dialog
+  Form1 form;
+  EXPECT_EQ(run(form), 0);
+  EXPECT_FALSE(form.ready());
+  ASSERT_FALSE(boxes.messages().empty());
+  EXPECT_EQ(boxes.messages().back().text, "QX741305.MDD\r\n\r\nFile missing. Program terminated.");
+  EXPECT_EQ(boxes.messages().back().icon, dlg::Icon::Information);
+}
+
+TEST_F(MainWindow, AMissingSettingsKeyEndsBeforeTheWindowShows) {
+  startModel("qx741_305.json");
+  testing::writeFile(settingsPath(), "[Key] LastComunicationPort\r\n7\r\n");
+  Form1 form;
+  bool shown = false;
+  form.onResize = [&] { shown = true; };
+  EXPECT_EQ(run(form), 0);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(converter().requests().size(), 0u);
+  EXPECT_EQ(boxes.messages().size(), 1u);
+}
+
+TEST_F(EditCycle, TheProgramsOwnNumericEditorWritesAnItem) {
+  runReady(
+      [&](Form1& form) {
+        open(form, kCutoff);
+        ASSERT_TRUE(form.panel.Text.visible());
+        form.panel.Text.setText("5");
+        form.cmdApply_Click();
+        EXPECT_FALSE(form.panelOpen());
+        EXPECT_EQ(converter().count(5), 1);
+        EXPECT_EQ(memoryAt(kCutoff), 50u);  // one decimal: tenths
+        EXPECT_NE(nodeText(form, kCutoff).find("5.0"), std::string::npos);
+
+        // The key-code entry through the program's numeric editor.
+        open(form, kTotalizer);
+        EXPECT_TRUE(form.panel.Text.visible());
+        EXPECT_TRUE(form.panel.Text.masked());
+        form.panel.Text.setText(keyCode(5));
+        form.cmdApply_Click();
+        EXPECT_EQ(form.accessLevel(), 5);
+        EXPECT_FALSE(form.panel.Text.masked());
+        EXPECT_EQ(form.editor.v_Str_EditMode, kModeEdit);
+      },
+      f_EditorTable());
+  EXPECT_TRUE(otherBoxes().empty());
+}
+
+// The layout follows the window's outer size W x H from 9000 x 5000 on.
+TEST_F(EditCycle, TheFramesFollowTheWindowFrom9000By5000) {
+  runReady([&](Form1& form) {
+    const double W0 = form.width(), H0 = form.height();
+    const struct {
+      double dw, dh;
+      bool follows;
+    } sizes[] = {{2000, 2000, true}, {0, 0, true}, {-3000, 0, false}, {0, -4500, false}};
+    for (const auto& c : sizes) {
+      SCOPED_TRACE(std::to_string(c.dw) + " x " + std::to_string(c.dh));
+      const double menuHeight = form.frmMenu.height(), reportTop = form.frmReport.top();
+      form.setWidth(W0 + c.dw);
+      form.setHeight(H0 + c.dh);
+      const double W = form.width(), H = form.height();
+      if (!c.follows) {
+        EXPECT_EQ(form.frmMenu.height(), menuHeight);
+        EXPECT_EQ(form.frmReport.top(), reportTop);
+        continue;
+      }
+      EXPECT_EQ(form.frmMenu.height(), H - 1155 - 2200);
+      EXPECT_EQ(form.frmMenu.width(), W - 240 - 200);
+      EXPECT_EQ(form.frmReport.width(), W - 240 - 200);
+      EXPECT_EQ(form.frmConnDetails.left(), W - 5850);
+      EXPECT_EQ(form.cmdReport.left(), W - 2200);
+      EXPECT_EQ(form.HScroll1.top(), H - 2600);
+      EXPECT_EQ(form.lblPathDirMDD.top(), H - 2100);
+      EXPECT_EQ(form.frmReport.top(), H - 1700);
+      EXPECT_EQ(form.HScroll1.width(), 2895);
+      EXPECT_EQ(form.frmEditMenu.top(), 3840);
+    }
+  });
+}
+
+TEST_F(EditCycle, TheScrollBarSlidesEveryTreeByTheFrameWidthPlus400) {
+  runReady([&](Form1& form) {
+    const double F = form.frmMenu.width();
+    ASSERT_GT(form.trees.numTrees(), 1);
+    for (int value : {0, 100, 35, 0}) {
+      SCOPED_TRACE(value);
+      form.HScroll1.setValue(value);
+      for (int group : form.trees.builtGroups())
+        EXPECT_NEAR(form.trees.tree(group)->left(),
+                    form.trees.left(group) - (F + 400) * value / 100, 15);
+    }
+  });
+}
+
+TEST_F(MainWindow, ClosingTheWindowDuringTheSearchEndsTheProgram) {
+  writeSettings(QX_RESOURCES_DIR "/MDDFiles/", 3);  // no converter anywhere
+  Form1 form;
+  Script script;
+  const double start = rt::now();
+  script.when([&] { return rt::now() - start > 0.5; }, [&] { form.widget()->close(); });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_LT(rt::now() - start, 5);
+  EXPECT_FALSE(form.ready());
+  EXPECT_EQ(form.frmMenu.caption(), " wait for connection... ");
+}
+
+}  // namespace
+}  // namespace teska
