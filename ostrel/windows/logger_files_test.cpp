@@ -318,5 +318,338 @@ TEST_F(LoggerFiles, VanishedFolderShowsTheErrorBoxAndSendsNoClear) {
             "Error Number: 76\r\nError Description: Path not found");
 }
 
+// ---- prompts and Settings items -----------------------------------------------------------
+
+// What a button asked, in order: "name <current name>" for a name prompt,
+// "folder <file>" or "folder <TXT>+<CSV>" for a folder question.
+std::vector<std::string> asked(const dlg::ScriptedDialogs& boxes) {
+  std::vector<std::string> out;
+  for (const auto& s : boxes.shown()) {
+    if (s.kind == dlg::ScriptedDialogs::Shown::Input) {
+      const std::string& p = s.input.prompt;
+      const size_t from = p.find(":  ") + 3;
+      out.push_back("name " + p.substr(from, p.find("\r\n") - from));
+    } else if (s.kind == dlg::ScriptedDialogs::Shown::Message) {
+      const std::string& t = s.message.text;
+      if (t.rfind("Set the path of the files:", 0) == 0) {
+        const size_t a = t.find("\r\n\r\n") + 4, b = t.find("\r\n", a), c = t.find("\r\n", b + 2);
+        out.push_back("folder " + t.substr(a, b - a) + "+" + t.substr(b + 2, c - b - 2));
+      } else {
+        const size_t from = t.find(":   ") + 4;
+        out.push_back("folder " + t.substr(from, t.find("   with") - from));
+      }
+    }
+  }
+  return out;
+}
+
+// The questions of the data-logger buttons, in order, each while its item is
+// shown and ticked; the request is set whatever the answers (all declined
+// here: every question shown once).
+TEST_F(LoggerFiles, DataLoggerButtonsAskTheirQuestionsInOrder) {
+  Form2 f2(nullptr);
+  Form3 f3(nullptr);
+  f2.s_ReadLoggerSettings();
+  f3.s_ReadLoggerSettings();
+  ui::Menu* askItems[] = {&f2.mnuRequestChangeNAMEFileEveryDownloadDataLogger,
+                          &f2.mnuRequestChangePATHFileEveryDownloadDataLogger,
+                          &f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerTXTCSV,
+                          &f3.mnuRequestChangePATHFileEveryDownloadDataLoggerTXTCSV,
+                          &f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784RamTXTCSV,
+                          &f3.mnuRequestChangePATHFileEveryDownloadDataLoggerQX784RamTXTCSV,
+                          &f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784EepromTXTCSV,
+                          &f3.mnuRequestChangePATHFileEveryDownloadDataLoggerQX784EepromTXTCSV};
+  ui::Menu* fileItems[] = {&f2.mnuMakeFileVersionTXT,
+                           &f2.mnuMakeFileVersionCSV,
+                           &f3.mnuMakeFileVersionTXT,
+                           &f3.mnuMakeFileVersionCSV,
+                           &f3.mnuMakeFileVersionQX784RamTXT,
+                           &f3.mnuMakeFileVersionQX784RamCSV,
+                           &f3.mnuMakeFileVersionQX784EepromTXT,
+                           &f3.mnuMakeFileVersionQX784EepromCSV};
+  const std::string data = "folder Data_Logger.txt+Data_Logger.csv";
+  const struct {
+    const char* what;
+    const char* model;
+    std::function<void()> change;  // from everything shown and ticked
+    std::function<void()> press;
+    std::vector<std::string> asked;
+    std::function<bool()> request;
+  } rows[] = {
+      {"QX 406 RAM button",
+       "QX 406",
+       [] {},
+       [&] { f3.cmdDownLoadDataLoggerRAM.click(); },
+       {"name Data_Logger.txt", "name Data_Logger.csv", "folder Data_Logger.txt",
+        "name Data_Logger_Ram.txt", "name Data_Logger_Ram.csv",
+        "folder Data_Logger_Ram.txt+Data_Logger_Ram.csv"},
+       [&] { return f3.v_Bol_DownloadQX784Ram; }},
+      {"TIDEMAP: the RAM questions skipped",
+       "QX 406",
+       [&] { f3.mnuTIDEMAPInteraceFormatFileCSV.setChecked(true); },
+       [&] { f3.cmdDownLoadDataLoggerRAM.click(); },
+       {"name Data_Logger.txt", "name Data_Logger.csv", "folder Data_Logger.txt"},
+       [&] { return f3.v_Bol_DownloadQX784Ram; }},
+      {"QX 513, CSV only, RAM items hidden",
+       "QX 513",
+       [&] {
+         f3.mnuMakeFileVersionTXT.setChecked(false);
+         f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784RamTXTCSV.setVisible(false);
+         f3.mnuRequestChangePATHFileEveryDownloadDataLoggerQX784RamTXTCSV.setVisible(false);
+       },
+       [&] { f3.cmdDownLoadDataLoggerRAM.click(); },
+       {"name Data_Logger.csv", "folder Data_Logger.txt"},
+       [&] { return f3.v_Bol_DownloadDataLoggerInt; }},
+      {"no file ticked, folder not asked",
+       "QX 513",
+       [&] {
+         f3.mnuMakeFileVersionTXT.setChecked(false);
+         f3.mnuMakeFileVersionCSV.setChecked(false);
+         f3.mnuRequestChangePATHFileEveryDownloadDataLoggerTXTCSV.setChecked(false);
+         f3.mnuTIDEMAPInteraceFormatFileCSV.setChecked(true);
+       },
+       [&] { f3.cmdDownLoadDataLoggerRAM.click(); },
+       {},
+       [&] { return f3.v_Bol_DownloadDataLoggerInt; }},
+      {"EEPROM button",
+       "QX 785",
+       [] {},
+       [&] { f3.cmdDownloadDataLoggerEEPROM.click(); },
+       {"name Data_Logger_Eeprom.txt", "name Data_Logger_Eeprom.csv",
+        "folder Data_Logger_Eeprom.txt+Data_Logger_Eeprom.csv"},
+       [&] { return f3.v_Bol_DownloadQX784Eeprom; }},
+      {"EEPROM button, TIDEMAP",
+       "QX 785",
+       [&] { f3.mnuTIDEMAPInteraceFormatFileCSV.setChecked(true); },
+       [&] { f3.cmdDownloadDataLoggerEEPROM.click(); },
+       {},
+       [&] { return f3.v_Bol_DownloadQX784Eeprom; }},
+      {"graphic, converter: TXT name only",
+       "QX 741",
+       [] {},
+       [&] { f2.cmdDownLoadDataLogger.click(); },
+       {"name Data_Logger.txt", "folder Data_Logger.txt"},
+       [&] { return f2.v_Bol_DownloadDataLogger; }},
+      {"graphic, module: both names, both files in the question",
+       "QX 741",
+       [] { g_intFrameAddr1 = g_intFrameAddr2 = 0xFF; },
+       [&] { f2.cmdDownLoadDataLogger.click(); },
+       {"name Data_Logger.txt", "name Data_Logger.csv", data},
+       [&] { return f2.v_Bol_DownloadDataLogger; }},
+      {"graphic, ask items hidden",
+       "QX 741",
+       [&] {
+         f2.mnuRequestChangeNAMEFileEveryDownloadDataLogger.setVisible(false);
+         f2.mnuRequestChangePATHFileEveryDownloadDataLogger.setVisible(false);
+       },
+       [&] { f2.cmdDownLoadDataLogger.click(); },
+       {},
+       [&] { return f2.v_Bol_DownloadDataLogger; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    g_strModel = row.model;
+    s_SetLinkDefaults();
+    for (ui::Menu* m : askItems) m->setVisible(true), m->setChecked(true);
+    for (ui::Menu* m : fileItems) m->setChecked(true);
+    f3.mnuTIDEMAPInteraceFormatFileCSV.setChecked(false);
+    f2.v_Bol_DownloadDataLogger = f3.v_Bol_DownloadDataLoggerInt = false;
+    f3.v_Bol_DownloadQX784Ram = f3.v_Bol_DownloadQX784Eeprom = false;
+    row.change();
+    dlg::ScopedScriptedDialogs boxes;
+    row.press();
+    EXPECT_EQ(asked(boxes), row.asked);
+    EXPECT_TRUE(row.request());
+  }
+  EXPECT_EQ(stored(kDataLoggerKeys.folder), "Null Path");
+  EXPECT_EQ(stored(kDataLoggerKeys.nameTxt), "Data_Logger.txt");
+}
+
+// A click flips the tick and stores it at once; the member read at the
+// start keeps its value.
+TEST_F(LoggerFiles, EveryOnOffItemWritesItsKeyAtOnce) {
+  Form2 f2(nullptr);
+  Form3 f3(nullptr);
+  f2.s_ReadLoggerSettings();
+  f3.s_ReadLoggerSettings();
+  const std::pair<ui::Menu*, const char*> items[] = {
+      {&f2.mnuMakeFileVersionTXT, kDataLoggerKeys.wantTxt},
+      {&f2.mnuMakeFileVersionCSV, kDataLoggerKeys.wantCsv},
+      {&f2.mnuRequestChangeNAMEFileEveryDownloadDataLogger, kDataLoggerKeys.askName},
+      {&f2.mnuRequestChangePATHFileEveryDownloadDataLogger, kDataLoggerKeys.askFolder},
+      {&f2.mnuRequestChangeNAMEFileEveryDownloadEventLogger, kEventLoggerKeys.askName},
+      {&f2.mnuRequestChangePATHFileEveryDownloadEventLogger, kEventLoggerKeys.askFolder},
+      {&f2.mnuRequestChangeNAMEFileEveryDownloadMinMaxLogger, kMinMaxLoggerKeys.askName},
+      {&f2.mnuRequestChangePATHFileEveryDownloadMinMaxLogger, kMinMaxLoggerKeys.askFolder},
+      {&f3.mnuMakeFileVersionTXT, kDataLoggerKeys.wantTxt},
+      {&f3.mnuMakeFileVersionCSV, kDataLoggerKeys.wantCsv},
+      {&f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerTXTCSV, kDataLoggerKeys.askName},
+      {&f3.mnuRequestChangePATHFileEveryDownloadDataLoggerTXTCSV, kDataLoggerKeys.askFolder},
+      {&f3.mnuMakeFileVersionQX784RamTXT, kRamLoggerKeys.wantTxt},
+      {&f3.mnuMakeFileVersionQX784RamCSV, kRamLoggerKeys.wantCsv},
+      {&f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784RamTXTCSV, kRamLoggerKeys.askName},
+      {&f3.mnuRequestChangePATHFileEveryDownloadDataLoggerQX784RamTXTCSV, kRamLoggerKeys.askFolder},
+      {&f3.mnuMakeFileVersionQX784EepromTXT, kEepromLoggerKeys.wantTxt},
+      {&f3.mnuMakeFileVersionQX784EepromCSV, kEepromLoggerKeys.wantCsv},
+      {&f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784EepromTXTCSV,
+       kEepromLoggerKeys.askName},
+      {&f3.mnuRequestChangePATHFileEveryDownloadDataLoggerQX784EepromTXTCSV,
+       kEepromLoggerKeys.askFolder},
+      {&f3.mnuRequestChangeNAMEFileEveryDownloadEventLogger, kEventLoggerKeys.askName},
+      {&f3.mnuRequestChangePATHFileEveryDownloadEventLogger, kEventLoggerKeys.askFolder},
+      {&f3.mnuRequestChangeNAMEFileEveryDownloadMinMaxLogger, kMinMaxLoggerKeys.askName},
+      {&f3.mnuRequestChangePATHFileEveryDownloadMinMaxLogger, kMinMaxLoggerKeys.askFolder},
+      {&f3.mnuTIDEMAPInteraceFormatFileCSV, kKeyTidemapFormat},
+  };
+  const bool txtMember = f2.v_Bol_MakeFileVersionTXT;
+  for (const auto& [item, key] : items) {
+    SCOPED_TRACE(key);
+    const bool before = item->checked();
+    item->click();
+    EXPECT_EQ(item->checked(), !before);
+    EXPECT_EQ(stored(key), before ? "False" : "True");
+    item->click();
+    EXPECT_EQ(item->checked(), before);
+    EXPECT_EQ(stored(key), before ? "True" : "False");
+  }
+  EXPECT_EQ(f2.v_Bol_MakeFileVersionTXT, txtMember);
+}
+
+// A new name rewrites the captions that name the file, with one blank after
+// the colon; the graphic-display window's event and min/max items drop the
+// logger's name.
+TEST_F(LoggerFiles, NewNamesRewriteTheCaptionsOfBothWindows) {
+  Form2 f2(nullptr);
+  Form3 f3(nullptr);
+  f2.s_ReadLoggerSettings();
+  f3.s_ReadLoggerSettings();
+  EXPECT_EQ(f2.mnuChangeNAMEFileEventLogger.caption(),
+            "Change NAME file Event Logger:  Event_Logger.txt");
+  auto menu = [](ui::Menu& m) { return [&m] { return m.caption(); }; };
+  auto button = [](ui::CommandButton& b) { return [&b] { return b.caption(); }; };
+  using Caption = std::pair<std::function<std::string()>, std::string>;
+  const struct {
+    const char* what;
+    std::function<void()> prompt;
+    std::string typed;
+    const char* key;
+    std::vector<Caption> captions;
+  } rows[] = {
+      {"Form2 data TXT",
+       [&] { f2.mnuChangeNAMEFileDataLoggerTXT.click(); },
+       "Flow_A.txt",
+       kDataLoggerKeys.nameTxt,
+       {{menu(f2.mnuChangeNAMEFileDataLoggerTXT), "Change NAME file Data Logger: Flow_A.txt"},
+        {button(f2.cmdMostraFileDataLogger), "View File Flow_A.txt"},
+        {menu(f2.mnuChangePATHFileDataLoggerTXTCSV), "Change PATH files Data Logger"}}},
+      {"Form2 data CSV",
+       [&] { f2.mnuChangeNAMEFileDataLoggerCSV.click(); },
+       "Flow_A.csv",
+       kDataLoggerKeys.nameCsv,
+       {{menu(f2.mnuChangeNAMEFileDataLoggerCSV), "Change NAME file Data Logger: Flow_A.csv"},
+        {button(f2.cmdMostraFileDataLogger), "View File Flow_A.txt"}}},
+      {"Form2 event",
+       [&] { f2.mnuChangeNAMEFileEventLogger.click(); },
+       "Ev_A.txt",
+       kEventLoggerKeys.nameTxt,
+       {{menu(f2.mnuChangeNAMEFileEventLogger), "Change NAME file: Ev_A.txt"},
+        {menu(f2.mnuChangePATHFileEventLogger), "Change PATH file: Ev_A.txt"},
+        {button(f2.cmdMostraFileEventLogger), "View File Ev_A.txt"}}},
+      {"Form2 min/max",
+       [&] { f2.mnuChangeNAMEFileMinMaxLogger.click(); },
+       "Mm_A.txt",
+       kMinMaxLoggerKeys.nameTxt,
+       {{menu(f2.mnuChangeNAMEFileMinMaxLogger), "Change NAME file: Mm_A.txt"},
+        {menu(f2.mnuChangePATHFileMinMaxLogger), "Change PATH file: Mm_A.txt"},
+        {button(f2.cmdMostraFileMinMaxLogger), "View File Mm_A.txt"}}},
+      {"Form3 data TXT",
+       [&] { f3.mnuChangeNAMEFileDataLoggerTXT.click(); },
+       "Int_B.txt",
+       kDataLoggerKeys.nameTxt,
+       {{menu(f3.mnuChangeNAMEFileDataLoggerTXT), "Change NAME file Data Logger: Int_B.txt"},
+        {menu(f3.mnuChangePATHFileDataLoggerTXTCSV), "Change PATH files Data Logger: Int_B.txt"},
+        {button(f3.cmdMostraFileRAM), "View File Int_B.txt"}}},
+      {"Form3 RAM CSV",
+       [&] { f3.mnuChangeNAMEFileDataLoggerQX784RamCSV.click(); },
+       "Ram_B.csv",
+       kRamLoggerKeys.nameCsv,
+       {{menu(f3.mnuChangeNAMEFileDataLoggerQX784RamCSV),
+         "Change NAME file Data Logger Ram: Ram_B.csv"},
+        {menu(f3.mnuChangePATHFileDataLoggerQX784RamTXTCSV),
+         "Change PATH files Data Logger Ram: Ram_B.csv"},
+        {button(f3.cmdMostraFileRAM), "View File Int_B.txt"}}},
+      {"Form3 EEPROM TXT",
+       [&] { f3.mnuChangeNAMEFileDataLoggerQX784EepromTXT.click(); },
+       "Eep_B.txt",
+       kEepromLoggerKeys.nameTxt,
+       {{menu(f3.mnuChangeNAMEFileDataLoggerQX784EepromTXT),
+         "Change NAME file Data Logger Eeprom: Eep_B.txt"},
+        {menu(f3.mnuChangePATHFileDataLoggerQX784EepromTXTCSV),
+         "Change PATH files Data Logger Eeprom: Eep_B.txt"},
+        {button(f3.cmdMostraFileEEPROM), "View File Eep_B.txt"}}},
+      {"Form3 event",
+       [&] { f3.mnuChangeNAMEFileEventLogger.click(); },
+       "Ev_B.txt",
+       kEventLoggerKeys.nameTxt,
+       {{menu(f3.mnuChangeNAMEFileEventLogger), "Change NAME file Event Logger: Ev_B.txt"},
+        {menu(f3.mnuChangePATHFileEventLogger), "Change PATH file Event Logger: Ev_B.txt"},
+        {button(f3.cmdMostraFileEvent), "View File Ev_B.txt"}}},
+      {"Form3 min/max",
+       [&] { f3.mnuChangeNAMEFileMinMaxLogger.click(); },
+       "Mm_B.txt",
+       kMinMaxLoggerKeys.nameTxt,
+       {{menu(f3.mnuChangeNAMEFileMinMaxLogger), "Change NAME file MinMax Logger: Mm_B.txt"},
+        {menu(f3.mnuChangePATHFileMinMaxLogger), "Change PATH file MinMax Logger: Mm_B.txt"},
+        {button(f3.cmdMostraFileMinMax), "View File Mm_B.txt"}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    // Declined first: nothing changes.
+    std::vector<std::string> before;
+    for (const auto& c : row.captions) before.push_back(c.first());
+    const std::string storedBefore = stored(row.key);
+    {
+      dlg::ScopedScriptedDialogs boxes;
+      boxes.typeText(std::nullopt);
+      row.prompt();
+      for (size_t i = 0; i < row.captions.size(); ++i)
+        EXPECT_EQ(row.captions[i].first(), before[i]);
+      EXPECT_EQ(stored(row.key), storedBefore);
+    }
+    dlg::ScopedScriptedDialogs boxes;
+    boxes.typeText(row.typed);
+    row.prompt();
+    for (const auto& [caption, expected] : row.captions) EXPECT_EQ(caption(), expected);
+    EXPECT_EQ(stored(row.key), row.typed);
+  }
+}
+
+// The folder dialog of a Settings item: declined, nothing changes; a folder
+// chosen becomes the logger's, the path label names the file in it.
+TEST_F(LoggerFiles, FolderItemsStoreTheChosenFolder) {
+  Form2 form(nullptr);
+  form.s_ReadLoggerSettings();
+  form.lblPath.setCaption("before");
+  {
+    dlg::ScopedScriptedDialogs boxes;
+    boxes.answer(dlg::Answer::Cancel);
+    form.mnuChangePATHFileEventLogger.click();
+    EXPECT_EQ(asked(boxes), std::vector<std::string>{"folder Event_Logger.txt"});
+  }
+  EXPECT_EQ(form.v_Str_PathFileEventLogger, "Null Path");
+  EXPECT_EQ(form.lblPath.caption(), "before");
+  dlg::ScopedScriptedDialogs boxes;
+  boxes.answer(dlg::Answer::OK);
+  boxes.chooseFile(dlg::FileResult{logs() + "Event_Logger.txt", "Event_Logger.txt"});
+  form.mnuChangePATHFileEventLogger.click();
+  EXPECT_EQ(form.v_Str_PathFileEventLogger, logs());
+  EXPECT_EQ(stored(kEventLoggerKeys.folder), logs());
+  EXPECT_EQ(form.lblPath.caption(), logs() + "Event_Logger.txt");
+  EXPECT_TRUE(qxtest::exists(logs() + "Event_Logger.txt"));
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[1].file.title, "Ostrel Set Path File Event_Logger.txt");
+  EXPECT_EQ(boxes.shown()[1].file.filter, "Event Logger File|*.txt");
+}
+
 }  // namespace
 }  // namespace ostrel
