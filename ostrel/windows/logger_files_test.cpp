@@ -651,5 +651,206 @@ TEST_F(LoggerFiles, FolderItemsStoreTheChosenFolder) {
   EXPECT_EQ(boxes.shown()[1].file.filter, "Event Logger File|*.txt");
 }
 
+// ---- the viewer ---------------------------------------------------------------------------
+
+// A stand-in viewer: a script that writes its arguments, one a line, into
+// viewer.sh.args beside it.
+std::string standInViewer(const fs::path& folder) {
+  const std::string path = (folder / "viewer.sh").string();
+  qxtest::writeFile(path,
+                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+                    "mv \"$0.tmp\" \"$0.args\"\n");
+  fs::permissions(path, fs::perms::owner_all);
+  return path;
+}
+// The arguments the stand-in viewer was started with, once it ran.
+std::string argumentsOf(const std::string& viewer, double seconds = 5) {
+  for (const double end = rt::now() + seconds;
+       !qxtest::exists(viewer + ".args") && rt::now() < end;)
+    rt::waitForEvents(0.02);
+  return qxtest::exists(viewer + ".args") ? qxtest::readFile(viewer + ".args") : "not started";
+}
+
+// The file's path, blanks and all, is the viewer's one argument.
+TEST_F(LoggerFiles, ViewerGetsTheFileAsItsOneArgument) {
+  Form2 form(nullptr);
+  form.s_ReadLoggerSettings();
+  const std::string viewer = standInViewer(folder());
+  store(kKeyPathNotepad, viewer);
+  const std::string logFolder = logs() + "My Logs; 'two'/";
+  fs::create_directories(logFolder);
+  form.v_Str_NameFileEventLogger = "Event Log.txt";
+  store(kEventLoggerKeys.folder, logFolder);
+  qxtest::writeFile(logFolder + "Event Log.txt", "");
+  dlg::ScopedScriptedDialogs boxes;
+  form.s_ShowFileLogger("Event");
+  EXPECT_EQ(argumentsOf(viewer), logFolder + "Event Log.txt\n");
+  EXPECT_EQ(form.windowState(), ui::WindowState::Minimized);
+  EXPECT_EQ(form.lblPath.caption(), logFolder + "Event Log.txt");
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// No folder stored: the question comes (the alphanumeric-display window's
+// names the TXT file alone); declined, nothing is started.
+TEST_F(LoggerFiles, ViewerDeclinedFolderStartsNothing) {
+  Form3 form(nullptr);
+  form.s_ReadLoggerSettings();
+  const std::string viewer = standInViewer(folder());
+  store(kKeyPathNotepad, viewer);
+  dlg::ScopedScriptedDialogs boxes;
+  boxes.answer(dlg::Answer::Cancel);
+  form.s_ShowFileLogger("Data");
+  EXPECT_EQ(asked(boxes), std::vector<std::string>{"folder Data_Logger.txt"});
+  EXPECT_EQ(argumentsOf(viewer, 0.5), "not started");
+  EXPECT_EQ(stored(kDataLoggerKeys.folder), "Null Path");
+  EXPECT_EQ(stored(kKeyPathNotepad), viewer);
+}
+
+// A viewer that is not there is asked for with the open dialog, which
+// stores its path; cancelled, nothing starts.
+TEST_F(LoggerFiles, MissingViewerIsAskedForAndStored) {
+  Form2 form(nullptr);
+  form.s_ReadLoggerSettings();
+  const std::string viewer = standInViewer(folder());
+  fileThere(kMinMaxLoggerKeys.folder, "MinMax_Logger.txt");
+  store(kKeyPathNotepad, "/nowhere/gedit");
+  {
+    dlg::ScopedScriptedDialogs boxes;
+    boxes.answer(dlg::Answer::OK);
+    boxes.chooseFile(std::nullopt);
+    form.s_ShowFileLogger("MinMax");
+    EXPECT_EQ(stored(kKeyPathNotepad), "/nowhere/gedit");
+  }
+  dlg::ScopedScriptedDialogs boxes;
+  boxes.answer(dlg::Answer::OK);
+  boxes.chooseFile(dlg::FileResult{viewer, "viewer.sh"});
+  form.s_ShowFileLogger("MinMax");
+  EXPECT_EQ(argumentsOf(viewer), logs() + "MinMax_Logger.txt\n");
+  EXPECT_EQ(stored(kKeyPathNotepad), viewer);
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].message.text,
+            "Set the path of the file:   gedit   with the next window.");
+  EXPECT_EQ(boxes.shown()[1].file.mode, dlg::FileMode::Open);
+}
+
+// ---- the graphic-display window's dispatch ---------------------------------------------
+
+// Addressing x batch x model x module version; the batch question costs a
+// request, asked only when the converter would be read.
+TEST_F(LoggerFiles, DataLoggerRouteTable) {
+  using R = DataLoggerRoute;
+  const struct {
+    const char* model;
+    int addr1, addr2;
+    float module;
+    bool batch;
+    R route;
+    bool asked;
+  } rows[] = {
+      {"QX 857", 0, 0xAA, 0, false, R::Wait, false},
+      {"QX 513", 0, 0xAA, 0, true, R::Wait, false},
+      {"QX 741", 0xFF, 0xFF, 2.5f, true, R::Module2, false},
+      {"QX 741", 0xFF, 0xFF, 3.0f, false, R::Module3, false},
+      {"ZQ 731", 0xFF, 0xFF, 2.99f, false, R::Module2, false},
+      {"ZQ 731", 0, 0xFF, 3.5f, true, R::Batch, true},
+      {"QX 731", 0, 0xFF, 0, false, R::Converter, true},
+      {"QX 733", 0, 0xFF, 0, false, R::Converter, true},
+      {"QX 742", 0, 0xAA, 3.5f, false, R::Converter, true},
+      {"QX 743", 0xFF, 0xAA, 3.5f, true, R::Batch, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.model) + " " + std::to_string(row.addr1));
+    int asked = 0;
+    EXPECT_EQ(f_DataLoggerRoute(row.model, row.addr1, row.addr2, row.module,
+                                [&] {
+                                  ++asked;
+                                  return row.batch;
+                                }),
+              row.route);
+    EXPECT_EQ(asked, row.asked ? 1 : 0);
+  }
+}
+
+// The dispatcher: the batch box drops the request and leaves the button; the
+// module's download and the converter's clear the request and disable the
+// button; the converter's with no file ticked writes the TXT file.
+TEST_F(LoggerFiles, GraphicDispatcherServesOrDropsTheRequest) {
+  sim::Scenario s;
+  s.model = "QX 731";
+  s.hardwareSets = 0x2000;
+  s.internalRecords = 2;
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  fileThere(kDataLoggerKeys.folder, form.v_Str_NameFileDataLoggerTXT);
+  auto request = [&] {
+    form.v_Bol_DownloadDataLogger = true;
+    form.cmdDownLoadDataLogger.setEnabled(true);
+    converter().clearLog();
+  };
+  dlg::ScopedScriptedDialogs boxes;
+  request();
+  form.s_RunDataLoggerDownload();
+  EXPECT_FALSE(form.v_Bol_DownloadDataLogger);
+  EXPECT_TRUE(form.cmdDownLoadDataLogger.enabled());
+  EXPECT_EQ(converter().count(2), 0);
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].text, "Batch active, internal Data Logger inhibit !");
+
+  converter().update([](sim::Scenario& sc) { sc.hardwareSets = 0; });
+  form.mnuMakeFileVersionTXT.setChecked(false);
+  form.mnuMakeFileVersionCSV.setChecked(false);
+  request();
+  form.s_RunDataLoggerDownload();
+  EXPECT_FALSE(form.v_Bol_DownloadDataLogger);
+  EXPECT_FALSE(form.cmdDownLoadDataLogger.enabled());
+  EXPECT_TRUE(form.mnuMakeFileVersionTXT.checked());
+  EXPECT_GT(qxtest::readFile(logs() + form.v_Str_NameFileDataLoggerTXT).size(), 100u);
+  EXPECT_EQ(clears(2), 1);
+
+  g_intFrameAddr1 = g_intFrameAddr2 = 0xFF;
+  form.v_Sng_DataLoggerExtVersion = 3.1f;
+  request();
+  form.s_RunDataLoggerDownload();
+  EXPECT_FALSE(form.v_Bol_DownloadDataLogger);
+  EXPECT_FALSE(form.cmdDownLoadDataLogger.enabled());
+  EXPECT_EQ(converter().count(2), 0);
+
+  g_strModel = "QX 857";
+  request();
+  form.s_RunDataLoggerDownload();
+  EXPECT_TRUE(form.v_Bol_DownloadDataLogger);
+  EXPECT_EQ(boxes.messages().size(), 1u);
+}
+
+// The switch button leaves the addressing alone while a download of the
+// converter's loggers runs: every request of the download goes to the
+// converter. Afterwards it switches again.
+TEST_F(LoggerFiles, SwitchIsRefusedWhileADownloadRuns) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  s.eventRecords = 3;
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  fileThere(kEventLoggerKeys.folder, form.v_Str_NameFileEventLogger);
+  dlg::ScopedScriptedDialogs boxes;
+  converter().clearLog();
+  bool clicked = false;
+  QTimer::singleShot(0, [&] {
+    clicked = form.v_Bol_DownloadRunning;
+    form.cmdCancelDLExt.click();
+  });
+  form.s_DownLoadEventLoggerFile();
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(g_intFrameAddr1, 0);
+  for (const auto& r : converter().requests()) EXPECT_EQ(rt::byteAt(r.frame, 1), 0u);
+  EXPECT_EQ(clears(11), 1);
+  EXPECT_TRUE(boxes.shown().empty());
+  form.cmdCancelDLExt.click();
+  EXPECT_EQ(g_intFrameAddr1, 0xFF);
+  EXPECT_EQ(g_intFrameAddr2, 0xFF);
+}
+
 }  // namespace
 }  // namespace ostrel
