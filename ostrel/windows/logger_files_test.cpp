@@ -852,5 +852,78 @@ TEST_F(LoggerFiles, SwitchIsRefusedWhileADownloadRuns) {
   EXPECT_EQ(g_intFrameAddr2, 0xFF);
 }
 
+// ---- through the windows' loops ------------------------------------------------------------
+
+template <class Window>
+bool connected(Window& form) {
+  return form.visible() && form.StatusBar1.panelCount() == 5 &&
+         form.StatusBar1.panel(1).text() == g_strLabels[31];
+}
+
+// The event button of the graphic-display window: the folder asked for (none
+// stored), the report appended and the logger cleared by the loop; the
+// show-file button then opens the file in the viewer while the port is free.
+TEST_F(LoggerFiles, GraphicWindowDownloadsAndShowsTheEventFile) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  s.eventRecords = 2;
+  s.setSerialNumber(12345);
+  start(s);
+  const std::string viewer = standInViewer(folder());
+  store(kKeyPathNotepad, viewer);
+  const std::string path = logs() + "Event_Logger.txt";
+  Form2 form(nullptr);
+  dlg::ScopedScriptedDialogs boxes;
+  boxes.answer(dlg::Answer::OK);
+  boxes.chooseFile(dlg::FileResult{path, "Event_Logger.txt"});
+  Script script;
+  script
+      .when([&] { return connected(form) && form.cmdDownLoadEventLogger.enabled(); },
+            [&] { form.cmdDownLoadEventLogger.click(); })
+      .when([&] { return !form.v_Bol_DownloadEventLogger; },
+            [&] {
+              expectGolden("form2_event.txt", qxtest::readFile(path));
+              EXPECT_EQ(clears(11), 1);
+              EXPECT_EQ(stored(kEventLoggerKeys.folder), logs());
+              form.cmdMostraFileEventLogger.click();
+            })
+      .when([&] { return qxtest::exists(viewer + ".args"); },
+            [&] {
+              EXPECT_EQ(qxtest::readFile(viewer + ".args"), path + "\n");
+              EXPECT_FALSE(form.MSComm1.portOpen());
+              EXPECT_EQ(form.windowState(), ui::WindowState::Minimized);
+              converter().clearLog();
+              form.setWindowState(ui::WindowState::Normal);
+            })
+      .when([&] { return polls() >= 2; }, [&] { typeKey(form, Qt::Key_End); });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+// The min/max button of the alphanumeric-display window, its folder stored.
+TEST_F(LoggerFiles, AlphanumericWindowDownloadsTheMinMaxFile) {
+  sim::Scenario s;
+  s.model = "QX 513";
+  s.alphanumeric = true;
+  s.hardwareSets = 0x800;
+  s.setSerialNumber(12345);
+  start(s);
+  fileThere(kMinMaxLoggerKeys.folder, "MinMax_Logger.txt");
+  Form3 form(nullptr);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  script.when([&] { return connected(form); }, [&] { form.cmdDownLoadMinMax.click(); })
+      .when([&] { return !form.v_Bol_DownloadMinMaxLogger; },
+            [&] {
+              expectGolden("form3_minmax.txt", qxtest::readFile(logs() + "MinMax_Logger.txt"));
+              EXPECT_EQ(clears(12), 1);
+              typeKey(form, Qt::Key_End);
+            });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
 }  // namespace
 }  // namespace ostrel
