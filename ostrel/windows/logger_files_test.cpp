@@ -624,6 +624,25 @@ TEST_F(LoggerFiles, NewNamesRewriteTheCaptionsOfBothWindows) {
   }
 }
 
+// A typed name that would leave the logger's folder is refused and asked
+// again, from every window's prompt.
+TEST_F(LoggerFiles, NamesOutsideTheFolderAreRefused) {
+  Form3 form(nullptr);
+  form.s_ReadLoggerSettings();
+  form.mnuRequestChangeNAMEFileEveryDownloadEventLogger.setChecked(true);
+  dlg::ScopedScriptedDialogs boxes;
+  for (const char* typed : {"../Up_Event.txt", "logs/Event.txt", "a\\b_Event.txt"})
+    boxes.typeText(typed);
+  boxes.typeText(std::nullopt);
+  form.cmdDownLoadEvent.click();
+  EXPECT_EQ(boxes.messages().size(), 3u);
+  for (const auto& m : boxes.messages())
+    EXPECT_NE(m.text.find("File name error !"), std::string::npos);
+  EXPECT_EQ(form.v_Str_NameFileEventLogger, "Event_Logger.txt");
+  EXPECT_EQ(stored(kEventLoggerKeys.nameTxt), "Event_Logger.txt");
+  EXPECT_TRUE(form.v_Bol_DownloadEventLogger);
+}
+
 // The folder dialog of a Settings item: declined, nothing changes; a folder
 // chosen becomes the logger's, the path label names the file in it.
 TEST_F(LoggerFiles, FolderItemsStoreTheChosenFolder) {
