@@ -267,6 +267,29 @@ TEST_F(LoggerFiles, CommunicationFailureOfTheAlphanumericWindowShowsNothing) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+// In the TIDEMAP format the alphanumeric-display window's event download
+// settles the folder and hands over to the VRT event download: no classic
+// report is read and nothing is cleared.
+TEST_F(LoggerFiles, TidemapEventDownloadSettlesTheFolderOnly) {
+  sim::Scenario s;
+  s.model = "QX 406";
+  s.alphanumeric = true;
+  s.eventRecords = 2;
+  identify(s);
+  Form3 form(nullptr);
+  ready(form);
+  form.mnuTIDEMAPInteraceFormatFileCSV.setChecked(true);
+  dlg::ScopedScriptedDialogs boxes;
+  boxes.answer(dlg::Answer::OK);
+  boxes.chooseFile(dlg::FileResult{logs() + "Event_Logger.txt", "Event_Logger.txt"});
+  converter().clearLog();
+  form.s_DownloadEventLoggerInt();
+  EXPECT_EQ(converter().count(11), 0);
+  EXPECT_EQ(form.v_Str_PathFileEventLogger, logs());
+  EXPECT_EQ(form.lblPath.caption(), logs() + "Event_Logger.txt");
+  EXPECT_EQ(qxtest::readFile(logs() + "Event_Logger.txt"), "");
+}
+
 // No folder stored: the question comes before anything is sent; declined,
 // the download ends without a file, a message or a request.
 TEST_F(LoggerFiles, DeclinedFolderSendsNothing) {
