@@ -258,14 +258,7 @@ Form3::Form3(ui::Form* graphic)
   Timer1.onTimer = [this] { Timer1_Timer(); };
   MSComm1.setOnComm([this](int event) { MSComm1_OnComm(event); });
 
-  // The download buttons post their requests (the downloads' prompts and the
-  // show-file requests come with the downloads).
-  cmdDownLoadDataLoggerRAM.onClick = [this] {
-    (isQx784Family(g_strModel) ? v_Bol_DownloadQX784Ram : v_Bol_DownloadDataLoggerInt) = true;
-  };
-  cmdDownloadDataLoggerEEPROM.onClick = [this] { v_Bol_DownloadQX784Eeprom = true; };
-  cmdDownLoadEvent.onClick = [this] { v_Bol_DownloadEventLogger = true; };
-  cmdDownLoadMinMax.onClick = [this] { v_Bol_DownloadMinMaxLogger = true; };
+  s_WireLoggerControls();
   cmdCancel.onClick = [this] { cmdCancel_Click(); };
   s_WireConverterControls(controls_, *this, [this] { s_RequestHelp(); }, modes_,
                           {&lblPath, &cmdUp, &cmdRight, &cmdEnter, &cmdDown, &cmdLeft, &cmdEsc,
@@ -451,6 +444,8 @@ bool Form3::s_PollUntilLinkLost() {
     s_CheckLoggers();
     if (!f_Bol_PrintAlfaNumScreen(*this, MSComm1, g_sngVersion)) return s_Reconnect();
     step([&] { s_RunDataLoggerDownload(); });
+    step([&] { s_RunEventLoggerDownload(); });
+    step([&] { s_RunMinMaxLoggerDownload(); });
     if (v_Bol_PauseRequest) s_Pause();
   }
 }
@@ -499,19 +494,11 @@ void Form3::s_CheckEventLogger() {
     cmdDownLoadEvent.setEnabled(f_Bol_CheckEventOnDataLogger(MSComm1));
 }
 
-void Form3::s_RunDataLoggerDownload() {
-  const std::pair<ui::Menu*, ui::Menu*> files[] = {
-      {&mnuMakeFileVersionTXT, &mnuMakeFileVersionCSV},
-      {&mnuMakeFileVersionQX784RamTXT, &mnuMakeFileVersionQX784RamCSV},
-      {&mnuMakeFileVersionQX784EepromTXT, &mnuMakeFileVersionQX784EepromCSV}};
-  for (const auto& [txt, csv] : files)
-    if (!txt->checked() && !csv->checked()) txt->setChecked(true);
-}
-
 // The port is released while the window is minimized (or maximized) and
 // while the help window is open.
 void Form3::s_Pause() {
-  s_ServePause(controls_, MSComm1, v_Bol_Connected, v_Str_ShowRequest);
+  s_ServePause(controls_, MSComm1, v_Bol_Connected, v_Str_ShowRequest,
+               [this](std::string& request) { s_ServeShowRequest(request); });
   v_Bol_PauseRequest = false;
 }
 

@@ -26,8 +26,10 @@
 // and asks the driver for the graphic-display window, whose load unloads
 // this hidden window without ending the program.
 //
-// The downloads that the logger buttons request are not served yet: their
-// requests stay set. Of the VRT client only the two reads of the start exist.
+// The logger buttons ask for new file names and folders as the Settings
+// menu says, then post their requests; the loop's dispatchers run the
+// downloads after a good display poll, and its pause shows a logger's file in
+// the viewer. Of the VRT client only the two reads of the start exist.
 #pragma once
 
 #include <cstdint>
@@ -210,9 +212,33 @@ class Form3 : public ui::Form, public DisplayTarget {
   void s_CheckDataLoggerQX784Eeprom();
   void s_CheckEventLogger();
   // The downloads' dispatch after a good poll: a data logger with neither
-  // file ticked gets its TXT file back. The downloads themselves are not
-  // served yet, so their requests stay set.
+  // file ticked gets its TXT file back; a request the model has no download
+  // for stays set (alphanumeric_window_loggers.cpp, as what follows).
   void s_RunDataLoggerDownload();
+  void s_RunEventLoggerDownload();
+  void s_RunMinMaxLoggerDownload();
+  void s_DownLoadDataLoggerInt();
+  void s_DownloadEventLoggerInt();
+  void s_DownLoadMinMaxLoggerFile();
+  // The QX 784 family's RAM and EEPROM downloads, and the VRT event download
+  // that takes the event download's place in the TIDEMAP format.
+  void s_DownloadQX784Ram(bool tidemap);
+  void s_DownloadQX784Eeprom();
+  void s_DownloadVrtEvents();
+  // The name prompts (".TXT" or ".CSV") and the folder dialogs.
+  void s_ChangeNameFileDataLogger(const std::string& extension);
+  void s_ChangeNameFileDataLoggerQX784Ram(const std::string& extension);
+  void s_ChangeNameFileDataLoggerQX784Eeprom(const std::string& extension);
+  void s_ChangeNameFileEventLogger(const std::string& extension);
+  void s_ChangeNameFileMinMaxLogger(const std::string& extension);
+  void s_SetPathFileDataLogger();
+  void s_SetPathFileDataLoggerQX784Ram();
+  void s_SetPathFileDataLoggerQX784Eeprom();
+  void s_SetPathFileEventLogger();
+  void s_SetPathFileMinMaxLogger();
+  // The pause's show request for the logger kind "Data",
+  // "DataLoggerQX784Ram", "DataLoggerQX784Eeprom", "Event" or "MinMax".
+  void s_ShowFileLogger(const std::string& kind);
   // The VRT reads of the start, and the handling of a reply.
   void sVRTreadModel();
   void sVRTreadDateTime();
@@ -225,6 +251,10 @@ class Form3 : public ui::Form, public DisplayTarget {
   void Form_Resize();
   void Timer1_Timer();
   void cmdCancel_Click();
+  void cmdDownLoadDataLoggerRAM_Click();
+  void cmdDownloadDataLoggerEEPROM_Click();
+  void cmdDownLoadEvent_Click();
+  void cmdDownLoadMinMax_Click();
   // The pointer over a show-file button: the hint names its file.
   void cmdMostraFileRAM_MouseMove();
   void cmdMostraFileEEPROM_MouseMove();
@@ -242,6 +272,9 @@ class Form3 : public ui::Form, public DisplayTarget {
   void s_Pause();
   void s_PlaceControls(bool screenOnly, const LayoutScale& scale);
   void s_RequestHelp();
+  void s_WireLoggerControls();
+  void s_ServeShowRequest(std::string& request);
+  void s_AskBeforeDataLoggerDownload(int logger);
   void s_VrtRequest(const std::string& command, const char* pending);
   bool s_WaitVrtIdle(double silenceBound);
   void s_HandleVrtReply();

@@ -158,13 +158,16 @@ void s_LoadDesignPictures(const ConverterControls& c, ui::Image& green, ui::Imag
 }
 
 void s_ServePause(const ConverterControls& c, SerialControl& port, bool& connected,
-                  std::string& showRequest) {
+                  std::string& showRequest,
+                  const std::function<void(std::string& request)>& showFile) {
   connected = f_Bol_ClosePort(port);
   if (showRequest == kShowHelp) {
     showRequest.clear();
     Form4 help;
     help.show(ui::ShowMode::Modal);
     c.window.activate();  // the focus back to this window, not to another program
+  } else if (showFile) {
+    showFile(showRequest);
   }
   s_WaitUntilNormalState(c.window);
   connected = f_Bol_ReopenPort(port);

@@ -109,11 +109,13 @@ void s_ShowPathHint(const ConverterControls& c, const std::string& folder, const
 void s_LoadDesignPictures(const ConverterControls& c, ui::Image& green, ui::Image& red);
 
 // Serves a pause of the polling loop: the port released; the help window
-// shown, modal, when the show request asks for it (the request emptied);
+// shown, modal, when the show request asks for it (the request emptied), any
+// other request handed to `showFile` (which empties the ones it serves);
 // asleep until the window is in its normal state; the port reopened and the
 // focus on the display picture.
 void s_ServePause(const ConverterControls& c, SerialControl& port, bool& connected,
-                  std::string& showRequest);
+                  std::string& showRequest,
+                  const std::function<void(std::string& request)>& showFile = {});
 
 // A converter window's unload: the port closed, the size saved under the
 // window's keys when it changed, and the program ended when the window is on

@@ -184,11 +184,7 @@ Form2::Form2(ui::Form* alphanumeric)
   onKeyPress = [this](int keyAscii) { Form_KeyPress(keyAscii); };
   Timer1.onTimer = [this] { Timer1_Timer(); };
 
-  // The logger buttons post their requests (the downloads' prompts and the
-  // show-file requests come with the downloads).
-  cmdDownLoadDataLogger.onClick = [this] { v_Bol_DownloadDataLogger = true; };
-  cmdDownLoadEventLogger.onClick = [this] { v_Bol_DownloadEventLogger = true; };
-  cmdDownLoadMinMaxLogger.onClick = [this] { v_Bol_DownloadMinMaxLogger = true; };
+  s_WireLoggerControls();
   cmdCancelDLExt.onClick = [this] { cmdCancelDLExt_Click(); };
   s_WireConverterControls(
       controls_, *this, [this] { s_RequestHelp(); }, modes_,
@@ -337,6 +333,9 @@ bool Form2::s_PollUntilLinkLost() {
     step([&] { s_CheckDataLoggerInt(); });
     if (checksEventLogger(g_strModel)) step([&] { s_CheckEventLogger(); });
     if (f_Bol_PrintGraphScreen(*this, MSComm1, g_sngVersion)) {
+      step([&] { s_RunDataLoggerDownload(); });
+      step([&] { s_RunEventLoggerDownload(); });
+      step([&] { s_RunMinMaxLoggerDownload(); });
       step([&] { s_RefreshCancelDLExt(); });
     } else if (g_intFrameAddr1 == 0xFF) {
       // The module did not answer: back to the converter, at the second
@@ -357,7 +356,8 @@ bool Form2::s_PollUntilLinkLost() {
 // The port is released while the window is minimized (or maximized) and
 // while the help window is open; the page is drawn whole afterwards.
 void Form2::s_Pause() {
-  s_ServePause(controls_, MSComm1, v_Bol_Connected, v_Str_ShowRequest);
+  s_ServePause(controls_, MSComm1, v_Bol_Connected, v_Str_ShowRequest,
+               [this](std::string& request) { s_ServeShowRequest(request); });
   forgetPage();
   v_Bol_PauseRequest = false;
   rt::doEvents();
@@ -675,13 +675,16 @@ void Form2::s_RequestHelp() {
 
 // The switch button: while a module download runs (its cancel face) it asks
 // the download to stop; otherwise it moves the link between the converter
-// and the module. The loop then brings the caption and the status bar up to
-// date.
+// and the module, except while a download of the converter's loggers runs,
+// whose remaining requests must reach the converter too. The loop then
+// brings the caption and the status bar up to date.
 void Form2::cmdCancelDLExt_Click() {
   if (cmdCancelDLExt.caption() == g_strLabels[112]) {
     v_Bol_CancelDownload = true;
+    rt::doEvents();
     return;
   }
+  if (v_Bol_DownloadRunning) return;
   ui::CommandButton* eventButtons[] = {&cmdDownLoadEventLogger, &cmdMostraFileEventLogger,
                                        &cmdDownLoadMinMaxLogger, &cmdMostraFileMinMaxLogger};
   const bool events = f_Bol_HasEventLogger(g_strModel);
@@ -696,6 +699,7 @@ void Form2::cmdCancelDLExt_Click() {
     if (events)
       for (ui::CommandButton* b : eventButtons) b->setVisible(true);
   }
+  rt::doEvents();
 }
 
 }  // namespace ostrel

@@ -23,8 +23,10 @@
 // itself and asks the driver for the alphanumeric-display window, whose load
 // unloads this hidden window without ending the program.
 //
-// The downloads that the logger buttons request are not served yet: their
-// requests stay set.
+// The logger buttons ask for new file names and folders as the Settings
+// menu says, then post their requests; the loop's dispatchers run the
+// downloads after a good display poll, and its pause shows a logger's file in
+// the viewer.
 #pragma once
 
 #include <cstdint>
@@ -124,6 +126,10 @@ class Form2 : public ui::Form, public DisplayTarget {
   std::string v_Str_DataLoggerExtVersion;  // "Ver. 1.05"
   float v_Sng_DataLoggerExtVersion = 0;    // below 3.0 generation 2, else 3
   bool v_Bol_CancelDownload = false;
+  // True while a download of the converter's own loggers runs: the switch
+  // button then leaves the addressing alone, so that every request of the
+  // download goes to the converter.
+  bool v_Bol_DownloadRunning = false;
   bool v_Bol_MakeFileVersionTXT = false, v_Bol_MakeFileVersionCSV = false;
   std::string v_Str_NameFileDataLoggerTXT, v_Str_NameFileDataLoggerCSV;
   bool v_Bol_AskNameDataLogger = false;
@@ -163,18 +169,43 @@ class Form2 : public ui::Form, public DisplayTarget {
   void s_CheckDataLoggerInt();
   void s_CheckEventLogger();
 
+  // ---- the logger files (the reading of their settings aside, in
+  // graphic_window_loggers.cpp)
+  // Members, check marks and captions from the settings.
+  void s_ReadLoggerSettings();
+  // The name prompts (".TXT" or ".CSV") and the folder dialogs.
+  void s_ChangeNameFileDataLogger(const std::string& extension);
+  void s_ChangeNameFileEventLogger(const std::string& extension);
+  void s_ChangeNameFileMinMaxLogger(const std::string& extension);
+  void s_SetPathFileDataLogger();
+  void s_SetPathFileEventLogger();
+  void s_SetPathFileMinMaxLogger();
+  // The pause's show request for the logger kind "Data", "Event" or "MinMax".
+  void s_ShowFileLogger(const std::string& kind);
+  // The dispatchers of the loop and the downloads they run.
+  void s_RunDataLoggerDownload();
+  void s_RunEventLoggerDownload();
+  void s_RunMinMaxLoggerDownload();
+  void s_DownLoadDataLoggerIntExtDorn2();
+  void s_DownLoadEventLoggerFile();
+  void s_DownLoadMinMaxLoggerFile();
+  // The external module's download of the generation (2 or 3).
+  void s_DownloadExternalModule(int generation);
+
   // ---- event handlers
   void Form_KeyDown(int keyCode, int shift);
   void Form_KeyPress(int keyAscii);
   void Form_Resize();
   void Timer1_Timer();
   void cmdCancelDLExt_Click();
+  void cmdDownLoadDataLogger_Click();
+  void cmdDownLoadEventLogger_Click();
+  void cmdDownLoadMinMaxLogger_Click();
 
  private:
   void Form_Load();
   void Form_Unload();
   void s_SetUpWindow();
-  void s_ReadLoggerSettings();
   void s_ReadIdentity();
   void s_Reidentify();
   bool s_PollUntilLinkLost();
@@ -182,6 +213,8 @@ class Form2 : public ui::Form, public DisplayTarget {
   void s_Pause();
   void s_PlaceControls(bool screenOnly, const LayoutScale& scale);
   void s_RequestHelp();
+  void s_WireLoggerControls();
+  void s_ServeShowRequest(std::string& request);
   StatusBarControls statusBar() { return {StatusBar1, imgGreen, imgRed}; }
 
   ui::Form* alphanumeric_;

@@ -344,7 +344,10 @@ TEST_F(GraphicWindow, SwitchesToTheModuleAndFallsBackToTheConverter) {
               EXPECT_EQ(form.cmdCancelDLExt.caption(), "View Converter");
               EXPECT_EQ(panel(form, 5), "Ver. 3.02");
               EXPECT_FALSE(form.cmdDownLoadEventLogger.visible());
-              form.cmdDownLoadDataLogger.click();  // pending while the loop goes back
+              // Served by the module's download when the click came during
+              // a poll the module answered, else by the converter's once
+              // the loop is back (its folder question declined).
+              form.cmdDownLoadDataLogger.click();
               converter().clearLog();
               converter().update([](sim::Scenario& sc) { sc.moduleFitted = false; });
             })
@@ -355,8 +358,10 @@ TEST_F(GraphicWindow, SwitchesToTheModuleAndFallsBackToTheConverter) {
           },
           [&] {
             EXPECT_EQ(g_intFrameAddr2, 0xAA);
-            EXPECT_EQ(converter().count(0), 0);  // no identification: no reconnection
-            EXPECT_TRUE(form.v_Bol_DownloadDataLogger);
+            // No identification but the converter download's batch
+            // question: no reconnection.
+            EXPECT_LE(converter().count(0), 1);
+            EXPECT_FALSE(form.v_Bol_DownloadDataLogger);
             EXPECT_FALSE(form.cmdDownLoadDataLogger.enabled());
             EXPECT_EQ(form.cmdCancelDLExt.caption(), "View Data Log Ext");
             EXPECT_EQ(panel(form, 4), "QX 741");

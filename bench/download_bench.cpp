@@ -1,0 +1,167 @@
+// Measures the logger downloads of the converter windows against the
+// simulator at real line speeds, as the windows run them (folder check,
+// report, files, clear): records per second against the rate the line
+// allows for that record size, and the whole downloads against the rate the
+// line allows for all the bytes they exchange.
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "ostrel/link/frame_exchange.h"
+#include "ostrel/loggers/report_text.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/settings_store.h"
+#include "ostrel/state/text_tables.h"
+#include "ostrel/windows/graphic_window.h"
+#include "platform/dialog/dialog_service.h"
+#include "simulator/loggers.h"
+#include "simulator/simulator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bytes a request and its reply put on the wire (the echo comes back while
+// the request goes out), by the replies the converter gives to the requests
+// of these downloads: identify 15 bytes; a memory read 5 and the bytes read
+// (its last data byte); the min/max units block 5 + 22; a clear 5 + 1; a
+// record 5 + recordData.
+int lineBytes(const rt::Bytes& frame, int recordCommand, int recordData) {
+  const int command = static_cast<int>(rt::byteAt(frame, 3));
+  const bool clear = frame.size() == 6 && rt::byteAt(frame, 5) == 0xAA;
+  int reply = 5;
+  if (command == 0)
+    reply = 15;
+  else if (command == 6)
+    reply += static_cast<int>(rt::byteAt(frame, frame.size() - 1));
+  else if (command == 1)
+    reply += 22;
+  else if (clear)
+    reply += 1;
+  else if (command == recordCommand)
+    reply += recordData;
+  return static_cast<int>(frame.size()) + reply;
+}
+
+// Runs `download` for `seconds` and prints one line: the records' own rate
+// (from the first to the last record request of each download) against the
+// line's limit for their size, and the whole download's (its other requests,
+// the files and the clear included) against the limit for all its bytes.
+void measure(const char* what, long baud, sim::Simulator& simulator, int recordCommand,
+             int recordData, double seconds, const std::function<void()>& download) {
+  int records = 0, recordSpans = 0, bytes = 0, downloads = 0;
+  double recordSeconds = 0;
+  const double t0 = rt::now();
+  while (rt::now() - t0 < seconds) {
+    simulator.clearLog();
+    download();
+    ++downloads;
+    std::vector<double> times;
+    for (const sim::LoggedRequest& r : simulator.requests()) {
+      bytes += lineBytes(r.frame, recordCommand, recordData);
+      if (static_cast<int>(rt::byteAt(r.frame, 3)) == recordCommand && r.frame.size() == 6 &&
+          rt::byteAt(r.frame, 5) != 0xAA)
+        times.push_back(r.time);
+    }
+    records += static_cast<int>(times.size());
+    if (times.size() > 1) {
+      recordSeconds += times.back() - times.front();
+      recordSpans += static_cast<int>(times.size()) - 1;
+    }
+  }
+  const double wall = rt::now() - t0;
+  const double byteRate = baud / 10.0;
+  const double lineRecords = byteRate / (6 + 5 + recordData);
+  std::printf("%-20s %6ld bit/s:", what, baud);
+  if (recordSpans > 0)
+    std::printf(" records %7.1f rec/s, line limit %7.1f rec/s, ratio %5.1f%%;",
+                recordSpans / recordSeconds, lineRecords,
+                100.0 * recordSpans / recordSeconds / lineRecords);
+  std::printf(" whole %7.1f rec/s, line limit %7.1f rec/s, ratio %5.1f%%\n", records / wall,
+              records * byteRate / bytes, 100.0 * (bytes / byteRate) / wall);
+  (void)downloads;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const fs::path folder = fs::temp_directory_path() / ("qxbench-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "ports");
+  fs::create_directories(folder / "logs");
+  fs::copy_file(fs::path(QX_RESOURCES_DIR) / "Ostrel_Settings.txt", folder / "Ostrel_Settings.txt");
+  rt::setProgramFolder(folder.string());
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+  using namespace ostrel;
+  dlg::ScopedScriptedDialogs boxes;  // a download that asks would show here
+  s_LoadLanguage(0);
+  const std::string settings = f_Str_SettingsFilePath();
+  const std::string logs = (folder / "logs").string() + "/";
+  for (const char* key :
+       {kDataLoggerKeys.folder, kEventLoggerKeys.folder, kMinMaxLoggerKeys.folder})
+    s_ModifyDataOnFile("Update", settings, key, logs);
+
+  // ---- the converter's own loggers (internal data, event, min/max)
+  for (long baud : {38400L, 9600L}) {
+    sim::Scenario s;
+    s.model = "QX 741";
+    s.baud = baud;
+    sim::Simulator simulator(s, (folder / "ports").string(), 7);
+    simulator.start();
+    g_lngCommPort = 7;
+    g_lngBaudRate = static_cast<int32_t>(baud);
+    s_SetLinkDefaults();
+    g_strModel = s.model;
+    g_sngVersion = 3.06f;
+    Form2 form(nullptr);
+    form.s_ReadLoggerSettings();
+    form.mnuMakeFileVersionTXT.setChecked(true);
+    form.mnuMakeFileVersionCSV.setChecked(true);
+    for (const std::string& name :
+         {form.v_Str_NameFileDataLoggerTXT, form.v_Str_NameFileEventLogger,
+          form.v_Str_NameFileMinMaxLogger})
+      std::fclose(std::fopen((logs + name).c_str(), "ab"));
+    if (!f_Bol_ReopenPort(form.MSComm1)) {
+      std::fprintf(stderr, "cannot open the simulated port\n");
+      return 1;
+    }
+    auto refill = [&] {
+      sim::installLoggers(simulator);
+      simulator.update([](sim::Scenario& sc) { sc.internalRecords = 32, sc.eventRecords = 64; });
+    };
+    if (std::getenv("QX_BENCH_LOG")) {
+      refill();
+      simulator.clearLog();
+      const double t = rt::now();
+      form.s_DownLoadDataLoggerIntExtDorn2();
+      std::printf("internal download %.3f s\n", rt::now() - t);
+      form.s_DownLoadMinMaxLoggerFile();
+      for (const auto& r : simulator.requests())
+        std::printf("%.4f %s\n", r.time - t, rt::hex(r.frame).c_str());
+    }
+    // ---- block of the converter's own loggers: a flow record is 28 data
+    // bytes (32 a download), an event 10 (64), the min/max values 8 (one
+    // record, read with its units block).
+    measure("internal data logger", baud, simulator, 2, 28, seconds, [&] {
+      refill();
+      form.s_DownLoadDataLoggerIntExtDorn2();
+    });
+    measure("event logger", baud, simulator, 11, 10, seconds, [&] {
+      refill();
+      form.s_DownLoadEventLoggerFile();
+    });
+    measure("min/max logger", baud, simulator, 12, 8, seconds, [&] {
+      refill();
+      form.s_DownLoadMinMaxLoggerFile();
+    });
+    f_Bol_ClosePort(form.MSComm1);
+  }
+  if (!boxes.shown().empty()) std::fprintf(stderr, "a download asked or failed\n");
+  fs::remove_all(folder);
+  return 0;
+}

@@ -1,0 +1,122 @@
+#include "ostrel/windows/internal_downloads.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "ostrel/loggers/logger_downloads.h"
+#include "ostrel/state/path_dialogs.h"
+#include "ostrel/windows/converter_procedures.h"
+#include "ostrel/windows/logger_files.h"
+#include "platform/dialog/dialog_service.h"
+#include "platform/runtime/files.h"
+
+namespace ostrel {
+
+namespace {
+
+// Marks a download as running for as long as it lives.
+class RunningMark {
+ public:
+  explicit RunningMark(bool* running) : running_(running) {
+    if (running_) *running_ = true;
+  }
+  ~RunningMark() {
+    if (running_) *running_ = false;
+  }
+  RunningMark(const RunningMark&) = delete;
+  RunningMark& operator=(const RunningMark&) = delete;
+
+ private:
+  bool* running_;
+};
+
+// Runs a download under its trap: a communication failure shows
+// `commMessage` (if any), any other error the window's error box; the
+// download ends and the program goes on.
+template <class F>
+void trappedDownload(const DownloadPlace& at, const std::string& place,
+                     const std::string& commMessage, F&& body) {
+  RunningMark mark(at.running);
+  try {
+    body();
+  } catch (const rt::Error& e) {
+    if (rt::isCommError(e)) {
+      if (!commMessage.empty()) dlg::msgBox(commMessage, dlg::Buttons::OK, dlg::Icon::Exclamation);
+      return;
+    }
+    dlg::msgBox(rt::errorBoxText(place, e, at.window.name()), dlg::Buttons::OK,
+                dlg::Icon::Exclamation);
+  }
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+void s_AppendToFile(const std::string& path, const std::string& text) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "ab"));
+  if (!file) rt::raiseOpenError(errno, path);
+  const std::string line = text + "\r\n";
+  if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size())
+    rt::raiseFileError(rt::kErrDeviceIo);
+  if (std::fclose(file.release()) != 0) rt::raiseFileError(rt::kErrDeviceIo);
+}
+
+void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& files, bool wantTxt,
+                               bool wantCsv, const std::function<bool()>& tidemap,
+                               const std::string& place) {
+  trappedDownload(at, place, {}, [&] {
+    at.lblNumRecord.setCaption("");
+    // The TXT file is the one looked for while it is written, else the CSV file.
+    const std::string& lookFor = wantTxt ? files.txtName : files.csvName;
+    if (!f_Bol_SettleFolder(at.window.name(), files.folder, kDataLoggerKeys.folder, lookFor,
+                            f_Str_FolderQuestion(files.txtName, &files.csvName),
+                            wantTxt ? ".txt" : ".CSV",
+                            wantTxt ? "Data Logger File|*.txt" : "Data Logger File|*.CSV"))
+      return;
+    at.lblPath.setCaption(files.folder + files.txtName);
+
+    std::string csv;
+    const std::string txt = f_Str_DownDataLoggerInt(at.comm, tidemap(), false, csv);
+    if (wantTxt) s_AppendToFile(fileSystemPath(files.folder, files.txtName), txt);
+    if (wantCsv) s_AppendToFile(fileSystemPath(files.folder, files.csvName), csv);
+    f_Str_DownDataLoggerInt(at.comm, tidemap(), true, csv);
+  });
+}
+
+void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std::string& name,
+                             std::string& folder, const std::string& place,
+                             const std::string& commMessage, const std::function<bool()>& divert) {
+  const bool events = logger == OneFileLogger::Event;
+  trappedDownload(at, place, commMessage, [&] {
+    if (!f_Bol_SettleFolder(at.window.name(), folder,
+                            events ? kEventLoggerKeys.folder : kMinMaxLoggerKeys.folder, name,
+                            f_Str_FolderQuestion(name, nullptr), ".txt",
+                            events ? "Event Logger File|*.txt" : "MinMax Logger File|*.txt"))
+      return;
+    at.lblPath.setCaption(folder + name);
+    if (divert && divert()) return;
+
+    auto report = [&](bool clear) {
+      return events ? f_Str_DownloadEventLoggerInt(at.comm, clear)
+                    : f_Str_DownloadMinMaxLogger(at.comm, clear);
+    };
+    s_AppendToFile(fileSystemPath(folder, name), report(false));
+    report(true);
+  });
+}
+
+DataLoggerRoute f_DataLoggerRoute(const std::string& model, int frameAddr1, int frameAddr2,
+                                  float moduleVersion, const std::function<bool()>& batchActive) {
+  if (!isOneOf(model, {"ZQ 731", "QX 731", "QX 732", "QX 733", "QX 741", "QX 742", "QX 743"}))
+    return DataLoggerRoute::Wait;
+  if (frameAddr1 == 0xFF && frameAddr2 == 0xFF)
+    return moduleVersion < 3.0f ? DataLoggerRoute::Module2 : DataLoggerRoute::Module3;
+  if (batchActive()) return DataLoggerRoute::Batch;
+  return DataLoggerRoute::Converter;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,75 @@
+// The downloads of the converter's own loggers - internal data, event and
+// min/max - into the logger files, as both converter windows run them from
+// their polling loops; and the graphic-display window's choice of the
+// data-logger download.
+//
+// A download settles the logger's folder before anything goes to the
+// converter (a declined question ends it, the logger untouched), reads the
+// report texts from the link, appends each chosen file (opened for appending,
+// never truncated, closed whatever happens) and only then asks the converter
+// to clear the logger. A communication failure ends the download with the
+// window's message for it (or none); any other error shows the window's
+// error box; the program goes on either way.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ostrel/link/frame_exchange.h"
+#include "platform/ui/ui.h"
+
+namespace ostrel {
+
+// Where a download runs: the window, its port and the labels it sets.
+struct DownloadPlace {
+  ui::Form& window;
+  SerialControl& comm;
+  ui::Label& lblPath;       // the path of the file written
+  ui::Label& lblNumRecord;  // emptied by the data-logger download
+  bool* running = nullptr;  // true while a download runs, when given
+};
+
+// The data logger's two files in their shared folder.
+struct DataLoggerFiles {
+  std::string& txtName;
+  std::string& csvName;
+  std::string& folder;
+};
+
+// Appends the text and CR LF to the file (created when missing); the file is
+// closed on every path. A file that cannot be opened or written raises the
+// runtime's file error.
+void s_AppendToFile(const std::string& path, const std::string& text);
+
+// The internal data logger into its TXT and/or CSV file (at least one is
+// wanted). `tidemap` gives the decimal-point option of each of the two link
+// calls. `place` names the procedure in the error box.
+void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& files, bool wantTxt,
+                               bool wantCsv, const std::function<bool()>& tidemap,
+                               const std::string& place);
+
+enum class OneFileLogger { Event, MinMax };
+
+// The event or min/max logger into its one file. `commMessage`: the box a
+// communication failure shows (empty: none). `divert`, asked once the folder
+// is settled, may take the download over (the VRT event download): the
+// report is then neither read nor cleared here.
+void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std::string& name,
+                             std::string& folder, const std::string& place,
+                             const std::string& commMessage,
+                             const std::function<bool()>& divert = {});
+
+// What the graphic-display window does with a data-logger request.
+enum class DataLoggerRoute {
+  Wait,       // the model has no such download: the request stays set
+  Module2,    // the external module, generation 2 (version below 3.0)
+  Module3,    // the external module, generation 3
+  Batch,      // the converter's batch function is active: refused
+  Converter,  // the converter's internal data logger
+};
+// Asks `batchActive` (one request to the converter) only when the converter
+// is addressed and the model has the download.
+DataLoggerRoute f_DataLoggerRoute(const std::string& model, int frameAddr1, int frameAddr2,
+                                  float moduleVersion, const std::function<bool()>& batchActive);
+
+}  // namespace ostrel

@@ -1,0 +1,971 @@
+// The logger files of both converter windows: the downloads of the
+// converter's own loggers against the simulated converter (the files'
+// bytes against golden files), the prompts of the buttons and the Settings
+// items, the viewer and the graphic-display window's dispatch.
+#include "ostrel/windows/logger_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "ostrel/link/link_settings.h"
+#include "ostrel/loggers/logger_test_support.h"
+#include "ostrel/windows/alphanumeric_window.h"
+#include "ostrel/windows/converter_window_fixture.h"
+#include "ostrel/windows/graphic_window.h"
+#include "ostrel/windows/internal_downloads.h"
+#include "platform/dialog/dialog_service.h"
+#include "platform/testing/files.h"
+#include "simulator/loggers.h"
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- the downloads ---------------------------------------------------------------------
+
+enum class Logger { Data, Event, MinMax };
+
+void download(Form2& f, Logger l) {
+  if (l == Logger::Data) f.s_DownLoadDataLoggerIntExtDorn2();
+  if (l == Logger::Event) f.s_DownLoadEventLoggerFile();
+  if (l == Logger::MinMax) f.s_DownLoadMinMaxLoggerFile();
+}
+void download(Form3& f, Logger l) {
+  if (l == Logger::Data) f.s_DownLoadDataLoggerInt();
+  if (l == Logger::Event) f.s_DownloadEventLoggerInt();
+  if (l == Logger::MinMax) f.s_DownLoadMinMaxLoggerFile();
+}
+
+struct DownloadRow {
+  const char* what;
+  Logger logger;
+  bool txt, csv, tidemap;
+};
+const DownloadRow kDownloads[] = {
+    {"data_txt", Logger::Data, true, false, false},  {"data_csv", Logger::Data, false, true, false},
+    {"data_both", Logger::Data, true, true, false},  {"event", Logger::Event, false, false, false},
+    {"minmax", Logger::MinMax, false, false, false},
+};
+
+class LoggerFiles : public ConverterWindowFixture {
+ protected:
+  void SetUp() override {
+    ConverterWindowFixture::SetUp();
+    setPcClock([] { return PcDateTime{2004, 3, 5, 10, 22, 33}; });
+    setDecimalSeparator(",");
+    g_strCsvSeparator = ";";
+    fs::create_directories(logs());
+  }
+  void TearDown() override {
+    setPcClock(nullptr);
+    setDecimalSeparator(std::nullopt);
+    ConverterWindowFixture::TearDown();
+  }
+
+  // The converter identified as the window's load leaves it, its texts
+  // loaded; the logger procedures are then called on a window that is not
+  // loaded, with its port open.
+  void identify(sim::Scenario s) {
+    start(s);
+    g_strVersion = " Ver. 3.06";
+    g_strSerialNumber = "12345";
+    s_LoadAlarmTexts(g_strModel, 0);
+    s_LoadFlowLabels(0);
+  }
+  template <class Window>
+  void ready(Window& form) {
+    form.s_ReadLoggerSettings();
+    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+  }
+
+  std::string logs() const { return (folder() / "logs").string() + "/"; }
+  std::string stored(const char* key) {
+    return f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), key);
+  }
+  void store(const char* key, const std::string& value) {
+    s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), key, value);
+  }
+  // The logger's folder is logs/ and the file is there (empty).
+  void fileThere(const char* folderKey, const std::string& name) {
+    store(folderKey, logs());
+    qxtest::writeFile(logs() + name, "");
+  }
+
+  // Clear requests of a logger command (its one data byte 0xAA) seen so far.
+  int clears(int command) {
+    int n = 0;
+    for (const auto& r : converter().requests())
+      if (static_cast<int>(rt::byteAt(r.frame, 3)) == command && rt::byteAt(r.frame, 4) == 1 &&
+          rt::byteAt(r.frame, 5) == 0xAA)
+        ++n;
+    return n;
+  }
+
+  // The event logger of two events; its clear request notes the size of
+  // `path` when it arrives, and is answered only with `answerClear`.
+  void eventsNotingClear(const std::string& path, bool answerClear) {
+    converter().update([](sim::Scenario& s) { s.eventRecords = 2; });
+    converter().setHandler(
+        11,
+        [this, path, answerClear](const sim::Request& r,
+                                  sim::Scenario& s) -> std::optional<sim::Reply> {
+          const int i = static_cast<unsigned char>(r.data.at(0));
+          if (i == 0xAA) {
+            std::error_code ec;
+            sizeAtClear_ = static_cast<long>(fs::file_size(path, ec));
+            if (!answerClear) return std::nullopt;
+            s.eventRecords = 0;
+            return sim::Reply{std::string(1, '\0')};
+          }
+          return sim::Reply{sim::eventRecordData({86400LL * 365 * 12 + 60 * i, 1u << i}, i, 2, s)};
+        });
+  }
+  // Each logger and choice of files, twice with the same records logged
+  // again in between: the files hold the golden report twice, and the logger
+  // was cleared after each download.
+  template <class Window>
+  void downloadsAppendTheReports(Window& form, const std::string& window,
+                                 const std::vector<DownloadRow>& rows,
+                                 const std::function<void()>& refill) {
+    for (const DownloadRow& row : rows) {
+      SCOPED_TRACE(window + " " + row.what);
+      fs::remove_all(folder() / "logs");
+      fs::create_directories(folder() / "logs");
+      form.mnuMakeFileVersionTXT.setChecked(row.txt);
+      form.mnuMakeFileVersionCSV.setChecked(row.csv);
+      std::vector<std::pair<std::string, std::string>> files;  // name, golden
+      int command = 2;
+      const std::string golden = window + "_" + (row.tidemap ? "tidemap_" : "");
+      if (row.logger == Logger::Data) {
+        if (row.txt) files.push_back({form.v_Str_NameFileDataLoggerTXT, golden + "data.txt"});
+        if (row.csv) files.push_back({form.v_Str_NameFileDataLoggerCSV, golden + "data.csv"});
+        // The TXT file is looked for while it is written, else the CSV file.
+        store(kDataLoggerKeys.folder, logs());
+        qxtest::writeFile(logs() + files.front().first, "");
+      } else {
+        const bool events = row.logger == Logger::Event;
+        command = events ? 11 : 12;
+        const std::string& name =
+            events ? form.v_Str_NameFileEventLogger : form.v_Str_NameFileMinMaxLogger;
+        files.push_back({name, golden + (events ? "event.txt" : "minmax.txt")});
+        store(events ? kEventLoggerKeys.folder : kMinMaxLoggerKeys.folder, logs());
+        qxtest::writeFile(logs() + name, "");
+      }
+      const int clearsBefore = clears(command);
+      refill();
+      download(form, row.logger);
+      refill();
+      download(form, row.logger);
+      EXPECT_EQ(clears(command), clearsBefore + 2);
+      for (const auto& [name, goldenName] : files) {
+        const std::string bytes = qxtest::readFile(logs() + name);
+        ASSERT_EQ(bytes.size() % 2, 0u);
+        EXPECT_EQ(bytes.substr(0, bytes.size() / 2), bytes.substr(bytes.size() / 2));
+        expectGolden(goldenName, bytes.substr(0, bytes.size() / 2));
+      }
+      if (row.logger == Logger::Data && !row.txt) {
+        EXPECT_FALSE(qxtest::exists(logs() + form.v_Str_NameFileDataLoggerTXT));
+      }
+      EXPECT_EQ(form.lblPath.caption(),
+                logs() + (row.logger == Logger::Data ? form.v_Str_NameFileDataLoggerTXT
+                                                     : files.front().first));
+    }
+  }
+
+  std::atomic<long> sizeAtClear_{-2};
+};
+
+TEST_F(LoggerFiles, DownloadsOfBothWindowsAppendTheGoldenReports) {
+  dlg::ScopedScriptedDialogs boxes;
+  auto refill = [this] {
+    sim::installLoggers(converter());
+    converter().update([](sim::Scenario& s) { s.internalRecords = 3, s.eventRecords = 2; });
+  };
+  {
+    sim::Scenario s;
+    s.model = "QX 741";
+    identify(s);
+    Form2 form(nullptr);
+    ready(form);
+    downloadsAppendTheReports(form, "form2", {std::begin(kDownloads), std::end(kDownloads)},
+                              refill);
+  }
+  {
+    sim::Scenario s;
+    s.model = "QX 513";
+    s.alphanumeric = true;
+    s.hardwareSets = 0x800;
+    identify(s);
+    Form3 form(nullptr);
+    ready(form);
+    form.mnuTIDEMAPInteraceFormatFileCSV.setChecked(false);
+    downloadsAppendTheReports(form, "form3", {std::begin(kDownloads), std::end(kDownloads)},
+                              refill);
+    // The TIDEMAP format writes the data logger's numbers with a point.
+    form.mnuTIDEMAPInteraceFormatFileCSV.setChecked(true);
+    downloadsAppendTheReports(form, "form3", {{"data_both", Logger::Data, true, true, true}},
+                              refill);
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The clear goes out once the file is written and closed; a failure before
+// it leaves the file written and the logger uncleared, with the window's
+// message for a communication failure (the graphic-display window's names
+// the data logger).
+TEST_F(LoggerFiles, ClearFollowsTheClosedFileAndAFailureBeforeItSendsNone) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  dlg::ScopedScriptedDialogs boxes;
+  const std::string path = logs() + form.v_Str_NameFileEventLogger;
+  fileThere(kEventLoggerKeys.folder, form.v_Str_NameFileEventLogger);
+
+  eventsNotingClear(path, true);
+  form.s_DownLoadEventLoggerFile();
+  const long written = static_cast<long>(fs::file_size(path));
+  EXPECT_GT(written, 100);
+  EXPECT_EQ(sizeAtClear_, written);
+  EXPECT_EQ(converter().scenario().eventRecords, 0);
+  EXPECT_TRUE(boxes.shown().empty());
+
+  eventsNotingClear(path, false);
+  form.s_DownLoadEventLoggerFile();
+  EXPECT_EQ(static_cast<long>(fs::file_size(path)), 2 * written);
+  EXPECT_EQ(sizeAtClear_, 2 * written);
+  EXPECT_EQ(converter().scenario().eventRecords, 2);
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].text,
+            "Downloading Data Logger Int.  Comunication Error !\r\n\r\n"
+            "Check the comunication with the device and restart the Download.");
+  EXPECT_FALSE(form.v_Bol_DownloadRunning);
+}
+
+TEST_F(LoggerFiles, CommunicationFailureOfTheAlphanumericWindowShowsNothing) {
+  sim::Scenario s;
+  s.model = "QX 513";
+  s.alphanumeric = true;
+  identify(s);
+  Form3 form(nullptr);
+  ready(form);
+  form.mnuTIDEMAPInteraceFormatFileCSV.setChecked(false);
+  dlg::ScopedScriptedDialogs boxes;
+  const std::string path = logs() + form.v_Str_NameFileEventLogger;
+  fileThere(kEventLoggerKeys.folder, form.v_Str_NameFileEventLogger);
+  eventsNotingClear(path, false);
+  form.s_DownloadEventLoggerInt();
+  EXPECT_GT(sizeAtClear_, 100);
+  EXPECT_EQ(static_cast<long>(fs::file_size(path)), sizeAtClear_);
+  EXPECT_EQ(converter().scenario().eventRecords, 2);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// In the TIDEMAP format the alphanumeric-display window's event download
+// settles the folder and hands over to the VRT event download: no classic
+// report is read and nothing is cleared.
+TEST_F(LoggerFiles, TidemapEventDownloadSettlesTheFolderOnly) {
+  sim::Scenario s;
+  s.model = "QX 406";
+  s.alphanumeric = true;
+  s.eventRecords = 2;
+  identify(s);
+  Form3 form(nullptr);
+  ready(form);
+  form.mnuTIDEMAPInteraceFormatFileCSV.setChecked(true);
+  dlg::ScopedScriptedDialogs boxes;
+  boxes.answer(dlg::Answer::OK);
+  boxes.chooseFile(dlg::FileResult{logs() + "Event_Logger.txt", "Event_Logger.txt"});
+  converter().clearLog();
+  form.s_DownloadEventLoggerInt();
+  EXPECT_EQ(converter().count(11), 0);
+  EXPECT_EQ(form.v_Str_PathFileEventLogger, logs());
+  EXPECT_EQ(form.lblPath.caption(), logs() + "Event_Logger.txt");
+  EXPECT_EQ(qxtest::readFile(logs() + "Event_Logger.txt"), "");
+}
+
+// No folder stored: the question comes before anything is sent; declined,
+// the download ends without a file, a message or a request.
+TEST_F(LoggerFiles, DeclinedFolderSendsNothing) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  s.internalRecords = 3;
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(true);
+  dlg::ScopedScriptedDialogs boxes;
+  boxes.answer(dlg::Answer::Cancel);
+  converter().clearLog();
+  form.s_DownLoadDataLoggerIntExtDorn2();
+  EXPECT_TRUE(converter().requests().empty());
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].text,
+            "Set the path of the files:\r\n\r\nData_Logger.txt\r\nData_Logger.csv\r\n\r\n"
+            "with the next window.\r\n\r\n"
+            "NOTE:  The path is the same for the TXT and the CSV version.");
+  EXPECT_EQ(stored(kDataLoggerKeys.folder), "Null Path");
+  EXPECT_EQ(converter().scenario().internalRecords, 3);
+}
+
+// The folder vanishes while the report is read: the window's error box, no
+// clear, and the switch button free again.
+TEST_F(LoggerFiles, VanishedFolderShowsTheErrorBoxAndSendsNoClear) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  dlg::ScopedScriptedDialogs boxes;
+  fileThere(kMinMaxLoggerKeys.folder, form.v_Str_NameFileMinMaxLogger);
+  bool runningMeanwhile = false;
+  QTimer::singleShot(0, [&] {
+    runningMeanwhile = form.v_Bol_DownloadRunning;
+    fs::remove_all(folder() / "logs");
+  });
+  form.s_DownLoadMinMaxLoggerFile();
+  EXPECT_TRUE(runningMeanwhile);
+  EXPECT_FALSE(form.v_Bol_DownloadRunning);
+  EXPECT_EQ(clears(12), 0);
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].icon, dlg::Icon::Exclamation);
+  EXPECT_EQ(boxes.messages()[0].text,
+            "Form2\r\n\r\nSub s_DownLoadMinMaxLoggerFile\r\n\r\nError Source: Ostrel\r\n"
+            "Error Number: 76\r\nError Description: Path not found");
+}
+
+// ---- prompts and Settings items -----------------------------------------------------------
+
+// What a button asked, in order: "name <current name>" for a name prompt,
+// "folder <file>" or "folder <TXT>+<CSV>" for a folder question.
+std::vector<std::string> asked(const dlg::ScriptedDialogs& boxes) {
+  std::vector<std::string> out;
+  for (const auto& s : boxes.shown()) {
+    if (s.kind == dlg::ScriptedDialogs::Shown::Input) {
+      const std::string& p = s.input.prompt;
+      const size_t from = p.find(":  ") + 3;
+      out.push_back("name " + p.substr(from, p.find("\r\n") - from));
+    } else if (s.kind == dlg::ScriptedDialogs::Shown::Message) {
+      const std::string& t = s.message.text;
+      if (t.rfind("Set the path of the files:", 0) == 0) {
+        const size_t a = t.find("\r\n\r\n") + 4, b = t.find("\r\n", a), c = t.find("\r\n", b + 2);
+        out.push_back("folder " + t.substr(a, b - a) + "+" + t.substr(b + 2, c - b - 2));
+      } else {
+        const size_t from = t.find(":   ") + 4;
+        out.push_back("folder " + t.substr(from, t.find("   with") - from));
+      }
+    }
+  }
+  return out;
+}
+
+// The questions of the data-logger buttons, in order, each while its item is
+// shown and ticked; the request is set whatever the answers (all declined
+// here: every question shown once).
+TEST_F(LoggerFiles, DataLoggerButtonsAskTheirQuestionsInOrder) {
+  Form2 f2(nullptr);
+  Form3 f3(nullptr);
+  f2.s_ReadLoggerSettings();
+  f3.s_ReadLoggerSettings();
+  ui::Menu* askItems[] = {&f2.mnuRequestChangeNAMEFileEveryDownloadDataLogger,
+                          &f2.mnuRequestChangePATHFileEveryDownloadDataLogger,
+                          &f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerTXTCSV,
+                          &f3.mnuRequestChangePATHFileEveryDownloadDataLoggerTXTCSV,
+                          &f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784RamTXTCSV,
+                          &f3.mnuRequestChangePATHFileEveryDownloadDataLoggerQX784RamTXTCSV,
+                          &f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784EepromTXTCSV,
+                          &f3.mnuRequestChangePATHFileEveryDownloadDataLoggerQX784EepromTXTCSV};
+  ui::Menu* fileItems[] = {&f2.mnuMakeFileVersionTXT,
+                           &f2.mnuMakeFileVersionCSV,
+                           &f3.mnuMakeFileVersionTXT,
+                           &f3.mnuMakeFileVersionCSV,
+                           &f3.mnuMakeFileVersionQX784RamTXT,
+                           &f3.mnuMakeFileVersionQX784RamCSV,
+                           &f3.mnuMakeFileVersionQX784EepromTXT,
+                           &f3.mnuMakeFileVersionQX784EepromCSV};
+  const std::string data = "folder Data_Logger.txt+Data_Logger.csv";
+  const struct {
+    const char* what;
+    const char* model;
+    std::function<void()> change;  // from everything shown and ticked
+    std::function<void()> press;
+    std::vector<std::string> asked;
+    std::function<bool()> request;
+  } rows[] = {
+      {"QX 406 RAM button",
+       "QX 406",
+       [] {},
+       [&] { f3.cmdDownLoadDataLoggerRAM.click(); },
+       {"name Data_Logger.txt", "name Data_Logger.csv", "folder Data_Logger.txt",
+        "name Data_Logger_Ram.txt", "name Data_Logger_Ram.csv",
+        "folder Data_Logger_Ram.txt+Data_Logger_Ram.csv"},
+       [&] { return f3.v_Bol_DownloadQX784Ram; }},
+      {"TIDEMAP: the RAM questions skipped",
+       "QX 406",
+       [&] { f3.mnuTIDEMAPInteraceFormatFileCSV.setChecked(true); },
+       [&] { f3.cmdDownLoadDataLoggerRAM.click(); },
+       {"name Data_Logger.txt", "name Data_Logger.csv", "folder Data_Logger.txt"},
+       [&] { return f3.v_Bol_DownloadQX784Ram; }},
+      {"QX 513, CSV only, RAM items hidden",
+       "QX 513",
+       [&] {
+         f3.mnuMakeFileVersionTXT.setChecked(false);
+         f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784RamTXTCSV.setVisible(false);
+         f3.mnuRequestChangePATHFileEveryDownloadDataLoggerQX784RamTXTCSV.setVisible(false);
+       },
+       [&] { f3.cmdDownLoadDataLoggerRAM.click(); },
+       {"name Data_Logger.csv", "folder Data_Logger.txt"},
+       [&] { return f3.v_Bol_DownloadDataLoggerInt; }},
+      {"no file ticked, folder not asked",
+       "QX 513",
+       [&] {
+         f3.mnuMakeFileVersionTXT.setChecked(false);
+         f3.mnuMakeFileVersionCSV.setChecked(false);
+         f3.mnuRequestChangePATHFileEveryDownloadDataLoggerTXTCSV.setChecked(false);
+         f3.mnuTIDEMAPInteraceFormatFileCSV.setChecked(true);
+       },
+       [&] { f3.cmdDownLoadDataLoggerRAM.click(); },
+       {},
+       [&] { return f3.v_Bol_DownloadDataLoggerInt; }},
+      {"EEPROM button",
+       "QX 785",
+       [] {},
+       [&] { f3.cmdDownloadDataLoggerEEPROM.click(); },
+       {"name Data_Logger_Eeprom.txt", "name Data_Logger_Eeprom.csv",
+        "folder Data_Logger_Eeprom.txt+Data_Logger_Eeprom.csv"},
+       [&] { return f3.v_Bol_DownloadQX784Eeprom; }},
+      {"EEPROM button, TIDEMAP",
+       "QX 785",
+       [&] { f3.mnuTIDEMAPInteraceFormatFileCSV.setChecked(true); },
+       [&] { f3.cmdDownloadDataLoggerEEPROM.click(); },
+       {},
+       [&] { return f3.v_Bol_DownloadQX784Eeprom; }},
+      {"graphic, converter: TXT name only",
+       "QX 741",
+       [] {},
+       [&] { f2.cmdDownLoadDataLogger.click(); },
+       {"name Data_Logger.txt", "folder Data_Logger.txt"},
+       [&] { return f2.v_Bol_DownloadDataLogger; }},
+      {"graphic, module: both names, both files in the question",
+       "QX 741",
+       [] { g_intFrameAddr1 = g_intFrameAddr2 = 0xFF; },
+       [&] { f2.cmdDownLoadDataLogger.click(); },
+       {"name Data_Logger.txt", "name Data_Logger.csv", data},
+       [&] { return f2.v_Bol_DownloadDataLogger; }},
+      {"graphic, ask items hidden",
+       "QX 741",
+       [&] {
+         f2.mnuRequestChangeNAMEFileEveryDownloadDataLogger.setVisible(false);
+         f2.mnuRequestChangePATHFileEveryDownloadDataLogger.setVisible(false);
+       },
+       [&] { f2.cmdDownLoadDataLogger.click(); },
+       {},
+       [&] { return f2.v_Bol_DownloadDataLogger; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    g_strModel = row.model;
+    s_SetLinkDefaults();
+    for (ui::Menu* m : askItems) m->setVisible(true), m->setChecked(true);
+    for (ui::Menu* m : fileItems) m->setChecked(true);
+    f3.mnuTIDEMAPInteraceFormatFileCSV.setChecked(false);
+    f2.v_Bol_DownloadDataLogger = f3.v_Bol_DownloadDataLoggerInt = false;
+    f3.v_Bol_DownloadQX784Ram = f3.v_Bol_DownloadQX784Eeprom = false;
+    row.change();
+    dlg::ScopedScriptedDialogs boxes;
+    row.press();
+    EXPECT_EQ(asked(boxes), row.asked);
+    EXPECT_TRUE(row.request());
+  }
+  EXPECT_EQ(stored(kDataLoggerKeys.folder), "Null Path");
+  EXPECT_EQ(stored(kDataLoggerKeys.nameTxt), "Data_Logger.txt");
+}
+
+// A click flips the tick and stores it at once; the member read at the
+// start keeps its value.
+TEST_F(LoggerFiles, EveryOnOffItemWritesItsKeyAtOnce) {
+  Form2 f2(nullptr);
+  Form3 f3(nullptr);
+  f2.s_ReadLoggerSettings();
+  f3.s_ReadLoggerSettings();
+  const std::pair<ui::Menu*, const char*> items[] = {
+      {&f2.mnuMakeFileVersionTXT, kDataLoggerKeys.wantTxt},
+      {&f2.mnuMakeFileVersionCSV, kDataLoggerKeys.wantCsv},
+      {&f2.mnuRequestChangeNAMEFileEveryDownloadDataLogger, kDataLoggerKeys.askName},
+      {&f2.mnuRequestChangePATHFileEveryDownloadDataLogger, kDataLoggerKeys.askFolder},
+      {&f2.mnuRequestChangeNAMEFileEveryDownloadEventLogger, kEventLoggerKeys.askName},
+      {&f2.mnuRequestChangePATHFileEveryDownloadEventLogger, kEventLoggerKeys.askFolder},
+      {&f2.mnuRequestChangeNAMEFileEveryDownloadMinMaxLogger, kMinMaxLoggerKeys.askName},
+      {&f2.mnuRequestChangePATHFileEveryDownloadMinMaxLogger, kMinMaxLoggerKeys.askFolder},
+      {&f3.mnuMakeFileVersionTXT, kDataLoggerKeys.wantTxt},
+      {&f3.mnuMakeFileVersionCSV, kDataLoggerKeys.wantCsv},
+      {&f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerTXTCSV, kDataLoggerKeys.askName},
+      {&f3.mnuRequestChangePATHFileEveryDownloadDataLoggerTXTCSV, kDataLoggerKeys.askFolder},
+      {&f3.mnuMakeFileVersionQX784RamTXT, kRamLoggerKeys.wantTxt},
+      {&f3.mnuMakeFileVersionQX784RamCSV, kRamLoggerKeys.wantCsv},
+      {&f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784RamTXTCSV, kRamLoggerKeys.askName},
+      {&f3.mnuRequestChangePATHFileEveryDownloadDataLoggerQX784RamTXTCSV, kRamLoggerKeys.askFolder},
+      {&f3.mnuMakeFileVersionQX784EepromTXT, kEepromLoggerKeys.wantTxt},
+      {&f3.mnuMakeFileVersionQX784EepromCSV, kEepromLoggerKeys.wantCsv},
+      {&f3.mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784EepromTXTCSV,
+       kEepromLoggerKeys.askName},
+      {&f3.mnuRequestChangePATHFileEveryDownloadDataLoggerQX784EepromTXTCSV,
+       kEepromLoggerKeys.askFolder},
+      {&f3.mnuRequestChangeNAMEFileEveryDownloadEventLogger, kEventLoggerKeys.askName},
+      {&f3.mnuRequestChangePATHFileEveryDownloadEventLogger, kEventLoggerKeys.askFolder},
+      {&f3.mnuRequestChangeNAMEFileEveryDownloadMinMaxLogger, kMinMaxLoggerKeys.askName},
+      {&f3.mnuRequestChangePATHFileEveryDownloadMinMaxLogger, kMinMaxLoggerKeys.askFolder},
+      {&f3.mnuTIDEMAPInteraceFormatFileCSV, kKeyTidemapFormat},
+  };
+  const bool txtMember = f2.v_Bol_MakeFileVersionTXT;
+  for (const auto& [item, key] : items) {
+    SCOPED_TRACE(key);
+    const bool before = item->checked();
+    item->click();
+    EXPECT_EQ(item->checked(), !before);
+    EXPECT_EQ(stored(key), before ? "False" : "True");
+    item->click();
+    EXPECT_EQ(item->checked(), before);
+    EXPECT_EQ(stored(key), before ? "True" : "False");
+  }
+  EXPECT_EQ(f2.v_Bol_MakeFileVersionTXT, txtMember);
+}
+
+// A new name rewrites the captions that name the file, with one blank after
+// the colon; the graphic-display window's event and min/max items drop the
+// logger's name.
+TEST_F(LoggerFiles, NewNamesRewriteTheCaptionsOfBothWindows) {
+  Form2 f2(nullptr);
+  Form3 f3(nullptr);
+  f2.s_ReadLoggerSettings();
+  f3.s_ReadLoggerSettings();
+  EXPECT_EQ(f2.mnuChangeNAMEFileEventLogger.caption(),
+            "Change NAME file Event Logger:  Event_Logger.txt");
+  auto menu = [](ui::Menu& m) { return [&m] { return m.caption(); }; };
+  auto button = [](ui::CommandButton& b) { return [&b] { return b.caption(); }; };
+  using Caption = std::pair<std::function<std::string()>, std::string>;
+  const struct {
+    const char* what;
+    std::function<void()> prompt;
+    std::string typed;
+    const char* key;
+    std::vector<Caption> captions;
+  } rows[] = {
+      {"Form2 data TXT",
+       [&] { f2.mnuChangeNAMEFileDataLoggerTXT.click(); },
+       "Flow_A.txt",
+       kDataLoggerKeys.nameTxt,
+       {{menu(f2.mnuChangeNAMEFileDataLoggerTXT), "Change NAME file Data Logger: Flow_A.txt"},
+        {button(f2.cmdMostraFileDataLogger), "View File Flow_A.txt"},
+        {menu(f2.mnuChangePATHFileDataLoggerTXTCSV), "Change PATH files Data Logger"}}},
+      {"Form2 data CSV",
+       [&] { f2.mnuChangeNAMEFileDataLoggerCSV.click(); },
+       "Flow_A.csv",
+       kDataLoggerKeys.nameCsv,
+       {{menu(f2.mnuChangeNAMEFileDataLoggerCSV), "Change NAME file Data Logger: Flow_A.csv"},
+        {button(f2.cmdMostraFileDataLogger), "View File Flow_A.txt"}}},
+      {"Form2 event",
+       [&] { f2.mnuChangeNAMEFileEventLogger.click(); },
+       "Ev_A.txt",
+       kEventLoggerKeys.nameTxt,
+       {{menu(f2.mnuChangeNAMEFileEventLogger), "Change NAME file: Ev_A.txt"},
+        {menu(f2.mnuChangePATHFileEventLogger), "Change PATH file: Ev_A.txt"},
+        {button(f2.cmdMostraFileEventLogger), "View File Ev_A.txt"}}},
+      {"Form2 min/max",
+       [&] { f2.mnuChangeNAMEFileMinMaxLogger.click(); },
+       "Mm_A.txt",
+       kMinMaxLoggerKeys.nameTxt,
+       {{menu(f2.mnuChangeNAMEFileMinMaxLogger), "Change NAME file: Mm_A.txt"},
+        {menu(f2.mnuChangePATHFileMinMaxLogger), "Change PATH file: Mm_A.txt"},
+        {button(f2.cmdMostraFileMinMaxLogger), "View File Mm_A.txt"}}},
+      {"Form3 data TXT",
+       [&] { f3.mnuChangeNAMEFileDataLoggerTXT.click(); },
+       "Int_B.txt",
+       kDataLoggerKeys.nameTxt,
+       {{menu(f3.mnuChangeNAMEFileDataLoggerTXT), "Change NAME file Data Logger: Int_B.txt"},
+        {menu(f3.mnuChangePATHFileDataLoggerTXTCSV), "Change PATH files Data Logger: Int_B.txt"},
+        {button(f3.cmdMostraFileRAM), "View File Int_B.txt"}}},
+      {"Form3 RAM CSV",
+       [&] { f3.mnuChangeNAMEFileDataLoggerQX784RamCSV.click(); },
+       "Ram_B.csv",
+       kRamLoggerKeys.nameCsv,
+       {{menu(f3.mnuChangeNAMEFileDataLoggerQX784RamCSV),
+         "Change NAME file Data Logger Ram: Ram_B.csv"},
+        {menu(f3.mnuChangePATHFileDataLoggerQX784RamTXTCSV),
+         "Change PATH files Data Logger Ram: Ram_B.csv"},
+        {button(f3.cmdMostraFileRAM), "View File Int_B.txt"}}},
+      {"Form3 EEPROM TXT",
+       [&] { f3.mnuChangeNAMEFileDataLoggerQX784EepromTXT.click(); },
+       "Eep_B.txt",
+       kEepromLoggerKeys.nameTxt,
+       {{menu(f3.mnuChangeNAMEFileDataLoggerQX784EepromTXT),
+         "Change NAME file Data Logger Eeprom: Eep_B.txt"},
+        {menu(f3.mnuChangePATHFileDataLoggerQX784EepromTXTCSV),
+         "Change PATH files Data Logger Eeprom: Eep_B.txt"},
+        {button(f3.cmdMostraFileEEPROM), "View File Eep_B.txt"}}},
+      {"Form3 event",
+       [&] { f3.mnuChangeNAMEFileEventLogger.click(); },
+       "Ev_B.txt",
+       kEventLoggerKeys.nameTxt,
+       {{menu(f3.mnuChangeNAMEFileEventLogger), "Change NAME file Event Logger: Ev_B.txt"},
+        {menu(f3.mnuChangePATHFileEventLogger), "Change PATH file Event Logger: Ev_B.txt"},
+        {button(f3.cmdMostraFileEvent), "View File Ev_B.txt"}}},
+      {"Form3 min/max",
+       [&] { f3.mnuChangeNAMEFileMinMaxLogger.click(); },
+       "Mm_B.txt",
+       kMinMaxLoggerKeys.nameTxt,
+       {{menu(f3.mnuChangeNAMEFileMinMaxLogger), "Change NAME file MinMax Logger: Mm_B.txt"},
+        {menu(f3.mnuChangePATHFileMinMaxLogger), "Change PATH file MinMax Logger: Mm_B.txt"},
+        {button(f3.cmdMostraFileMinMax), "View File Mm_B.txt"}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    // Declined first: nothing changes.
+    std::vector<std::string> before;
+    for (const auto& c : row.captions) before.push_back(c.first());
+    const std::string storedBefore = stored(row.key);
+    {
+      dlg::ScopedScriptedDialogs boxes;
+      boxes.typeText(std::nullopt);
+      row.prompt();
+      for (size_t i = 0; i < row.captions.size(); ++i)
+        EXPECT_EQ(row.captions[i].first(), before[i]);
+      EXPECT_EQ(stored(row.key), storedBefore);
+    }
+    dlg::ScopedScriptedDialogs boxes;
+    boxes.typeText(row.typed);
+    row.prompt();
+    for (const auto& [caption, expected] : row.captions) EXPECT_EQ(caption(), expected);
+    EXPECT_EQ(stored(row.key), row.typed);
+  }
+}
+
+// A typed name that would leave the logger's folder is refused and asked
+// again, from every window's prompt.
+TEST_F(LoggerFiles, NamesOutsideTheFolderAreRefused) {
+  Form3 form(nullptr);
+  form.s_ReadLoggerSettings();
+  form.mnuRequestChangeNAMEFileEveryDownloadEventLogger.setChecked(true);
+  dlg::ScopedScriptedDialogs boxes;
+  for (const char* typed : {"../Up_Event.txt", "logs/Event.txt", "a\\b_Event.txt"})
+    boxes.typeText(typed);
+  boxes.typeText(std::nullopt);
+  form.cmdDownLoadEvent.click();
+  EXPECT_EQ(boxes.messages().size(), 3u);
+  for (const auto& m : boxes.messages())
+    EXPECT_NE(m.text.find("File name error !"), std::string::npos);
+  EXPECT_EQ(form.v_Str_NameFileEventLogger, "Event_Logger.txt");
+  EXPECT_EQ(stored(kEventLoggerKeys.nameTxt), "Event_Logger.txt");
+  EXPECT_TRUE(form.v_Bol_DownloadEventLogger);
+}
+
+// The folder dialog of a Settings item: declined, nothing changes; a folder
+// chosen becomes the logger's, the path label names the file in it.
+TEST_F(LoggerFiles, FolderItemsStoreTheChosenFolder) {
+  Form2 form(nullptr);
+  form.s_ReadLoggerSettings();
+  form.lblPath.setCaption("before");
+  {
+    dlg::ScopedScriptedDialogs boxes;
+    boxes.answer(dlg::Answer::Cancel);
+    form.mnuChangePATHFileEventLogger.click();
+    EXPECT_EQ(asked(boxes), std::vector<std::string>{"folder Event_Logger.txt"});
+  }
+  EXPECT_EQ(form.v_Str_PathFileEventLogger, "Null Path");
+  EXPECT_EQ(form.lblPath.caption(), "before");
+  dlg::ScopedScriptedDialogs boxes;
+  boxes.answer(dlg::Answer::OK);
+  boxes.chooseFile(dlg::FileResult{logs() + "Event_Logger.txt", "Event_Logger.txt"});
+  form.mnuChangePATHFileEventLogger.click();
+  EXPECT_EQ(form.v_Str_PathFileEventLogger, logs());
+  EXPECT_EQ(stored(kEventLoggerKeys.folder), logs());
+  EXPECT_EQ(form.lblPath.caption(), logs() + "Event_Logger.txt");
+  EXPECT_TRUE(qxtest::exists(logs() + "Event_Logger.txt"));
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[1].file.title, "Ostrel Set Path File Event_Logger.txt");
+  EXPECT_EQ(boxes.shown()[1].file.filter, "Event Logger File|*.txt");
+}
+
+// ---- the viewer ---------------------------------------------------------------------------
+
+// A stand-in viewer: a script that writes its arguments, one a line, into
+// viewer.sh.args beside it.
+std::string standInViewer(const fs::path& folder) {
+  const std::string path = (folder / "viewer.sh").string();
+  qxtest::writeFile(path,
+                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+                    "mv \"$0.tmp\" \"$0.args\"\n");
+  fs::permissions(path, fs::perms::owner_all);
+  return path;
+}
+// The arguments the stand-in viewer was started with, once it ran.
+std::string argumentsOf(const std::string& viewer, double seconds = 5) {
+  for (const double end = rt::now() + seconds;
+       !qxtest::exists(viewer + ".args") && rt::now() < end;)
+    rt::waitForEvents(0.02);
+  return qxtest::exists(viewer + ".args") ? qxtest::readFile(viewer + ".args") : "not started";
+}
+
+// The file's path, blanks and all, is the viewer's one argument.
+TEST_F(LoggerFiles, ViewerGetsTheFileAsItsOneArgument) {
+  Form2 form(nullptr);
+  form.s_ReadLoggerSettings();
+  const std::string viewer = standInViewer(folder());
+  store(kKeyPathNotepad, viewer);
+  const std::string logFolder = logs() + "My Logs; 'two'/";
+  fs::create_directories(logFolder);
+  form.v_Str_NameFileEventLogger = "Event Log.txt";
+  store(kEventLoggerKeys.folder, logFolder);
+  qxtest::writeFile(logFolder + "Event Log.txt", "");
+  dlg::ScopedScriptedDialogs boxes;
+  form.s_ShowFileLogger("Event");
+  EXPECT_EQ(argumentsOf(viewer), logFolder + "Event Log.txt\n");
+  EXPECT_EQ(form.windowState(), ui::WindowState::Minimized);
+  EXPECT_EQ(form.lblPath.caption(), logFolder + "Event Log.txt");
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// No folder stored: the question comes (the alphanumeric-display window's
+// names the TXT file alone); declined, nothing is started.
+TEST_F(LoggerFiles, ViewerDeclinedFolderStartsNothing) {
+  Form3 form(nullptr);
+  form.s_ReadLoggerSettings();
+  const std::string viewer = standInViewer(folder());
+  store(kKeyPathNotepad, viewer);
+  dlg::ScopedScriptedDialogs boxes;
+  boxes.answer(dlg::Answer::Cancel);
+  form.s_ShowFileLogger("Data");
+  EXPECT_EQ(asked(boxes), std::vector<std::string>{"folder Data_Logger.txt"});
+  EXPECT_EQ(argumentsOf(viewer, 0.5), "not started");
+  EXPECT_EQ(stored(kDataLoggerKeys.folder), "Null Path");
+  EXPECT_EQ(stored(kKeyPathNotepad), viewer);
+}
+
+// A viewer that is not there is asked for with the open dialog, which
+// stores its path; cancelled, nothing starts.
+TEST_F(LoggerFiles, MissingViewerIsAskedForAndStored) {
+  Form2 form(nullptr);
+  form.s_ReadLoggerSettings();
+  const std::string viewer = standInViewer(folder());
+  fileThere(kMinMaxLoggerKeys.folder, "MinMax_Logger.txt");
+  store(kKeyPathNotepad, "/nowhere/gedit");
+  {
+    dlg::ScopedScriptedDialogs boxes;
+    boxes.answer(dlg::Answer::OK);
+    boxes.chooseFile(std::nullopt);
+    form.s_ShowFileLogger("MinMax");
+    EXPECT_EQ(stored(kKeyPathNotepad), "/nowhere/gedit");
+  }
+  dlg::ScopedScriptedDialogs boxes;
+  boxes.answer(dlg::Answer::OK);
+  boxes.chooseFile(dlg::FileResult{viewer, "viewer.sh"});
+  form.s_ShowFileLogger("MinMax");
+  EXPECT_EQ(argumentsOf(viewer), logs() + "MinMax_Logger.txt\n");
+  EXPECT_EQ(stored(kKeyPathNotepad), viewer);
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].message.text,
+            "Set the path of the file:   gedit   with the next window.");
+  EXPECT_EQ(boxes.shown()[1].file.mode, dlg::FileMode::Open);
+}
+
+// ---- the graphic-display window's dispatch ---------------------------------------------
+
+// Addressing x batch x model x module version; the batch question costs a
+// request, asked only when the converter would be read.
+TEST_F(LoggerFiles, DataLoggerRouteTable) {
+  using R = DataLoggerRoute;
+  const struct {
+    const char* model;
+    int addr1, addr2;
+    float module;
+    bool batch;
+    R route;
+    bool asked;
+  } rows[] = {
+      {"QX 857", 0, 0xAA, 0, false, R::Wait, false},
+      {"QX 513", 0, 0xAA, 0, true, R::Wait, false},
+      {"QX 741", 0xFF, 0xFF, 2.5f, true, R::Module2, false},
+      {"QX 741", 0xFF, 0xFF, 3.0f, false, R::Module3, false},
+      {"ZQ 731", 0xFF, 0xFF, 2.99f, false, R::Module2, false},
+      {"ZQ 731", 0, 0xFF, 3.5f, true, R::Batch, true},
+      {"QX 731", 0, 0xFF, 0, false, R::Converter, true},
+      {"QX 733", 0, 0xFF, 0, false, R::Converter, true},
+      {"QX 742", 0, 0xAA, 3.5f, false, R::Converter, true},
+      {"QX 743", 0xFF, 0xAA, 3.5f, true, R::Batch, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.model) + " " + std::to_string(row.addr1));
+    int asked = 0;
+    EXPECT_EQ(f_DataLoggerRoute(row.model, row.addr1, row.addr2, row.module,
+                                [&] {
+                                  ++asked;
+                                  return row.batch;
+                                }),
+              row.route);
+    EXPECT_EQ(asked, row.asked ? 1 : 0);
+  }
+}
+
+// The dispatcher: the batch box drops the request and leaves the button; the
+// module's download and the converter's clear the request and disable the
+// button; the converter's with no file ticked writes the TXT file.
+TEST_F(LoggerFiles, GraphicDispatcherServesOrDropsTheRequest) {
+  sim::Scenario s;
+  s.model = "QX 731";
+  s.hardwareSets = 0x2000;
+  s.internalRecords = 2;
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  fileThere(kDataLoggerKeys.folder, form.v_Str_NameFileDataLoggerTXT);
+  auto request = [&] {
+    form.v_Bol_DownloadDataLogger = true;
+    form.cmdDownLoadDataLogger.setEnabled(true);
+    converter().clearLog();
+  };
+  dlg::ScopedScriptedDialogs boxes;
+  request();
+  form.s_RunDataLoggerDownload();
+  EXPECT_FALSE(form.v_Bol_DownloadDataLogger);
+  EXPECT_TRUE(form.cmdDownLoadDataLogger.enabled());
+  EXPECT_EQ(converter().count(2), 0);
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].text, "Batch active, internal Data Logger inhibit !");
+
+  converter().update([](sim::Scenario& sc) { sc.hardwareSets = 0; });
+  form.mnuMakeFileVersionTXT.setChecked(false);
+  form.mnuMakeFileVersionCSV.setChecked(false);
+  request();
+  form.s_RunDataLoggerDownload();
+  EXPECT_FALSE(form.v_Bol_DownloadDataLogger);
+  EXPECT_FALSE(form.cmdDownLoadDataLogger.enabled());
+  EXPECT_TRUE(form.mnuMakeFileVersionTXT.checked());
+  EXPECT_GT(qxtest::readFile(logs() + form.v_Str_NameFileDataLoggerTXT).size(), 100u);
+  EXPECT_EQ(clears(2), 1);
+
+  g_intFrameAddr1 = g_intFrameAddr2 = 0xFF;
+  form.v_Sng_DataLoggerExtVersion = 3.1f;
+  request();
+  form.s_RunDataLoggerDownload();
+  EXPECT_FALSE(form.v_Bol_DownloadDataLogger);
+  EXPECT_FALSE(form.cmdDownLoadDataLogger.enabled());
+  EXPECT_EQ(converter().count(2), 0);
+
+  g_strModel = "QX 857";
+  request();
+  form.s_RunDataLoggerDownload();
+  EXPECT_TRUE(form.v_Bol_DownloadDataLogger);
+  EXPECT_EQ(boxes.messages().size(), 1u);
+}
+
+// The switch button leaves the addressing alone while a download of the
+// converter's loggers runs: every request of the download goes to the
+// converter. Afterwards it switches again.
+TEST_F(LoggerFiles, SwitchIsRefusedWhileADownloadRuns) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  s.eventRecords = 3;
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  fileThere(kEventLoggerKeys.folder, form.v_Str_NameFileEventLogger);
+  dlg::ScopedScriptedDialogs boxes;
+  converter().clearLog();
+  bool clicked = false;
+  QTimer::singleShot(0, [&] {
+    clicked = form.v_Bol_DownloadRunning;
+    form.cmdCancelDLExt.click();
+  });
+  form.s_DownLoadEventLoggerFile();
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(g_intFrameAddr1, 0);
+  for (const auto& r : converter().requests()) EXPECT_EQ(rt::byteAt(r.frame, 1), 0u);
+  EXPECT_EQ(clears(11), 1);
+  EXPECT_TRUE(boxes.shown().empty());
+  form.cmdCancelDLExt.click();
+  EXPECT_EQ(g_intFrameAddr1, 0xFF);
+  EXPECT_EQ(g_intFrameAddr2, 0xFF);
+}
+
+// ---- through the windows' loops ------------------------------------------------------------
+
+template <class Window>
+bool connected(Window& form) {
+  return form.visible() && form.StatusBar1.panelCount() == 5 &&
+         form.StatusBar1.panel(1).text() == g_strLabels[31];
+}
+
+// The event button of the graphic-display window: the folder asked for (none
+// stored), the report appended and the logger cleared by the loop; the
+// show-file button then opens the file in the viewer while the port is free.
+TEST_F(LoggerFiles, GraphicWindowDownloadsAndShowsTheEventFile) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  s.eventRecords = 2;
+  s.setSerialNumber(12345);
+  start(s);
+  const std::string viewer = standInViewer(folder());
+  store(kKeyPathNotepad, viewer);
+  const std::string path = logs() + "Event_Logger.txt";
+  Form2 form(nullptr);
+  dlg::ScopedScriptedDialogs boxes;
+  boxes.answer(dlg::Answer::OK);
+  boxes.chooseFile(dlg::FileResult{path, "Event_Logger.txt"});
+  Script script;
+  script
+      .when([&] { return connected(form) && form.cmdDownLoadEventLogger.enabled(); },
+            [&] { form.cmdDownLoadEventLogger.click(); })
+      .when([&] { return !form.v_Bol_DownloadEventLogger; },
+            [&] {
+              expectGolden("form2_event.txt", qxtest::readFile(path));
+              EXPECT_EQ(clears(11), 1);
+              EXPECT_EQ(stored(kEventLoggerKeys.folder), logs());
+              form.cmdMostraFileEventLogger.click();
+            })
+      .when([&] { return qxtest::exists(viewer + ".args"); },
+            [&] {
+              EXPECT_EQ(qxtest::readFile(viewer + ".args"), path + "\n");
+              EXPECT_FALSE(form.MSComm1.portOpen());
+              EXPECT_EQ(form.windowState(), ui::WindowState::Minimized);
+              converter().clearLog();
+              form.setWindowState(ui::WindowState::Normal);
+            })
+      .when([&] { return polls() >= 2; }, [&] { typeKey(form, Qt::Key_End); });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+// The min/max button of the alphanumeric-display window, its folder stored.
+TEST_F(LoggerFiles, AlphanumericWindowDownloadsTheMinMaxFile) {
+  sim::Scenario s;
+  s.model = "QX 513";
+  s.alphanumeric = true;
+  s.hardwareSets = 0x800;
+  s.setSerialNumber(12345);
+  start(s);
+  fileThere(kMinMaxLoggerKeys.folder, "MinMax_Logger.txt");
+  Form3 form(nullptr);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  script.when([&] { return connected(form); }, [&] { form.cmdDownLoadMinMax.click(); })
+      .when([&] { return !form.v_Bol_DownloadMinMaxLogger; },
+            [&] {
+              expectGolden("form3_minmax.txt", qxtest::readFile(logs() + "MinMax_Logger.txt"));
+              EXPECT_EQ(clears(12), 1);
+              typeKey(form, Qt::Key_End);
+            });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+}  // namespace
+}  // namespace ostrel
