@@ -337,6 +337,12 @@ bool Form2::s_PollUntilLinkLost() {
     step([&] { s_CheckDataLoggerInt(); });
     if (checksEventLogger(g_strModel)) step([&] { s_CheckEventLogger(); });
     if (f_Bol_PrintGraphScreen(*this, MSComm1, g_sngVersion)) {
+      if (v_Bol_DownloadDataLogger && g_intFrameAddr1 == 0xFF && g_intFrameAddr2 == 0xFF &&
+          mayCarryModule(g_strModel)) {
+        step([&] { s_DownloadExternalModule(); });
+        v_Bol_DownloadDataLogger = false;
+        cmdDownLoadDataLogger.setEnabled(false);
+      }
       step([&] { s_RefreshCancelDLExt(); });
     } else if (g_intFrameAddr1 == 0xFF) {
       // The module did not answer: back to the converter, at the second

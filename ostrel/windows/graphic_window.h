@@ -23,8 +23,8 @@
 // itself and asks the driver for the alphanumeric-display window, whose load
 // unloads this hidden window without ending the program.
 //
-// The downloads that the logger buttons request are not served yet: their
-// requests stay set.
+// Of the downloads that the logger buttons request, the loop serves the
+// external module's (module_download.h); the converter's own stay set.
 #pragma once
 
 #include <cstdint>
@@ -162,6 +162,9 @@ class Form2 : public ui::Form, public DisplayTarget {
   // Enable the download buttons while their loggers hold records.
   void s_CheckDataLoggerInt();
   void s_CheckEventLogger();
+  // The data-logger download of the addressed external module, of the
+  // generation its version tells (below 3.0: generation 2).
+  void s_DownloadExternalModule();
 
   // ---- event handlers
   void Form_KeyDown(int keyCode, int shift);

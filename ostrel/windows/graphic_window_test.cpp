@@ -344,7 +344,12 @@ TEST_F(GraphicWindow, SwitchesToTheModuleAndFallsBackToTheConverter) {
               EXPECT_EQ(form.cmdCancelDLExt.caption(), "View Converter");
               EXPECT_EQ(panel(form, 5), "Ver. 3.02");
               EXPECT_FALSE(form.cmdDownLoadEventLogger.visible());
-              form.cmdDownLoadDataLogger.click();  // pending while the loop goes back
+              form.cmdDownLoadDataLogger.click();
+            })
+      // The loop serves the module's download (its folder question declined),
+      // then the module goes silent.
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
               converter().clearLog();
               converter().update([](sim::Scenario& sc) { sc.moduleFitted = false; });
             })
@@ -356,7 +361,6 @@ TEST_F(GraphicWindow, SwitchesToTheModuleAndFallsBackToTheConverter) {
           [&] {
             EXPECT_EQ(g_intFrameAddr2, 0xAA);
             EXPECT_EQ(converter().count(0), 0);  // no identification: no reconnection
-            EXPECT_TRUE(form.v_Bol_DownloadDataLogger);
             EXPECT_FALSE(form.cmdDownLoadDataLogger.enabled());
             EXPECT_EQ(form.cmdCancelDLExt.caption(), "View Data Log Ext");
             EXPECT_EQ(panel(form, 4), "QX 741");
