@@ -56,6 +56,22 @@ class ModuleDownload : public ConverterWindowFixture {
   // addressed, one send per request, both files wanted in data/, which
   // holds them already (no folder question).
   Form2& open(const sim::ModuleData& data) {
+    prepare(data);
+    form_.emplace(nullptr);
+    Form2& w = *form_;
+    EXPECT_TRUE(f_Bol_ReopenPort(w.MSComm1));
+    g_intFrameAddr1 = g_intFrameAddr2 = 0xFF;
+    g_intSendRetries = 0;
+    w.v_Str_NameFileDataLoggerTXT = "Data_Logger.txt";
+    w.v_Str_NameFileDataLoggerCSV = "Data_Logger.CSV";
+    w.mnuMakeFileVersionTXT.setChecked(true);
+    w.mnuMakeFileVersionCSV.setChecked(true);
+    converter().clearLog();
+    return w;
+  }
+  // The converter and its module; the data logger's folder data/ in the
+  // settings, holding both files.
+  void prepare(const sim::ModuleData& data) {
     if (module_) {
       module_->change([&](sim::ModuleData& d) { d = data; });
       converter().clearFaults();
@@ -66,22 +82,11 @@ class ModuleDownload : public ConverterWindowFixture {
       module_.emplace(sim::installModule(converter(), data));
     }
     g_strVersion = "Ver. 3.06";
-    form_.emplace(nullptr);
-    Form2& w = *form_;
-    EXPECT_TRUE(f_Bol_ReopenPort(w.MSComm1));
-    g_intFrameAddr1 = g_intFrameAddr2 = 0xFF;
-    g_intSendRetries = 0;
-    w.v_Str_NameFileDataLoggerTXT = "Data_Logger.txt";
-    w.v_Str_NameFileDataLoggerCSV = "Data_Logger.CSV";
-    w.mnuMakeFileVersionTXT.setChecked(true);
-    w.mnuMakeFileVersionCSV.setChecked(true);
     fs::create_directories(data_);
     qxtest::writeFile(txt(), "");
     qxtest::writeFile(csv(), "");
     s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), kDataLoggerKeys.folder,
                        data_.string() + "/");
-    converter().clearLog();
-    return w;
   }
 
   std::string txt() const { return (data_ / "Data_Logger.txt").string(); }
@@ -221,6 +226,41 @@ TEST_F(ModuleDownload, Gen2CommunicationFailureAsks) {
     EXPECT_EQ(filesInData(), (std::set<std::string>{"Data_Logger.txt", "Data_Logger.CSV"}));
     EXPECT_FALSE(w.v_Bol_CancelDownload);
   }
+}
+
+// The window's loop serves a download request while the module is
+// addressed: the switch button shows "Cancel" while it runs and names the
+// converter again at the next turn; the report lands in the file.
+TEST_F(ModuleDownload, TheWindowServesTheAddressedModulesDownload) {
+  prepare(gen2Module(3));
+  StandIn<Form2> alphanumeric{"Form3"};
+  Form2 form(&alphanumeric);
+  bool cancelShown = false;
+  Script script;
+  script.when([&] { return form.cmdCancelDLExt.visible(); }, [&] { form.cmdCancelDLExt.click(); })
+      .when(
+          [&] {
+            return form.StatusBar1.panel(4).text() == "DLX200" &&
+                   form.cmdDownLoadDataLogger.enabled();
+          },
+          [&] { form.cmdDownLoadDataLogger.click(); })
+      .when(
+          [&] {
+            cancelShown = cancelShown || form.cmdCancelDLExt.caption() == "Cancel";
+            return module_->snapshot().closings == 1 &&
+                   form.cmdCancelDLExt.caption() == "View Converter";
+          },
+          [&] {
+            const std::string report = qxtest::readFile(txt());
+            EXPECT_EQ(report.rfind(kHeader, 0), 0u);
+            EXPECT_NE(report.find("Record  3 / 3 "), std::string::npos);
+            EXPECT_FALSE(form.v_Bol_DownloadDataLogger);
+            EXPECT_EQ(filesInData(), (std::set<std::string>{"Data_Logger.txt", "Data_Logger.CSV"}));
+            typeKey(form, Qt::Key_End);
+          });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(cancelShown);
 }
 
 // ---- Generation 3 --------------------------------------------------------------------
