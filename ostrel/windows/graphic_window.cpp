@@ -339,7 +339,7 @@ bool Form2::s_PollUntilLinkLost() {
     if (f_Bol_PrintGraphScreen(*this, MSComm1, g_sngVersion)) {
       if (v_Bol_DownloadDataLogger && g_intFrameAddr1 == 0xFF && g_intFrameAddr2 == 0xFF &&
           mayCarryModule(g_strModel)) {
-        step([&] { s_DownloadExternalModule(); });
+        step([&] { s_DownloadExternalModule(v_Sng_DataLoggerExtVersion < 3.0f ? 2 : 3); });
         v_Bol_DownloadDataLogger = false;
         cmdDownLoadDataLogger.setEnabled(false);
       }

@@ -162,9 +162,9 @@ class Form2 : public ui::Form, public DisplayTarget {
   // Enable the download buttons while their loggers hold records.
   void s_CheckDataLoggerInt();
   void s_CheckEventLogger();
-  // The data-logger download of the addressed external module, of the
-  // generation its version tells (below 3.0: generation 2).
-  void s_DownloadExternalModule();
+  // The data-logger download of the addressed external module of the
+  // generation (2 or 3; the module's version below 3.0 tells generation 2).
+  void s_DownloadExternalModule(int generation);
 
   // ---- event handlers
   void Form_KeyDown(int keyCode, int shift);

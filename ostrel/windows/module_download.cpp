@@ -338,8 +338,8 @@ class Dorn3Download {
 
 }  // namespace
 
-void Form2::s_DownloadExternalModule() {
-  if (v_Sng_DataLoggerExtVersion < 3.0f)
+void Form2::s_DownloadExternalModule(int generation) {
+  if (generation == 2)
     s_DownLoadDataLoggerExtDorn2(*this);
   else
     s_DownLoadDataLoggerExtDorn3(*this);
