@@ -346,6 +346,7 @@ void Form2::s_DownloadExternalModule(int generation) {
 }
 
 void s_DownLoadDataLoggerExtDorn2(Form2& w) {
+  w.v_Bol_CancelDownload = false;  // a click after the last download's end
   w.lblNumRecord.setCaption("");
   try {
     const std::optional<std::string> folder = dataLoggerFolder(w, true);
@@ -412,6 +413,7 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
 }
 
 void s_DownLoadDataLoggerExtDorn3(Form2& w) {
+  w.v_Bol_CancelDownload = false;  // a click after the last download's end
   if (!w.mnuMakeFileVersionTXT.checked() && !w.mnuMakeFileVersionCSV.checked())
     w.mnuMakeFileVersionTXT.setChecked(true);
   const bool txt = w.mnuMakeFileVersionTXT.checked(), csv = w.mnuMakeFileVersionCSV.checked();
