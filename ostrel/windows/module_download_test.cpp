@@ -387,6 +387,23 @@ TEST_F(ModuleDownload, Gen3RetriesABoundedNumberOfTimesThenAsks) {
   }
 }
 
+// The cancel button while a block request keeps failing ends the download
+// at the failed attempt, without the question.
+TEST_F(ModuleDownload, Gen3CancelStopsTheRetries) {
+  Form2& w = open(gen3Module());
+  w.mnuMakeFileVersionCSV.setChecked(false);
+  converter().addFault({sim::FaultKind::NoReply, 16, 100});
+  When cancel([&] { return converter().count(16) == 1; }, [&] { w.cmdCancelDLExt.click(); });
+
+  s_DownLoadDataLoggerExtDorn3(w);
+
+  EXPECT_TRUE(cancel.done());
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(converter().count(16), 1);
+  EXPECT_EQ(qxtest::readFile(txt()), kHeader + kChannel1 + kTxtChannelEnd + kGen3End);
+  EXPECT_FALSE(w.v_Bol_CancelDownload);
+}
+
 // What a module may send wrong: a unit index past the unit table, a block
 // that announces more records than a block holds. Each is named in a box;
 // nothing is read out of bounds (the sanitizers watch).
