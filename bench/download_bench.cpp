@@ -1,8 +1,6 @@
 // Measures the logger downloads as the converter windows run them, against
 // the simulator at real line speeds: records per second against the rate the
 // line allows for the bytes the download puts on the wire.
-//
-//   download_bench [records]
 #include <unistd.h>
 
 #include <QApplication>
@@ -47,7 +45,15 @@ void report(const char* what, long baud, int records, double lineBytes,
 // (5 + 69), a channel's configuration (6 + 79) for each of 4 channels, then
 // per block of 24 records the block (8 + 247) and the unit table (5 + 245),
 // and the empty block that ends the channel.
-void moduleDownloads(const fs::path& folder, int records) {
+constexpr int kModuleRecords = 120;
+
+void moduleDownloads(const fs::path& folder) {
+  // The data logger's folder holds its TXT file: no folder question.
+  ostrel::s_ModifyDataOnFile("Update", ostrel::f_Str_SettingsFilePath(),
+                             ostrel::kDataLoggerKeys.folder, folder.string() + "/");
+  std::fclose(std::fopen((folder / "Data_Logger.txt").c_str(), "ab"));
+  dlg::ScopedScriptedDialogs dialogs;
+  const int records = kModuleRecords;
   for (long baud : {38400L, 9600L}) {
     for (int generation : {2, 3}) {
       sim::Scenario s;
@@ -102,21 +108,16 @@ int main(int argc, char** argv) {
   fs::create_directories(folder / "ports");
   rt::setProgramFolder(folder.string());
   rt::setProgramTitle("Ostrel");
-  const int records = argc > 1 ? std::atoi(argv[1]) : 120;
-
-  // The settings the downloads read: the module's access code, the data
-  // logger's folder (the program folder, holding its files).
-  const std::string settings = ostrel::f_Str_SettingsFilePath();
+  // The settings keys the downloads read: the module's access code, the
+  // data logger's folder.
   {
-    FILE* f = std::fopen(settings.c_str(), "wb");
-    std::fprintf(f, "%s\r\n6E92\r\n%s\r\n%s/\r\n", ostrel::kKeyAccessCodeDataLoggerExt,
-                 ostrel::kDataLoggerKeys.folder, folder.string().c_str());
+    FILE* f = std::fopen(ostrel::f_Str_SettingsFilePath().c_str(), "wb");
+    std::fprintf(f, "%s\r\n6E92\r\n%s\r\nNull Path\r\n", ostrel::kKeyAccessCodeDataLoggerExt,
+                 ostrel::kDataLoggerKeys.folder);
     std::fclose(f);
-    std::fclose(std::fopen((folder / "Data_Logger.txt").c_str(), "wb"));
   }
-  dlg::ScopedScriptedDialogs dialogs;
 
-  moduleDownloads(folder, records);
+  moduleDownloads(folder);
 
   std::error_code ec;
   fs::remove_all(folder, ec);
