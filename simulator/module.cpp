@@ -50,6 +50,11 @@ std::optional<Reply> gen2Records(const Request& r, ModuleData& m) {
   if (r.data.size() != 3) return std::nullopt;
   const int address = rt::byteAt(r.data, 1) << 8 | rt::byteAt(r.data, 2);
   const int channel = rt::byteAt(r.data, 3);
+  if (auto silent = m.unansweredRecords.find(address);
+      silent != m.unansweredRecords.end() && silent->second > 0) {
+    --silent->second;
+    return std::nullopt;
+  }
   if (address == 0xFFFF) {
     // Count, channel, six spare bytes, address, communication channel.
     rt::Bytes d = word(m.recordCount) + byte1(m.channel) + rt::Bytes(6, '\0') + byte1(m.address) +
@@ -145,8 +150,9 @@ Module installModule(Simulator& sim, ModuleData initial) {
     int& at = (*cursor)[ch];
     if (rt::byteAt(r.data, 3) == 0x55) at = 0;
     const auto& recs = m->channels[ch].records;
-    const int k = std::clamp(static_cast<int>(recs.size()) - at, 0, kBlockRecords);
-    rt::Bytes d = byte1(0) + byte1(k);
+    const int most = std::clamp(m->blockRecords, 1, kBlockRecords);
+    const int k = std::clamp(static_cast<int>(recs.size()) - at, 0, most);
+    rt::Bytes d = byte1(0) + byte1(m->blockCount >= 0 ? m->blockCount : k);
     for (int i = 0; i < k; ++i) d += padded(recs[at + i], 10);
     at += k;
     return Reply{padded(d, 242)};

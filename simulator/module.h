@@ -45,6 +45,8 @@ struct ModuleData {
   int commChannel = 1;               // 0 RS-232, 1 RS-485, 2 internal bus
   std::map<int, rt::Bytes> records;  // by record address (record - 1); missing ones are empty
   int closings = 0;                  // closing requests seen
+  // Fault: record address -> how many of its requests go unanswered.
+  std::map<int, int> unansweredRecords;
 
   // Generation 3.
   rt::Bytes accessCode = rt::bytes({0x6E, 0x92});
@@ -52,6 +54,8 @@ struct ModuleData {
   int channelCountCode = 1;
   std::array<Gen3Channel, 32> channels;
   std::array<std::string, 60> units;
+  int blockRecords = 24;  // the most records a block carries (a block has room for 24)
+  int blockCount = -1;    // fault: the count every block announces; -1: what it carries
 
   // The module's own display while it is addressed.
   int lastKey = 0;

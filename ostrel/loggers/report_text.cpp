@@ -121,14 +121,24 @@ std::string csvField(const std::string& text) {
   return out;
 }
 
-std::string reportHeader(const PcDateTime& now, int16_t language, int emptyLines) {
+std::string secondsDateTime(int32_t stamp) {
+  int64_t s = stamp;
+  int64_t minutes = s / 60 - (s % 60 < 0 ? 1 : 0);
+  int seconds = static_cast<int>(s - minutes * 60);
+  return f_Str_MinutesToDateTime(std::to_string(minutes), 1, false) + ":" + twoDigits(seconds);
+}
+
+std::string headerDateTime(const PcDateTime& now, int16_t language) {
   std::string year = std::to_string(now.year);
   std::string date = language == 0 ? year + "/" + twoDigits(now.month) + "/" + twoDigits(now.day)
                                    : twoDigits(now.day) + "/" + twoDigits(now.month) + "/" + year;
-  std::string time =
-      twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" + twoDigits(now.second);
+  return date + " " + twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" +
+         twoDigits(now.second);
+}
+
+std::string reportHeader(const PcDateTime& now, int16_t language, int emptyLines) {
   const std::string rule(20, '-');
-  std::string h = "**** " + g_strLabels[20] + date + " " + time + " **** " + kCrLf;
+  std::string h = "**** " + g_strLabels[20] + headerDateTime(now, language) + " **** " + kCrLf;
   for (int i = 0; i < emptyLines; ++i) h += kCrLf;
   h += rule + kCrLf;
   h += g_strModel + " " + g_strVersion + kCrLf;

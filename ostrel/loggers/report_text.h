@@ -54,11 +54,19 @@ std::string rightAligned(const std::string& value, int width = 15);
 // separator, CR and LF, which would split or shift the line's fields.
 std::string csvField(const std::string& text);
 
+// A time stamp in seconds since 1992-01-01 00:00:00 as the day-first date,
+// the CSV separator and the time with seconds ("05/03/2004;14:07:09"). Stamps
+// before 1992 count down to whole minutes, so the seconds stay 00 to 59.
+std::string secondsDateTime(int32_t stamp);
+
 // ---- Report header ---------------------------------------------------------------
 // "**** " + the download-time label + date + " " + time + " **** ", then
 // `emptyLines` empty lines, the model and version and the serial number between
 // two rules of twenty "-", and three empty lines. The date is year first for
 // language 0 (English), day first for the others.
 std::string reportHeader(const PcDateTime& now, int16_t language, int emptyLines);
+// The header's date and time: "2004/03/05 14:07:09" for language 0, day first
+// ("05/03/2004 14:07:09") for the others.
+std::string headerDateTime(const PcDateTime& now, int16_t language);
 
 }  // namespace ostrel

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/display/renderers.h"
 #include "ostrel/link/link_test_support.h"
 #include "ostrel/state/model_rules.h"
 #include "ostrel/state/program_state.h"

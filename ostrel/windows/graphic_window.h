@@ -168,6 +168,9 @@ class Form2 : public ui::Form, public DisplayTarget {
   // Enable the download buttons while their loggers hold records.
   void s_CheckDataLoggerInt();
   void s_CheckEventLogger();
+  // The data-logger download of the addressed external module of the
+  // generation (2 or 3; the module's version below 3.0 tells generation 2).
+  void s_DownloadExternalModule(int generation);
 
   // ---- the logger files (the reading of their settings aside, in
   // graphic_window_loggers.cpp)
@@ -189,9 +192,6 @@ class Form2 : public ui::Form, public DisplayTarget {
   void s_DownLoadDataLoggerIntExtDorn2();
   void s_DownLoadEventLoggerFile();
   void s_DownLoadMinMaxLoggerFile();
-  // The external module's download of the generation (2 or 3).
-  void s_DownloadExternalModule(int generation);
-
   // ---- event handlers
   void Form_KeyDown(int keyCode, int shift);
   void Form_KeyPress(int keyAscii);

@@ -237,8 +237,4 @@ void Form2::s_DownLoadMinMaxLoggerFile() {
                           "Sub s_DownLoadMinMaxLogger - Comunication Error ! ");
 }
 
-// The external module's downloads are not served yet: the request is
-// dropped as after any download.
-void Form2::s_DownloadExternalModule(int /*generation*/) {}
-
 }  // namespace ostrel

@@ -344,10 +344,12 @@ TEST_F(GraphicWindow, SwitchesToTheModuleAndFallsBackToTheConverter) {
               EXPECT_EQ(form.cmdCancelDLExt.caption(), "View Converter");
               EXPECT_EQ(panel(form, 5), "Ver. 3.02");
               EXPECT_FALSE(form.cmdDownLoadEventLogger.visible());
-              // Served by the module's download when the click came during
-              // a poll the module answered, else by the converter's once
-              // the loop is back (its folder question declined).
               form.cmdDownLoadDataLogger.click();
+            })
+      // The loop serves the module's download (its folder question declined),
+      // then the module goes silent.
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
               converter().clearLog();
               converter().update([](sim::Scenario& sc) { sc.moduleFitted = false; });
             })
@@ -358,10 +360,7 @@ TEST_F(GraphicWindow, SwitchesToTheModuleAndFallsBackToTheConverter) {
           },
           [&] {
             EXPECT_EQ(g_intFrameAddr2, 0xAA);
-            // No identification but the converter download's batch
-            // question: no reconnection.
-            EXPECT_LE(converter().count(0), 1);
-            EXPECT_FALSE(form.v_Bol_DownloadDataLogger);
+            EXPECT_EQ(converter().count(0), 0);  // no identification: no reconnection
             EXPECT_FALSE(form.cmdDownLoadDataLogger.enabled());
             EXPECT_EQ(form.cmdCancelDLExt.caption(), "View Data Log Ext");
             EXPECT_EQ(panel(form, 4), "QX 741");

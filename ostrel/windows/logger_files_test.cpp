@@ -857,12 +857,17 @@ TEST_F(LoggerFiles, GraphicDispatcherServesOrDropsTheRequest) {
   EXPECT_FALSE(form.v_Bol_DownloadDataLogger);
   EXPECT_FALSE(form.cmdDownLoadDataLogger.enabled());
   EXPECT_EQ(converter().count(2), 0);
+  // The simulator fits no module: the module's download reports its failed
+  // configuration read.
+  ASSERT_EQ(boxes.messages().size(), 2u);
+  EXPECT_NE(boxes.messages()[1].text.find("s_ReadConfigDataLoggerExtDorn3"), std::string::npos)
+      << boxes.messages()[1].text;
 
   g_strModel = "QX 857";
   request();
   form.s_RunDataLoggerDownload();
   EXPECT_TRUE(form.v_Bol_DownloadDataLogger);
-  EXPECT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages().size(), 2u);
 }
 
 // The switch button leaves the addressing alone while a download of the

@@ -1,0 +1,446 @@
+#include "ostrel/windows/module_download.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+#include "ostrel/link/module_gen2.h"
+#include "ostrel/link/module_gen3.h"
+#include "ostrel/loggers/module_report.h"
+#include "ostrel/state/path_dialogs.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/settings_store.h"
+#include "ostrel/state/text_tables.h"
+#include "ostrel/windows/graphic_window.h"
+#include "platform/dialog/dialog_service.h"
+#include "platform/runtime/text.h"
+
+namespace ostrel {
+
+namespace {
+
+// The user ended the download (No to the question, or the cancel button
+// while a request kept failing); what was written so far stays.
+struct Stopped {};
+
+// A file error of the download, as the runtime numbers it.
+constexpr int32_t kFileError = 75;
+
+[[noreturn]] void fileError(const std::string& path) {
+  rt::raise(kFileError, "Path/File access error: " + path + ": " + std::strerror(errno));
+}
+
+// A file the download appends to, closed when it goes out of scope.
+class AppendFile {
+ public:
+  explicit AppendFile(const std::string& path)
+      : path_(path), out_(path, std::ios::binary | std::ios::app) {
+    if (!out_) fileError(path_);
+  }
+  void write(const std::string& text) {
+    out_ << text;
+    if (!out_) fileError(path_);
+  }
+  void close() {
+    out_.close();
+    if (!out_) fileError(path_);
+  }
+
+ private:
+  std::string path_;
+  std::ofstream out_;
+};
+
+// The generation-2 report under construction: a file of our own beside the
+// TXT file, removed whatever way the download ends.
+class TemporaryReport {
+ public:
+  explicit TemporaryReport(const std::string& folder) {
+    std::string pattern = fileSystemPath(folder, ".DataLogger_Temp_XXXXXX");
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0) fileError(pattern);
+    path_ = pattern;
+  }
+  ~TemporaryReport() {
+    if (fd_ >= 0) ::close(fd_);
+    ::unlink(path_.c_str());
+  }
+  TemporaryReport(const TemporaryReport&) = delete;
+  TemporaryReport& operator=(const TemporaryReport&) = delete;
+
+  void write(const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+      ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fileError(path_);
+      done += static_cast<size_t>(n);
+    }
+  }
+  // Appends what was written to `target`, a piece at a time, serving the
+  // window's events between the pieces.
+  void copyTo(AppendFile& target) {
+    ::close(fd_);
+    fd_ = -1;
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) fileError(path_);
+    std::string piece(64 * 1024, '\0');
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+      rt::doEvents();
+      target.write(piece.substr(0, static_cast<size_t>(in.gcount())));
+    }
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// The window's controls while a module download runs: the switch button
+// cancels, the data logger's buttons and the exit clip rest, the progress
+// shows. All is given back, and the cancel request cleared, at the end.
+class RunningControls {
+ public:
+  explicit RunningControls(Form2& w) : w_(w) {
+    w.cmdCancelDLExt.setCaption(g_strLabels[112]);
+    w.cmdDownLoadDataLogger.setEnabled(false);
+    w.cmdMostraFileDataLogger.setEnabled(false);
+    w.AnimationExit.setVisible(false);
+    w.ProgressBarNumRec.setVisible(true);
+    w.lblNumRecord.setVisible(true);
+    w.ProgressBarNumRec.setValue(1);
+  }
+  ~RunningControls() {
+    w_.v_Bol_CancelDownload = false;
+    w_.cmdDownLoadDataLogger.setEnabled(true);
+    w_.cmdMostraFileDataLogger.setEnabled(true);
+    w_.AnimationExit.setVisible(true);
+    w_.ProgressBarNumRec.setVisible(false);
+    w_.lblNumRecord.setVisible(false);
+  }
+  RunningControls(const RunningControls&) = delete;
+  RunningControls& operator=(const RunningControls&) = delete;
+
+ private:
+  Form2& w_;
+};
+
+void errorBox(Form2& w, const std::string& place, const rt::Error& e) {
+  dlg::msgBox(rt::errorBoxText(place, e, w.name()), dlg::Buttons::OK, dlg::Icon::Exclamation);
+}
+
+void exclaim(const std::string& text) {
+  dlg::msgBox(text, dlg::Buttons::OK, dlg::Icon::Exclamation);
+}
+
+// Yes: go on (the failed request is sent again); No: stop.
+bool continueAfterCommFailure() {
+  return dlg::msgBox(
+             "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nContinue the Download ?",
+             dlg::Buttons::YesNo, dlg::Icon::Exclamation) == dlg::Answer::Yes;
+}
+
+// Runs a step of requests until it goes through; after a communication
+// failure the user says whether to try again (Yes) or to stop (No).
+template <class F>
+void askingOnFailure(F&& requests) {
+  for (;;) {
+    try {
+      requests();
+      return;
+    } catch (const rt::Error& e) {
+      if (!rt::isCommError(e)) throw;
+    }
+    if (!continueAfterCommFailure()) throw Stopped{};
+  }
+}
+
+// The data logger's folder, settled before anything is sent: the one stored
+// in the settings when the file looked for is in it, else the user's choice.
+// nullopt when the user declines.
+std::optional<std::string> dataLoggerFolder(Form2& w, bool lookForTxt) {
+  const std::string settings = f_Str_SettingsFilePath();
+  std::string folder = f_Str_ReadDataFromFile(settings, kDataLoggerKeys.folder);
+  const std::string& file =
+      lookForTxt ? w.v_Str_NameFileDataLoggerTXT : w.v_Str_NameFileDataLoggerCSV;
+  if (folder == "Null Path" || !f_Bol_CheckExist(w.name(), folder, file, 0)) {
+    const std::string question = std::string("Set the path of the files:\r\n\r\n") +
+                                 w.v_Str_NameFileDataLoggerTXT + "\r\n" +
+                                 w.v_Str_NameFileDataLoggerCSV +
+                                 "\r\n\r\nwith the next window.\r\n\r\n"
+                                 "NOTE:  The path is the same for the TXT and the CSV version.";
+    std::string answer =
+        f_Str_SetPath("Save", question, file, "Set Path File " + file, lookForTxt ? ".txt" : ".CSV",
+                      lookForTxt ? "Data Logger File|*.txt" : "Data Logger File|*.CSV", settings,
+                      kDataLoggerKeys.folder);
+    if (rt::trim(answer).empty()) return std::nullopt;
+    folder = answer;
+  }
+  w.v_Str_PathFileDataLogger = folder;
+  return folder;
+}
+
+std::string samplesCaption(int32_t done, int32_t total) {
+  return "Samples downloaded:\r\n" + std::to_string(done) + " / " + std::to_string(total);
+}
+
+// ---- Generation 3 ----------------------------------------------------------------
+
+// One generation-3 download: the files chosen and what runs through it.
+class Dorn3Download {
+ public:
+  Dorn3Download(Form2& w, bool txt, bool csv) : w_(w), wantTxt_(txt), wantCsv_(csv) {}
+
+  void run() {
+    const auto counts = decodeGen3RecordCounts(
+        retrying([&] { return f_Str_ReadNumRecChannelDataLogExtDorn3(w_.MSComm1); }));
+    for (int32_t c : counts) total_ += c;
+    w_.ProgressBarNumRec.setValue(0);
+    w_.ProgressBarNumRec.setMax(total_ / 2 + 1);
+    w_.lblNumRecord.setCaption("");
+
+    const std::optional<std::string> folder = dataLoggerFolder(w_, wantTxt_);
+    if (!folder) return;
+    w_.lblPath.setCaption(*folder + w_.v_Str_NameFileDataLoggerTXT);
+    RunningControls running(w_);
+    const std::string header = moduleReportHeader(pcNow(), w_.v_Int_ConvLanguage);
+    if (wantTxt_) txt_.emplace(fileSystemPath(*folder, w_.v_Str_NameFileDataLoggerTXT));
+    if (wantCsv_) csv_.emplace(fileSystemPath(*folder, w_.v_Str_NameFileDataLoggerCSV));
+    write(header, header);
+
+    try {
+      const int channels = gen3ChannelCount(g_udtExtDorn3Config.ChannelCountCode);
+      for (int ch = 0; ch < channels; ++ch) {
+        readChannel(ch, counts[static_cast<size_t>(ch)]);
+        if (w_.v_Bol_CancelDownload) break;
+      }
+    } catch (const Stopped&) {
+    }
+    write(gen3ReportEnd(), gen3ReportEnd());
+    if (txt_) txt_->close();
+    if (csv_) csv_->close();
+  }
+
+ private:
+  // A request, sent again after a communication failure up to the attempts'
+  // bound, then as often as the user wants; the cancel button stops it.
+  template <class F>
+  auto retrying(F&& request) -> decltype(request()) {
+    for (;;) {
+      for (int attempt = 1;; ++attempt) {
+        try {
+          return request();
+        } catch (const rt::Error& e) {
+          if (!rt::isCommError(e)) throw;
+        }
+        if (w_.v_Bol_CancelDownload) throw Stopped{};
+        if (attempt >= kModuleAttempts) break;
+      }
+      if (!continueAfterCommFailure()) throw Stopped{};
+    }
+  }
+
+  void write(const std::string& toTxt, const std::string& toCsv) {
+    if (txt_) txt_->write(toTxt);
+    if (csv_) csv_->write(toCsv);
+  }
+
+  void readChannel(int ch, int32_t count) {
+    const Gen3Channel c = decodeGen3Channel(ch, retrying([&] {
+                                              return f_Str_ReadConfigChannelDataLogExtDorn3(
+                                                  w_.MSComm1, static_cast<uint8_t>(ch));
+                                            }));
+    channelRecords_ = 0;
+    if (count == 0) return;
+    write(gen3ChannelLines(c), gen3CsvColumns());
+    try {
+      rt::Bytes block = readBlock(c, kFirstBlock);
+      writeBlock(c, count, block);
+      for (;;) {
+        block = readBlock(c, kNextBlock);
+        if (gen3BlockCount(block) > 0) writeBlock(c, count, block);
+        if (w_.v_Bol_CancelDownload || gen3BlockCount(block) == 0) break;
+      }
+    } catch (const Stopped&) {
+      write(gen3TxtChannelEnd(), gen3CsvChannelEnd());
+      throw;
+    }
+    write(gen3TxtChannelEnd(), gen3CsvChannelEnd());
+  }
+
+  rt::Bytes readBlock(const Gen3Channel& c, int16_t mode) {
+    rt::Bytes block = retrying(
+        [&] { return f_Str_ReadRecDataLogExtDorn3(w_.MSComm1, static_cast<int16_t>(c.ch), mode); });
+    const int n = gen3BlockCount(block);
+    if (n > kGen3BlockRecords) {
+      exclaim("Downloading Data Logger Ext.  Channel " + std::to_string(c.ch) + ": a block of " +
+              std::to_string(n) + " records, but a block holds at most " +
+              std::to_string(kGen3BlockRecords) + " ! \r\n\r\nThe download ends here.");
+      throw Stopped{};
+    }
+    return block;
+  }
+
+  Gen3UnitTable unitTable() {
+    for (int attempt = 1; attempt <= kModuleAttempts; ++attempt) {
+      try {
+        return decodeGen3UnitTable(f_Str_ReadTabUnitDataLogExtDorn3(w_.MSComm1));
+      } catch (const rt::Error& e) {
+        if (!rt::isCommError(e)) throw;
+      }
+    }
+    return {};  // the block's records go without unit names
+  }
+
+  void writeBlock(const Gen3Channel& c, int32_t count, const rt::Bytes& block) {
+    const Gen3UnitTable units = unitTable();
+    for (int k = 1; k <= gen3BlockCount(block); ++k) {
+      const Gen3Record r = decodeGen3Record(gen3BlockRecord(block, k));
+      Gen3Line l;
+      l.count = count;
+      l.dateTime = secondsDateTime(r.stamp);
+      l.status = r.status;
+      l.sample = r.sample;
+      l.value = f_Str_DecodeUvals(c.deviceModel, c.kind, r.value, r.decimals);
+      if (std::optional<std::string> name = gen3UnitName(units, r.unit))
+        l.unit = gen3UnitText(c, *name, r.timeLetter);
+      else
+        badUnit(r.unit);
+      ++running_;
+      l.record = ++channelRecords_;
+      write(gen3TxtRecord(c, l), gen3CsvRecord(c, l));
+      w_.ProgressBarNumRec.setValue(running_ / 2 + 1);
+      w_.lblNumRecord.setCaption(samplesCaption(running_, total_));
+    }
+  }
+
+  // Named once a download: its records are written without a unit.
+  void badUnit(int unit) {
+    if (badUnitShown_) return;
+    badUnitShown_ = true;
+    exclaim("Downloading Data Logger Ext.  Unit index " + std::to_string(unit) +
+            " outside the unit table (0-" + std::to_string(kGen3Units - 1) +
+            ") ! \r\n\r\nIts records are written without a unit.");
+  }
+
+  Form2& w_;
+  const bool wantTxt_, wantCsv_;
+  std::optional<AppendFile> txt_, csv_;
+  int32_t total_ = 0, running_ = 0, channelRecords_ = 0;
+  bool badUnitShown_ = false;
+};
+
+}  // namespace
+
+void Form2::s_DownloadExternalModule(int generation) {
+  if (generation == 2)
+    s_DownLoadDataLoggerExtDorn2(*this);
+  else
+    s_DownLoadDataLoggerExtDorn3(*this);
+}
+
+void s_DownLoadDataLoggerExtDorn2(Form2& w) {
+  w.v_Bol_CancelDownload = false;  // a click after the last download's end
+  w.lblNumRecord.setCaption("");
+  try {
+    const std::optional<std::string> folder = dataLoggerFolder(w, true);
+    if (!folder) return;
+    const std::string txtPath = fileSystemPath(*folder, w.v_Str_NameFileDataLoggerTXT);
+    w.lblPath.setCaption(*folder + w.v_Str_NameFileDataLoggerTXT);
+    RunningControls running(w);
+    const PcDateTime now = pcNow();
+
+    int16_t channels = 0;
+    int32_t n = 0;
+    askingOnFailure([&] {
+      channels = f_Int_NumChannelDataLoggerExtDorn2(w.MSComm1);
+      n = f_Lng_NumRecDataLoggerExtDorn2(w.MSComm1);
+    });
+    w.ProgressBarNumRec.setMax(n / 2 + 1);
+
+    TemporaryReport report(*folder);
+    Gen2Configuration c;
+    askingOnFailure([&] {
+      c.records = f_Lng_NumRecDataLoggerExtDorn2(w.MSComm1);
+      c.channels = f_Int_NumChannelDataLoggerExtDorn2(w.MSComm1);
+      c.identity = f_Str_VersionDataLoggerExt(w.MSComm1);
+      c.address = f_Int_AddressDataLoggerExtDorn2(w.MSComm1);
+      c.commChannel = f_Str_ChannelCommDataLoggerExtDorn2(w.MSComm1);
+    });
+    report.write(gen2ReportHeader(now, w.v_Int_ConvLanguage, c));
+
+    for (int32_t i = 1; i <= n; ++i) {
+      rt::doEvents();
+      if (w.v_Bol_CancelDownload) return;  // the TXT file stays as it was
+      w.ProgressBarNumRec.setValue(i / 2 + 1);
+      report.write(gen2RecordLine(i, n));
+      for (;;) {
+        try {
+          report.write(f_Str_ReadRecDataLoggerExtDorn2(w.MSComm1, i, channels) + kCrLf);
+          break;
+        } catch (const rt::Error& e) {
+          if (!rt::isCommError(e)) throw;
+        }
+        if (!continueAfterCommFailure()) {
+          w.v_Bol_CancelDownload = true;
+          break;
+        }
+      }
+      report.write(kCrLf);
+      w.lblNumRecord.setCaption(samplesCaption(i, n));
+    }
+    rt::doEvents();
+    if (w.v_Bol_CancelDownload) return;
+
+    w.lblNumRecord.setCaption("wait for formatting data on file...");
+    AppendFile txt(txtPath);
+    report.copyTo(txt);
+    txt.write(gen2ReportEnd());
+    txt.close();
+    rt::doEvents();
+    w.lblNumRecord.setCaption("");
+    f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
+  } catch (const Stopped&) {
+  } catch (const rt::Error& e) {
+    errorBox(w, "Sub s_DownLoadDataLoggerIntExtDorn2", e);
+  }
+}
+
+void s_DownLoadDataLoggerExtDorn3(Form2& w) {
+  w.v_Bol_CancelDownload = false;  // a click after the last download's end
+  if (!w.mnuMakeFileVersionTXT.checked() && !w.mnuMakeFileVersionCSV.checked())
+    w.mnuMakeFileVersionTXT.setChecked(true);
+  const bool txt = w.mnuMakeFileVersionTXT.checked(), csv = w.mnuMakeFileVersionCSV.checked();
+
+  // Without the configuration the channels are unknown: the download ends.
+  try {
+    rt::Bytes block;
+    for (int attempt = 1;; ++attempt) {
+      try {
+        block = f_Str_ReadConfigDataLogExtDorn3(w.MSComm1);
+        break;
+      } catch (const rt::Error& e) {
+        if (!rt::isCommError(e) || attempt >= kModuleAttempts) throw;
+      }
+    }
+    g_udtExtDorn3Config = decodeExtDorn3Config(block);
+  } catch (const rt::Error& e) {
+    errorBox(w, "Sub s_ReadConfigDataLoggerExtDorn3", e);
+    return;
+  }
+
+  try {
+    Dorn3Download(w, txt, csv).run();
+  } catch (const Stopped&) {
+  } catch (const rt::Error& e) {
+    errorBox(w, "Sub s_DownLoadDataLoggerExternDorn3File", e);
+  }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,37 @@
+// The data-logger downloads of the external module, from the graphic-display
+// window while the module is addressed.
+//
+// Generation 2 reads the module's configuration and its records one request
+// each, builds the report in a temporary file of its own in the data logger's
+// folder (made with mkstemp, so it never touches a file of the user's) and
+// appends it to the TXT file only once every record is in: a cancelled or
+// abandoned download leaves the TXT file as it was. A communication failure
+// asks whether to go on: Yes sends the failed request (or the step's
+// requests) again, No ends the download.
+//
+// Generation 3 reads the configuration block, the record counts, each
+// channel's configuration and its records block by block, and appends the
+// report (TXT) and the table (CSV) as the records come. A request that fails
+// is sent again a few times; then the user is asked whether to go on; the
+// cancel button is honoured after each failed attempt, each block and each
+// channel. A configuration block that cannot be read ends the download with
+// the error box; a module that announces more records in a block than a
+// block holds ends it with a message, and a unit index outside the unit
+// table is named in a message and leaves the record's unit empty.
+//
+// On every path the files are closed, the temporary file removed, the
+// window's download controls given back and the cancel request cleared.
+#pragma once
+
+namespace ostrel {
+
+class Form2;
+
+// The generation-3 download's attempts of a request before the user is asked.
+constexpr int kModuleAttempts = 3;
+
+// Each runs one whole download; the window's polling loop calls them.
+void s_DownLoadDataLoggerExtDorn2(Form2& window);
+void s_DownLoadDataLoggerExtDorn3(Form2& window);
+
+}  // namespace ostrel

@@ -1,0 +1,505 @@
+// The external module's downloads from the graphic-display window, against
+// the simulated converter with a module of generation 2 or 3: the bytes of
+// the files, the requests sent, cancel, communication failures and what a
+// module may send wrong.
+#include "ostrel/windows/module_download.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "ostrel/link/link_settings.h"
+#include "ostrel/loggers/module_report.h"
+#include "ostrel/state/settings_store.h"
+#include "ostrel/windows/converter_window_fixture.h"
+#include "ostrel/windows/graphic_window.h"
+#include "platform/dialog/dialog_service.h"
+#include "simulator/module.h"
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRule45(45, '-'), kRule53(53, '-');
+
+// The header both generations write, English, on 2004/03/05 14:07:09.
+const std::string kHeader = "\r\n" + kRule45 + "\r\n             DATA LOGGER MODULE\r\n" + kRule45 +
+                            "\r\n**** DOWNLOAD TIME: 2004/03/05 14:07:09 **** \r\n\r\n\r\n";
+
+rt::Bytes floatBytes(uint32_t bits) {
+  return rt::bytes({static_cast<int>(bits >> 24), static_cast<int>(bits >> 16 & 0xFF),
+                    static_cast<int>(bits >> 8 & 0xFF), static_cast<int>(bits & 0xFF)});
+}
+
+class ModuleDownload : public ConverterWindowFixture {
+ protected:
+  void SetUp() override {
+    ConverterWindowFixture::SetUp();
+    setPcClock([] { return PcDateTime{2004, 3, 5, 14, 7, 9}; });
+    setDecimalSeparator(",");
+    g_strCsvSeparator = ";";
+    data_ = folder() / "data";
+  }
+  void TearDown() override {
+    form_.reset();
+    setPcClock(nullptr);
+    setDecimalSeparator(std::nullopt);
+    g_strCsvSeparator = ";";
+    ConverterWindowFixture::TearDown();
+  }
+
+  // A QX 741 with the module, the window's port open with the module
+  // addressed, one send per request, both files wanted in data/, which
+  // holds them already (no folder question).
+  Form2& open(const sim::ModuleData& data) {
+    prepare(data);
+    form_.emplace(nullptr);
+    Form2& w = *form_;
+    EXPECT_TRUE(f_Bol_ReopenPort(w.MSComm1));
+    g_intFrameAddr1 = g_intFrameAddr2 = 0xFF;
+    g_intSendRetries = 0;
+    w.v_Str_NameFileDataLoggerTXT = "Data_Logger.txt";
+    w.v_Str_NameFileDataLoggerCSV = "Data_Logger.CSV";
+    w.mnuMakeFileVersionTXT.setChecked(true);
+    w.mnuMakeFileVersionCSV.setChecked(true);
+    converter().clearLog();
+    return w;
+  }
+  // The converter and its module; the data logger's folder data/ in the
+  // settings, holding both files.
+  void prepare(const sim::ModuleData& data) {
+    if (module_) {
+      module_->change([&](sim::ModuleData& d) { d = data; });
+      converter().clearFaults();
+    } else {
+      sim::Scenario s;
+      s.model = "QX 741";
+      start(s);
+      module_.emplace(sim::installModule(converter(), data));
+    }
+    g_strVersion = "Ver. 3.06";
+    fs::create_directories(data_);
+    qxtest::writeFile(txt(), "");
+    qxtest::writeFile(csv(), "");
+    s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), kDataLoggerKeys.folder,
+                       data_.string() + "/");
+  }
+
+  std::string txt() const { return (data_ / "Data_Logger.txt").string(); }
+  std::string csv() const { return (data_ / "Data_Logger.CSV").string(); }
+  std::set<std::string> filesInData() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(data_)) names.insert(e.path().filename().string());
+    return names;
+  }
+  // Each request as its command and data bytes, in hex.
+  std::vector<std::string> requestsSent() {
+    std::vector<std::string> out;
+    for (const auto& r : converter().requests()) {
+      const rt::Bytes& f = r.frame;
+      out.push_back(rt::hex(f.substr(2, 1) + f.substr(4, f.size() - 5)));
+    }
+    return out;
+  }
+  // The texts of the boxes shown.
+  std::vector<std::string> boxes() const {
+    std::vector<std::string> texts;
+    for (const auto& m : dialogs_.messages()) texts.push_back(m.text);
+    return texts;
+  }
+
+  dlg::ScopedScriptedDialogs dialogs_;
+  fs::path data_;  // the data logger's folder
+  std::optional<sim::Module> module_;
+  std::optional<Form2> form_;
+};
+
+// ---- Generation 2 --------------------------------------------------------------------
+
+sim::ModuleData gen2Module(int records) {
+  sim::ModuleData m;
+  m.recordCount = static_cast<uint16_t>(records);
+  for (int i = 0; i < records; ++i)
+    m.records[i] = sim::gen2Record("0" + std::to_string(i + 1) + "MAR04 14:00:0" +
+                                   std::to_string(i) + "FLOW  1" + std::to_string(i) + ".5 m3/h");
+  return m;
+}
+
+std::string gen2Report(int records) {
+  std::string r = kHeader + "TOTAL RECORDS         " + std::to_string(records) +
+                  "\r\nCHANNEL               4\r\nCONVERTER NAME        QX 741 Ver. 3.06\r\n"
+                  "DATA LOGGER NAME      DLX200 Ver. 1.05\r\nADDRESS               7\r\n"
+                  "COMUNICATION CHANNEL  RS-485 \r\n\r\n\r\n";
+  for (int i = 1; i <= records; ++i) {
+    const std::string k = std::to_string(i);
+    r += "Record  " + k + " / " + std::to_string(records) + " \r\nTime:  0" + k +
+         " MAR 04   14:00:0" + std::to_string(i - 1) + "\r\nFLOW  1" + std::to_string(i - 1) +
+         ".5 m3/h \r\n \r\n\r\n\r\n";
+  }
+  return r + "**** DATA LOGGER DOWNLOADED ****\r\n\r\n";
+}
+
+// The report is appended to what the file holds, through a temporary file
+// that is gone afterwards; a file of the user's named as the old temporary
+// file stays untouched; the requests are those of the download, in order.
+TEST_F(ModuleDownload, Gen2AppendsTheReportAndSendsItsRequests) {
+  for (int records : {3, 0}) {
+    SCOPED_TRACE(records);
+    Form2& w = open(gen2Module(records));
+    qxtest::writeFile(txt(), "before\r\n");
+    qxtest::writeFile((data_ / "DataLogger_Temp.txt").string(), "the user's own");
+
+    s_DownLoadDataLoggerExtDorn2(w);
+
+    EXPECT_EQ(qxtest::readFile(txt()), "before\r\n" + gen2Report(records));
+    EXPECT_EQ(qxtest::readFile((data_ / "DataLogger_Temp.txt").string()), "the user's own");
+    EXPECT_EQ(filesInData(),
+              (std::set<std::string>{"Data_Logger.txt", "Data_Logger.CSV", "DataLogger_Temp.txt"}));
+    std::vector<std::string> want(4, "02 FF FF 00");
+    want.insert(want.end(), {"00", "02 FF FF 00", "02 FF FF 00"});
+    for (int i = 0; i < records; ++i) want.push_back("02 00 0" + std::to_string(i) + " 04");
+    want.push_back("02 FF EE 04");
+    EXPECT_EQ(requestsSent(), want);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+    EXPECT_FALSE(w.ProgressBarNumRec.visible());
+    EXPECT_EQ(w.cmdCancelDLExt.caption(), "Cancel");  // until the loop's next turn
+  }
+}
+
+// A click on the switch button while record 1 is read: the download ends
+// before the next record, the TXT file as it was, no temporary file, no
+// closing request, the controls back.
+TEST_F(ModuleDownload, Gen2CancelLeavesTheFileAsItWas) {
+  Form2& w = open(gen2Module(3));
+  qxtest::writeFile(txt(), "before\r\n");
+  converter().addFault({sim::FaultKind::Delay, 2, 100, 0.15});
+  When cancel([&] { return w.lblNumRecord.caption() == "Samples downloaded:\r\n1 / 3"; },
+              [&] { w.cmdCancelDLExt.click(); });
+
+  s_DownLoadDataLoggerExtDorn2(w);
+
+  EXPECT_TRUE(cancel.done());
+  EXPECT_EQ(qxtest::readFile(txt()), "before\r\n");
+  EXPECT_EQ(filesInData(), (std::set<std::string>{"Data_Logger.txt", "Data_Logger.CSV"}));
+  EXPECT_EQ(module_->snapshot().closings, 0);
+  EXPECT_FALSE(w.v_Bol_CancelDownload);
+  EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+  EXPECT_TRUE(w.cmdMostraFileDataLogger.enabled());
+  EXPECT_TRUE(w.AnimationExit.visible());
+  EXPECT_FALSE(w.lblNumRecord.visible());
+}
+
+// A request that goes unanswered asks whether to go on: Yes sends it again
+// and the report is whole; No ends the download with the TXT file as it was
+// and no temporary file, whether the failure came in the configuration's
+// requests or in a record's.
+TEST_F(ModuleDownload, Gen2CommunicationFailureAsks) {
+  const struct {
+    const char* where;
+    bool record;
+    dlg::Answer answer;
+  } cases[] = {{"configuration, Yes", false, dlg::Answer::Yes},
+               {"configuration, No", false, dlg::Answer::No},
+               {"record 2, Yes", true, dlg::Answer::Yes},
+               {"record 2, No", true, dlg::Answer::No}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    sim::ModuleData m = gen2Module(3);
+    m.unansweredRecords[c.record ? 1 : 0xFFFF] = 1;
+    Form2& w = open(m);
+    dialogs_.clear();
+    dialogs_.answer(c.answer);
+
+    s_DownLoadDataLoggerExtDorn2(w);
+
+    const std::string question =
+        "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nContinue the Download ?";
+    EXPECT_EQ(boxes(), std::vector<std::string>{question});
+    const bool yes = c.answer == dlg::Answer::Yes;
+    EXPECT_EQ(qxtest::readFile(txt()), yes ? gen2Report(3) : "");
+    EXPECT_EQ(module_->snapshot().closings, yes ? 1 : 0);
+    EXPECT_EQ(filesInData(), (std::set<std::string>{"Data_Logger.txt", "Data_Logger.CSV"}));
+    EXPECT_FALSE(w.v_Bol_CancelDownload);
+  }
+}
+
+// The window's loop serves a download request while the module is
+// addressed: the switch button shows "Cancel" while it runs and names the
+// converter again at the next turn; the report lands in the file.
+TEST_F(ModuleDownload, TheWindowServesTheAddressedModulesDownload) {
+  prepare(gen2Module(3));
+  StandIn<Form2> alphanumeric{"Form3"};
+  Form2 form(&alphanumeric);
+  bool cancelShown = false;
+  Script script;
+  script.when([&] { return form.cmdCancelDLExt.visible(); }, [&] { form.cmdCancelDLExt.click(); })
+      .when(
+          [&] {
+            return form.StatusBar1.panel(4).text() == "DLX200" &&
+                   form.cmdDownLoadDataLogger.enabled();
+          },
+          [&] { form.cmdDownLoadDataLogger.click(); })
+      .when(
+          [&] {
+            cancelShown = cancelShown || form.cmdCancelDLExt.caption() == "Cancel";
+            return module_->snapshot().closings == 1 &&
+                   form.cmdCancelDLExt.caption() == "View Converter";
+          },
+          [&] {
+            const std::string report = qxtest::readFile(txt());
+            EXPECT_EQ(report.rfind(kHeader, 0), 0u);
+            EXPECT_NE(report.find("Record  3 / 3 "), std::string::npos);
+            EXPECT_FALSE(form.v_Bol_DownloadDataLogger);
+            EXPECT_EQ(filesInData(), (std::set<std::string>{"Data_Logger.txt", "Data_Logger.CSV"}));
+            typeKey(form, Qt::Key_End);
+          });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(cancelShown);
+}
+
+// ---- Generation 3 --------------------------------------------------------------------
+
+// Four channels (code 0): channel 0 empty, channel 1 with three records in
+// blocks of two, channel 5 with records that are counted but not read.
+sim::ModuleData gen3Module() {
+  sim::ModuleData m;
+  m.generation = 3;
+  m.name = "DLX300";
+  m.major = 3;
+  m.minor = 2;
+  m.channelCountCode = 0;
+  m.blockRecords = 2;
+  m.units[0] = "m;3";
+  m.units[1] = "\"C";
+  sim::Gen3Channel& c = m.channels[1];
+  c.deviceModel = "QX;742";
+  c.word = 1;  // RS232, value kind 0
+  c.records = {sim::gen3Record(3600, floatBytes(0x41480000), 0, 0x0A),
+               sim::gen3Record(90061, floatBytes(0x3F800000), 1, 0x39),
+               sim::gen3Record(-30, floatBytes(0), 0, 0x80)};
+  m.channels[5].records.assign(4, sim::gen3Record(0, floatBytes(0), 0, 0));
+  return m;
+}
+
+std::string gen3RecordText(int i, const std::string& time, const std::string& status,
+                           const std::string& value, const std::string& sample) {
+  return "Channel Number: 1\r\nRecord: " + std::to_string(i) + "/3            " + time +
+         "\r\nRecord Status: " + status + "\r\n" + value + "\r\nSample Status: " + sample +
+         "\r\n\r\n";
+}
+
+const std::string kChannel1 =
+    "Channel Number: 1\r\nRead Mode: RS232\r\nDevice Name: QX;742\r\nSoftware Version: "
+    "1.05\r\nChannel Bus: 0\r\nChannel Address: 1\r\n\r\n\r\n";
+const std::string kTxtRecords[] = {
+    gen3RecordText(1, "01/01/1992;01:00:00", "OK", "12,50   m;3/h", "OK"),
+    gen3RecordText(2, "02/01/1992;01:01:01", "Measure Error - Comunication Error",
+                   "1,0   \xB0"
+                   "C/s",
+                   "OK"),
+    gen3RecordText(3, "31/12/1991;23:59:30", "OK", "0   m;3/d", "Sample Error")};
+const std::string kTxtChannelEnd = "\r\n\r\n" + kRule53 + "\r\n" + kRule53 + "\r\n\r\n\r\n";
+const std::string kGen3End = "**** DATA LOGGER Modulo Ext DOWNLOADED ****\r\n\r\n";
+
+// The report and the table of two channels with records read, one empty
+// and one in two blocks; the separator and line ends stripped from the
+// module's texts in the table; the requests of the download in order.
+TEST_F(ModuleDownload, Gen3WritesTheReportAndTheTable) {
+  Form2& w = open(gen3Module());
+  w.v_Str_PathFileDataLogger.clear();
+
+  s_DownLoadDataLoggerExtDorn3(w);
+
+  EXPECT_EQ(qxtest::readFile(txt()), kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] +
+                                         kTxtRecords[2] + kTxtChannelEnd + kGen3End);
+  EXPECT_EQ(qxtest::readFile(csv()),
+            kHeader +
+                "Channel,Read Mode,Device Model,Soft Vers.,Bus,Address,Rec Status,Rec Num,Date,"
+                "Time,Value,Unit,Sample Status\r\n"
+                "1;RS232;QX742;1.05;0;1;OK;1;01/01/1992;01:00:00;12,50;m3/h;OK\r\n"
+                "1;RS232;QX742;1.05;0;1;Measure Error - Comunication Error;2;02/01/1992;01:01:01;"
+                "1,0;\xB0"
+                "C/s;OK\r\n"
+                "1;RS232;QX742;1.05;0;1;OK;3;31/12/1991;23:59:30;0;m3/d;Sample Error\r\n"
+                "\r\n\r\n" +
+                kGen3End);
+  EXPECT_EQ(requestsSent(),
+            (std::vector<std::string>{"06 6E 92 00 22", "0F", "11 00", "11 01", "10 01 18 55", "12",
+                                      "10 01 18 AA", "12", "10 01 18 AA", "11 02", "11 03"}));
+  EXPECT_EQ(w.ProgressBarNumRec.max(), 7 / 2 + 1);  // channel 5's records count in the total
+  EXPECT_EQ(w.lblNumRecord.caption(), "Samples downloaded:\r\n3 / 7");
+  EXPECT_EQ(w.v_Str_PathFileDataLogger, data_.string() + "/");
+  EXPECT_EQ(g_udtExtDorn3Config.ChannelCountCode, 0);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+}
+
+// A click on the switch button during channel 1: the block being read is
+// written, then the channel's end and the closing lines; no further channel
+// is read.
+TEST_F(ModuleDownload, Gen3CancelEndsAfterTheBlock) {
+  sim::ModuleData m = gen3Module();
+  m.blockRecords = 1;
+  Form2& w = open(m);
+  w.mnuMakeFileVersionCSV.setChecked(false);
+  converter().addFault({sim::FaultKind::Delay, 16, 100, 0.15});
+  When cancel([&] { return w.lblNumRecord.caption() == "Samples downloaded:\r\n1 / 7"; },
+              [&] { w.cmdCancelDLExt.click(); });
+
+  s_DownLoadDataLoggerExtDorn3(w);
+
+  EXPECT_TRUE(cancel.done());
+  EXPECT_EQ(qxtest::readFile(txt()),
+            kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] + kTxtChannelEnd + kGen3End);
+  EXPECT_EQ(qxtest::readFile(csv()), "");
+  EXPECT_EQ(requestsSent().back(), "12");  // the second block's units; no channel 2
+  EXPECT_FALSE(w.v_Bol_CancelDownload);
+}
+
+// A block request that keeps failing is sent a bounded number of times, then
+// the user is asked: No ends the download with its files closed properly,
+// Yes tries again.
+TEST_F(ModuleDownload, Gen3RetriesABoundedNumberOfTimesThenAsks) {
+  for (dlg::Answer answer : {dlg::Answer::No, dlg::Answer::Yes}) {
+    const bool yes = answer == dlg::Answer::Yes;
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    Form2& w = open(gen3Module());
+    w.mnuMakeFileVersionCSV.setChecked(false);
+    converter().addFault({sim::FaultKind::NoReply, 16, kModuleAttempts});
+    dialogs_.clear();
+    dialogs_.answer(answer);
+
+    s_DownLoadDataLoggerExtDorn3(w);
+
+    EXPECT_EQ(boxes().size(), 1u);
+    std::vector<std::string> sent = requestsSent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "10 01 18 55"), kModuleAttempts + (yes ? 1 : 0));
+    EXPECT_EQ(qxtest::readFile(txt()),
+              kHeader + kChannel1 +
+                  (yes ? kTxtRecords[0] + kTxtRecords[1] + kTxtRecords[2] : std::string()) +
+                  kTxtChannelEnd + kGen3End);
+  }
+}
+
+// The cancel button while a block request keeps failing ends the download
+// at the failed attempt, without the question.
+TEST_F(ModuleDownload, Gen3CancelStopsTheRetries) {
+  Form2& w = open(gen3Module());
+  w.mnuMakeFileVersionCSV.setChecked(false);
+  converter().addFault({sim::FaultKind::NoReply, 16, 100});
+  When cancel([&] { return converter().count(16) == 1; }, [&] { w.cmdCancelDLExt.click(); });
+
+  s_DownLoadDataLoggerExtDorn3(w);
+
+  EXPECT_TRUE(cancel.done());
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(converter().count(16), 1);
+  EXPECT_EQ(qxtest::readFile(txt()), kHeader + kChannel1 + kTxtChannelEnd + kGen3End);
+  EXPECT_FALSE(w.v_Bol_CancelDownload);
+}
+
+// What a module may send wrong: a unit index past the unit table, a block
+// that announces more records than a block holds. Each is named in a box;
+// nothing is read out of bounds (the sanitizers watch).
+TEST_F(ModuleDownload, Gen3ModuleOutOfBounds) {
+  {
+    SCOPED_TRACE("unit 61");
+    sim::ModuleData m = gen3Module();
+    m.channels[1].records[0] = sim::gen3Record(3600, floatBytes(0x41480000), 61, 0x0A);
+    Form2& w = open(m);
+    s_DownLoadDataLoggerExtDorn3(w);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("Unit index 61 outside the unit table (0-60)"), std::string::npos);
+    const std::string report = qxtest::readFile(txt());
+    EXPECT_NE(report.find("12,50   \r\n"), std::string::npos);
+    EXPECT_NE(report.find(kTxtRecords[2]), std::string::npos);  // the records go on
+  }
+  {
+    SCOPED_TRACE("block of 25");
+    sim::ModuleData m = gen3Module();
+    m.blockCount = 25;
+    Form2& w = open(m);
+    dialogs_.clear();
+    s_DownLoadDataLoggerExtDorn3(w);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("Channel 1: a block of 25 records, but a block holds at most 24"),
+              std::string::npos);
+    EXPECT_EQ(qxtest::readFile(txt()), kHeader + kChannel1 + kTxtChannelEnd + kGen3End);
+    EXPECT_EQ(requestsSent().back(), "10 01 18 55");
+  }
+}
+
+// A configuration block that cannot be read ends the download, not the
+// program, with the error box; no file is touched.
+TEST_F(ModuleDownload, Gen3ConfigurationFailureEndsOnlyTheDownload) {
+  Form2& w = open(gen3Module());
+  converter().addFault({sim::FaultKind::NoReply, 6, 100});
+  EXPECT_NO_THROW(s_DownLoadDataLoggerExtDorn3(w));
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].rfind("Form2\r\n\r\nSub s_ReadConfigDataLoggerExtDorn3", 0), 0u);
+  EXPECT_EQ(converter().count(6), kModuleAttempts);
+  EXPECT_EQ(converter().count(15), 0);
+  EXPECT_EQ(qxtest::readFile(txt()), "");
+}
+
+// The value texts by kind, the status flags by device model, the unit texts.
+TEST(ModuleReport, DecodeUvals) {
+  setDecimalSeparator(",");
+  const struct {
+    const char* model;
+    int16_t kind;
+    rt::Bytes value;
+    uint8_t d;
+    const char* text;
+  } cases[] = {
+      {"QX 742", 0, floatBytes(0x41480000), 2, "12,50"},  // 12.5
+      {"QX 742", 1, floatBytes(0xC0200000), 0, "-2"},     // -2.5 to the even digit
+      {"QX 742", 2, rt::bytes({0xFF, 0xFF, 0xFF, 0x85}), 2, "-1,23"},
+      {"QX 742", 7, rt::bytes({0, 0, 0, 5}), 2, "0,05"},
+      {"QX 742", 3, rt::bytes({0, 0, 0, 5}), 0, "5"},
+      {"QX 742", 8, floatBytes(0x41C8F5C3), 5, "25,12"},  // 25.12 in its shortest form
+      {"QX 742", 11, rt::bytes({0x60, 0, 0, 0}), 0,
+       "(2)flag calibrazione in corso-flag dosaggio in corso"},
+      {"QX 742", 11, rt::bytes({0x80, 0, 0, 0}), 0, "flag simulazione portata"},
+      {"QX 742", 11, rt::bytes({0, 0x01, 0x01, 0}), 0,
+       "(2)flag errore sensori RTD-flag allarme di max potenza t."},
+      {"QX 741", 11, rt::bytes({0, 0x01, 0x01, 0}), 0, "flag eccitazione troppo veloce"},
+      {"QX 742", 11, rt::bytes({0, 0, 0, 0}), 0, ""},
+      {"QX 731", 11, rt::bytes({0x60, 0, 0, 0}), 0, "Error Device Model"},
+      {"QX 742", 12, rt::bytes({0, 0, 0, 0}), 0, "Ostrel - Type Error"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(f_Str_DecodeUvals(c.model, c.kind, c.value, c.d), c.text) << c.kind << " " << c.text;
+
+  Gen3Channel ch;
+  const struct {
+    int16_t kind, readMode;
+    const char* text;
+  } units[] = {{0, 1, "m3/h"},        {0, 3, "m3"}, {1, 0, "m3"},         {5, 0, "P-m3"},
+               {9, 0, "Temp. T1 m3"}, {11, 0, ""},  {15, 0, "Error Unit"}};
+  for (const auto& u : units) {
+    ch.kind = u.kind;
+    ch.readMode = u.readMode;
+    EXPECT_EQ(gen3UnitText(ch, "m3", 'h'), u.text) << u.kind;
+  }
+  rt::Bytes table(240, '\0');
+  table.replace(0, 4, "\"C\0\0", 4);
+  table.replace(236, 4, "m3/h");
+  const Gen3UnitTable decoded = decodeGen3UnitTable(table);
+  EXPECT_EQ(decoded[0],
+            "\xB0"
+            "C");
+  EXPECT_EQ(decoded[59], "m3/h");
+  EXPECT_EQ(gen3UnitName(decoded, 60), "");
+  EXPECT_EQ(gen3UnitName(decoded, 61), std::nullopt);
+  setDecimalSeparator(std::nullopt);
+}
+
+}  // namespace
+}  // namespace ostrel
