@@ -9,14 +9,7 @@ namespace teska {
     return {};                                                                        \
   }
 
-TESKA_STAND_IN(f_Str_SetFlowRate)
-TESKA_STAND_IN(f_Str_SetPulseUnit)
 TESKA_STAND_IN(f_Str_SetTotUnits)
-TESKA_STAND_IN(f_Str_SetmAOut)
-TESKA_STAND_IN(f_Str_SetBatchVar)
-TESKA_STAND_IN(f_Str_SetEnPwr)
-TESKA_STAND_IN(f_Str_SetTemp)
-TESKA_STAND_IN(f_Str_SetMinMax)
 TESKA_STAND_IN(f_Str_SetCoefs)
 TESKA_STAND_IN(f_Str_SetValuta)
 TESKA_STAND_IN(f_Str_SetNrgUnit)

@@ -1,0 +1,85 @@
+// What the typed editors of flow rate, pulse value, mA output, batch, power,
+// temperature and min/max share: the image bytes at an address, the variables
+// they find by name, the display line, the decimals of a value shown in a
+// unit, the unit arrows of a measure-unit byte and the ranging that keeps a
+// shown value inside its window by moving to another unit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/runtime/runtime.h"
+#include "teska/model/editor_context.h"
+
+namespace teska {
+
+// Run-time error 11 "Division by zero": a unit factor or specific weight of 0.
+inline constexpr int32_t kErrDivisionByZero = 11;
+[[noreturn]] void raiseDivisionByZero();
+
+// `count` image bytes from address; run-time error 5 for a negative address
+// (a variable the model lacks) or bytes past the end of the image.
+rt::Bytes f_Str_ImageBytes(const EditorContext& ctx, int address, size_t count);
+uint8_t f_Byte_Image(const EditorContext& ctx, int address);
+// Replaces image bytes in place, with the same checks.
+void s_PutImageBytes(EditorContext& ctx, int address, const rt::Bytes& bytes);
+void s_PutImageByte(EditorContext& ctx, int address, int value);
+
+// The address of the variable called name (-1 when the model has none).
+int16_t f_Int_VarAddr(const EditorContext& ctx, const std::string& caller, const char* name);
+
+// left, blanks, right: as many blanks as make the line 18 - v_Int_DispColumn
+// characters long; none when the texts already fill it.
+std::string f_Str_TypedDisplayLine(const EditorContext& ctx, const std::string& left,
+                                   const std::string& right);
+
+// Decimals of a value shown in six digits: 4 - floor(log10(v) + nudge),
+// limited to 0 ... 4; 4 for a value of 0 or less (it has no logarithm).
+int f_Int_RangeDecimals(double v, double nudge);
+
+// The diameter and specific weight that decide how a flow or volume unit
+// reads: a diameter of 0 measures velocity; without "spec_weight" the weight
+// is 1 and the mass tables are out of reach (table mask 0x83, else 0xC3).
+struct UnitGeometry {
+  int16_t diameter = 0;
+  float specWeight = 1.0f;
+  int mask = 0x83;
+};
+UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller);
+
+// One unit of a table: its index, the table's highest index, factor (per
+// specific weight for the mass tables) and symbol. The index is checked
+// against the table (run-time error 9), a weight of 0 on a mass table is a
+// division by zero (error 11).
+struct UnitChoice {
+  int index = 0;
+  int maxIndex = 0;
+  double factor = 1.0;
+  rt::Bytes symbol;
+};
+UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight);
+
+// The unit arrows of a measure-unit byte b (index in bits 2-5, table in bits
+// 6-7) with the table mask: "Up1"/"Down1" step the unit within its table,
+// wrapping to the first/last (maxIndex); "Up2"/"Down2" step the table (all
+// four with the mass tables, else volume and normal volume), unit 0, the
+// time base kept. Another key leaves b as it is.
+int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask);
+
+// Ranging of a value shown in a unit: while the shown value (stored / factor)
+// is 99999.99 or more the unit byte steps up by `step` to the next unit; at
+// the last unit the stored value is lowered by whole steps of 0.1 shown units
+// until the shown value is below 99999.99. While it is below 0.00001 and not
+// at the first unit, the byte steps down. A unit byte met before ends the
+// ranging (a table whose units skip over the window). unitOf decodes a byte.
+struct RangedValue {
+  int unitByte = 0;
+  UnitChoice unit;
+  double stored = 0;
+  double shown = 0;
+};
+RangedValue f_RangeShownValue(int unitByte, double stored, int step,
+                              const std::function<UnitChoice(int)>& unitOf);
+
+}  // namespace teska
