@@ -51,6 +51,8 @@ std::string f_Str_ListFunctions(EditorContext& ctx, const MenuRecord& record,
   try {
     ctx.v_Int_FlagValue = 0;
     ctx.v_Dbl_Value = 0;
+    // An item that opens starts without typed text, whatever the last one left.
+    if (ctx.modeIs(kModeEdit)) ctx.v_Bol_TextTyped = false;
     const std::string keyword = record.keyword();
     for (const EditorRow& row : table) {
       if (row.keyword != keyword) continue;

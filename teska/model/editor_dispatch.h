@@ -26,7 +26,8 @@ const EditorTable& f_EditorTable();
 std::string f_Str_SetKlsFromMenu(EditorContext& ctx, const std::string& caller, int16_t par1,
                                  uint16_t par2, uint16_t par3);
 
-// Clears v_Int_FlagValue and v_Dbl_Value, then calls the editor of the
+// Clears v_Int_FlagValue and v_Dbl_Value (and v_Bol_TextTyped when an item
+// opens, in mode "EDIT"), then calls the editor of the
 // record's trimmed keyword (first equal row) with the caller "Form1"; "" for
 // a keyword without an editor. A failure ends the program (top-level
 // handler, "Function f_Str_ListFunctions").

@@ -20,6 +20,9 @@ struct NumberFormat {
   int limitPair = 0;        // bits 11-14: 0 none, k: MINMAX pair k - 1
   // Width of the value text: digits, the sign, the point when decimals > 0.
   int width() const { return digits + (sign ? 1 : 0) + (decimals > 0 ? 1 : 0); }
+  // The largest magnitude the field shows: 999.9 for four digits with one
+  // decimal; all digits whole when the decimals are negative.
+  double largest() const;
 };
 inline constexpr int kStoreFloat = 0x000;
 inline constexpr int kStore2 = 0x100;
