@@ -128,5 +128,44 @@ TEST_F(SampleTypedEditors, EditRunsOnTheFirmware350Sample) {
   EXPECT_EQ(image, expected);
 }
 
+TEST_F(SampleTypedEditors, EditRunsOfFlowBatchPulseAndMinMax) {
+  loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
+  listed(kModeDisplayOnly, "set_flowrate");  // ranged to gal/s
+  rt::Bytes expected = image;
+
+  listed(kModeEdit, "set_flowrate");
+  EXPECT_EQ(press("set_flowrate", "Up3"), "056688") << "gal/m is ranged back to gal/s";
+  EXPECT_EQ(press("set_flowrate", "Up1"), "00.000");  // the last unit wraps to m3/s: 50 x 80
+  EXPECT_EQ(panel.text(PC::LabelUnitSx), "m3");
+  type("40");
+  EXPECT_EQ(listed(kModeConfirm, "set_flowrate"), "40.000");
+  expected[static_cast<size_t>(addr("flow_m_unit"))] = 0x03;
+  expected.replace(static_cast<size_t>(addr("flow_fs")), 4, f_Str_FloatToStrBigEndian(0.5f));
+
+  listed(kModeEdit, "set_batch_var");
+  EXPECT_EQ(panel.text(PC::Text), "005.00");
+  type("12.5");
+  listed(kModeConfirm, "set_batch_var");
+  expected.replace(static_cast<size_t>(addr("batch_qty")), 2, rt::Bytes("\x04\xE2", 2));
+  EXPECT_EQ(image, expected);
+
+  loadSample("qx741_350.json", "QX741350.MDD", "QX 741", "3.50");
+  expected = image;
+  listed(kModeEdit, "set_pulse_unit");                   // 0.1 m3
+  EXPECT_EQ(press("set_pulse_unit", "Up2"), "0.00012");  // in t, with the specific weight 1.2
+  type("2");
+  listed(kModeConfirm, "set_pulse_unit");
+  expected[static_cast<size_t>(addr("vol_m_unit"))] = 0x40;
+  expected.replace(static_cast<size_t>(addr("pulse_value")), 4,
+                   f_Str_FloatToStrBigEndian(static_cast<float>(2 * (1000.0 / 1.2f))));
+
+  listed(kModeEdit, "set_minmax");
+  press("set_minmax", "Up1");
+  type("99");
+  listed(kModeConfirm, "set_minmax");
+  expected[static_cast<size_t>(addr("minmax_pair") + 1)] = 99;
+  EXPECT_EQ(image, expected);
+}
+
 }  // namespace
 }  // namespace teska
