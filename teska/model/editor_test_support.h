@@ -24,9 +24,17 @@ class FakeEditPanel : public EditPanel {
 
   void setVisible(PanelControl c, bool v) override { at(c).visible = v; }
   bool visible(PanelControl c) const override { return at(c).visible; }
+  // Combo is a drop-down list: a text chooses the item that has it, another
+  // text leaves nothing chosen. Up-down controls have no text.
   void setText(PanelControl c, const std::string& t) override {
-    at(c).text = t;
-    if (c == PanelControl::Combo) listIndex_ = -1;
+    if (c == PanelControl::Combo) {
+      int index = -1;
+      for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i] == t) index = static_cast<int>(i);
+      setListIndex(index);
+    } else if (panelControlName(c).rfind("UpDown", 0) != 0) {
+      at(c).text = t;
+    }
   }
   std::string text(PanelControl c) const override { return at(c).text; }
   void setLeft(PanelControl c, int twips) override { at(c).left = twips; }
