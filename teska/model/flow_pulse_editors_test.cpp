@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "teska/model/typed_editors_fixture.h"
 
 namespace teska {
@@ -226,6 +228,25 @@ TEST_F(PulseValueEditor, WithoutDiameterTheUnitCannotChange) {
   for (PC c : {PC::UpDownUnit1, PC::UpDownUnit2, PC::LabelUnitSx, PC::LabelUnitDx})
     EXPECT_FALSE(panel.visible(c));
   EXPECT_TRUE(panel.visible(PC::LabelUnitName));
+}
+
+TEST_F(PulseValueEditor, StoredValuesNoUnitCanShowEndTheRanging) {
+  // A negative value ends at the first unit, with no logarithm to take.
+  setByte(kVolUnit, 0x08);
+  setFloat(kPulse, -5.0f);
+  EXPECT_EQ(show().size(), 18u);
+  EXPECT_EQ(byteAt(kVolUnit), 0x00);
+  // One too large for tenths to count in lands on the top tenth.
+  setByte(kVolUnit, 0x08);
+  setFloat(kPulse, 1e30f);
+  EXPECT_EQ(show(), "m3" + std::string(9, ' ') + "99999.9");
+  EXPECT_EQ(byteAt(kVolUnit), 0x08);
+  // Not a number at all: reported.
+  for (float stored :
+       {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    setFloat(kPulse, stored);
+    EXPECT_EQ(testing::errorOf([&] { show(); }), rt::kAlreadyReported) << stored;
+  }
 }
 
 }  // namespace

@@ -124,6 +124,11 @@ RangedValue f_RangeShownValue(int unitByte, double stored, int step,
         for (int i = 0; i < 3 && !fits(k); ++i) ++k;
         r.stored -= k * 0.1 * factor;
         r.shown = r.stored / factor;
+        // A value too large for tenths to count in lands on the top tenth.
+        if (!(r.shown >= kTop - 0.1 - 1e-6 && r.shown < kTop)) {
+          r.shown = kTop - 0.09;
+          r.stored = r.shown * factor;
+        }
         return r;
       }
     } else if (r.shown < kBottom && r.unit.index > 0) {
