@@ -135,6 +135,8 @@ TEST_F(MinMaxEditor, RefusedConfirmationKeepsTheSelection) {
   type("300");  // more than a byte holds
   run(kModeConfirm);
   EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].text, "Value out of range !\r\n\r\nValue not inserted.");
   EXPECT_EQ(text(PC::LabelUnitSx) + " " + text(PC::Text), "Max 090");
   EXPECT_EQ(byteAt(kMinMax + 1), 90);
 }
