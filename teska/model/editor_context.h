@@ -150,7 +150,9 @@ struct EditorContext {
   // What the editors work on: the working-memory image, the loaded model and
   // the converter's identity (the program's own by default), the panel (set
   // by the window; nullptr until then: an editor that shows it fails with
-  // run-time error 91) and the dialog service (nullptr: dlg::dialogs()).
+  // run-time error 91) and the dialog service of the editors' own boxes
+  // (nullptr: dlg::dialogs(), which the refusal boxes of number_text.h
+  // always use).
   rt::Bytes* workMem = &v_Str_WorkMem;
   const MddModel* model = &v_Mdd;
   const ConvIdentity* identity = &v_Rec_ConvIdentity;
