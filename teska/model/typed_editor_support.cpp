@@ -7,8 +7,10 @@
 #include "platform/runtime/text.h"
 #include "teska/link/big_endian.h"
 #include "teska/link/error_report.h"
+#include "teska/model/constant_tables.h"
 #include "teska/model/model_lookups.h"
 #include "teska/model/unit_byte.h"
+#include "teska/model/value_editors.h"
 
 namespace teska {
 
@@ -156,6 +158,22 @@ RangedValue f_RangeShownValue(int unitByte, double stored, int step,
     if (next == r.unitByte || !seen.insert(next).second) return r;
     r.unitByte = next;
   }
+}
+
+bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
+                                double shown, double unitFactor, double& stored) {
+  if (!(ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) || !ctx.v_Bol_TextTyped)
+    return true;
+  if (ctx.modeIs(kModeCheckText)) {
+    ctx.v_Dbl_MaxValue = 1000000;
+    ctx.v_Dbl_MinValue = f_Dbl_Pow10(-(decimals + 1));
+  }
+  ctx.v_Dbl_Value = shown;
+  const std::string r = f_Str_InputVar(ctx, caller, -3, static_cast<uint16_t>(0x469 + decimals), 0);
+  if (r.empty()) return false;
+  stored = ctx.v_Dbl_Value * unitFactor;
+  ctx.v_Bol_TextTyped = false;
+  return true;
 }
 
 void s_StepFixedOrCustom(const std::string& key, int16_t& choice) {

@@ -94,6 +94,15 @@ struct RangedValue {
 RangedValue f_RangeShownValue(int unitByte, double stored, int step,
                               const std::function<UnitChoice(int)>& unitOf);
 
+// A value typed in a ranged unit (pulse value, power), taken in "CHECKTEXT"
+// and "CONFIRM" while v_Bol_TextTyped: on an arrow press it meets the limits
+// a confirmation applies, 10^-(decimals + 1) to 1000000; the input check
+// reads it as seven digits with decimals + 1 decimals (shown is the value it
+// replaces). An accepted value becomes stored (typed value x unitFactor);
+// false when the check refused it, stored unchanged.
+bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
+                                double shown, double unitFactor, double& stored);
+
 // The arrows of a choice among seven fixed entries (0-6) and a custom one
 // (kCustomChoice): Up1/Down1 step through the fixed ones without wrapping
 // (nothing while the custom one is chosen), Up2 picks the custom one, Down2
