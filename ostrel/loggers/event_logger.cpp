@@ -24,17 +24,6 @@ std::string line(const std::string& text) {
   return text + kCrLf;
 }
 
-// A stamp in seconds as the minutes' date and time followed by ":ss".
-// Stamps before the epoch are counted down to whole minutes, so that the
-// seconds stay 00 to 59.
-std::string secondsText(int32_t stamp) {
-  int64_t s = stamp;
-  int64_t minutes = s / 60 - (s % 60 < 0 ? 1 : 0);
-  int seconds = static_cast<int>(s - minutes * 60);
-  return f_Str_MinutesToDateTime(std::to_string(minutes), 1, false) + ":" +
-         (seconds < 10 ? "0" : "") + std::to_string(seconds);
-}
-
 std::string alarmLines(int32_t word) {
   if (word == 0) return line(g_strAlarmText[100]);
   for (int32_t startup : kStartupWords)
@@ -65,7 +54,7 @@ std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear) {
       requireReply(reply, 15, kCommand);
       int n = rt::byteAt(reply, 5) + 1, c = rt::byteAt(reply, 6);
       int32_t stamp = longAt(reply, 7);
-      std::string time = secondStamps ? secondsText(stamp)
+      std::string time = secondStamps ? f_Str_SecondsToDateTime(stamp)
                                       : f_Str_MinutesToDateTime(std::to_string(stamp), 1, false);
       report += line("Record " + std::to_string(n) + "/" + std::to_string(c) + " ");
       report += line("Time: " + time + " ");

@@ -44,6 +44,11 @@ std::string roundedText(float value, int decimals);
 std::string temperatureText(float value);
 // Values that are no numbers are written "NaN", "Inf" or "-Inf".
 
+// A time stamp in seconds since 1992-01-01 00:00:00 as the date and time of
+// its minute (f_Str_MinutesToDateTime, day first) followed by ":ss". Stamps
+// before 1992 are counted down to whole minutes, so the seconds stay 00 to 59.
+std::string f_Str_SecondsToDateTime(int32_t stamp);
+
 // label + blanks + value, `width` characters in all; a label and value that
 // are longer together stand without blanks.
 std::string paddedLine(const std::string& label, const std::string& value, int width = 30);
