@@ -1,6 +1,9 @@
 #include "ostrel/loggers/qx784_report.h"
 
+#include <algorithm>
+
 #include "ostrel/loggers/download_support.h"
+#include "ostrel/loggers/logger_downloads.h"
 #include "ostrel/loggers/report_text.h"
 #include "ostrel/state/path_dialogs.h"
 #include "ostrel/state/program_state.h"
@@ -34,6 +37,37 @@ int32_t f_Lng_Qx784RecordCount(const rt::Bytes& reply, bool eeprom) {
   const int32_t word =
       static_cast<int32_t>(rt::byteAt(reply, kCount) * 256 + rt::byteAt(reply, kCount + 1));
   return eeprom || word < 0x8000 ? word : word - 0x10000;
+}
+
+int32_t Qx784Reading::records() const {
+  return std::clamp(count, int32_t{0}, static_cast<int32_t>(replies.size()));
+}
+
+Qx784Reading f_Qx784ReadRecords(bool eeprom, const std::function<rt::Bytes(int32_t)>& read,
+                                const std::function<bool()>& cancel,
+                                const std::function<void(int32_t, int32_t)>& progress) {
+  const int32_t last = eeprom ? 65534 : 511;
+  Qx784Reading r;
+  for (int32_t i = 0; i <= last; ++i) {
+    if (cancel()) {
+      r.cancelled = true;
+      break;
+    }
+    if (eeprom) {
+      progress(i, r.count);
+      if (f_Bol_EepromReadWouldClear(i)) {
+        r.stoppedAtClear = true;
+        break;
+      }
+    }
+    rt::Bytes reply = read(i);
+    r.count = f_Lng_Qx784RecordCount(reply, eeprom);
+    if (r.count <= i) break;  // the logger holds no record i (any more)
+    r.replies.push_back(std::move(reply));
+    if (!eeprom) progress(i, r.count);
+    if (i == r.count - 1) break;
+  }
+  return r;
 }
 
 Qx784RecordTexts f_Qx784RecordTexts(const rt::Bytes& reply, bool decimalPoint) {

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/runtime.h"
 
@@ -18,6 +20,27 @@ namespace ostrel {
 // The record count a reply carries: signed 16-bit in the RAM logger's
 // replies, unsigned 16-bit (0 to 65535) in the EEPROM logger's.
 int32_t f_Lng_Qx784RecordCount(const rt::Bytes& reply, bool eeprom);
+
+// The records of a RAM (indices 0 to 511) or EEPROM (0 to 65534) logger,
+// read one request at a time before anything is written.
+struct Qx784Reading {
+  std::vector<rt::Bytes> replies;  // records 0, 1, ... as read
+  int32_t count = 0;               // the count of the last reply
+  bool cancelled = false;          // the user cancelled before a request
+  // The EEPROM read of the next record would be the clear request: reading
+  // stopped before it.
+  bool stoppedAtClear = false;
+  // How many records to write: those read that the last count still holds.
+  int32_t records() const;
+};
+// Reads through `read` until the index reaches the last count (the count may
+// change from reply to reply), the count falls to the index read, or the
+// table ends. `cancel` is asked before each request; `progress` (index,
+// count so far) is called after each reply for the RAM logger, before each
+// request for the EEPROM logger.
+Qx784Reading f_Qx784ReadRecords(bool eeprom, const std::function<rt::Bytes(int32_t)>& read,
+                                const std::function<bool()>& cancel,
+                                const std::function<void(int32_t, int32_t)>& progress);
 
 // One record as the files write it. `decimalPoint` (the TIDEMAP form) writes
 // the values with a point whatever the PC's separator.

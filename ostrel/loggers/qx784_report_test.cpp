@@ -1,45 +1,10 @@
 #include "ostrel/loggers/qx784_report.h"
 
 #include "ostrel/loggers/logger_test_support.h"
+#include "ostrel/loggers/qx784_test_records.h"
 
 using namespace ostrel;
-
-namespace {
-
-rt::Bytes replyOfRecord(const sim::Qx784Record& r, int count) {
-  return sim::makeFrame(0x00, 0xAA, 0x82, sim::qx784RecordData(r, count));
-}
-
-// Three records that show the layout's corners: a total with decimals and
-// a negative one; no decimals, a unit of NULs and a stamp before 1992; a
-// value wider than its report line.
-std::vector<rt::Bytes> threeRecords() {
-  sim::Qx784Record a;
-  a.seconds = 86400 + 3600 + 60 + 1;
-  a.value1 = 255;
-  a.value2 = -1234;
-  a.decimals1 = 2;
-  a.value3 = 1.5f;
-  a.value4 = 2.25f;
-  sim::Qx784Record b;
-  b.seconds = -1;
-  b.value1 = 255;
-  b.decimals1 = 0;
-  b.unit1 = "";
-  b.value3 = -0.125f;
-  b.decimals3 = 1;
-  b.unit4 = "";
-  sim::Qx784Record c;
-  c.seconds = 6024005 * 60 + 33;
-  c.value1 = 2147483647;
-  c.decimals1 = 30;
-  c.unit3 = "Nm3/h";
-  c.value3 = 123456.789f;
-  c.decimals3 = 3;
-  return {replyOfRecord(a, 3), replyOfRecord(b, 3), replyOfRecord(c, 3)};
-}
-
-}  // namespace
+using namespace ostrel::qx784test;
 
 // The report and the table of three records as the download writes them,
 // for each language's header, with and without the batch function's value,
@@ -54,15 +19,15 @@ TEST(Qx784Report, GoldenReportAndTable) {
   for (int language : {0, 1})
     for (bool batch : {false, true})
       for (bool point : {false, true}) {
-        const std::string name = "qx784_lang" + std::to_string(language) +
-                                 (batch ? "_batch" : "") + (point ? "_point" : "_comma");
+        const std::string name = "qx784_lang" + std::to_string(language) + (batch ? "_batch" : "") +
+                                 (point ? "_point" : "_comma");
         SCOPED_TRACE(name);
         s_LoadLanguage(static_cast<int16_t>(language));
         std::string txt = reportHeader(now, static_cast<int16_t>(language), 4) + kCrLf + kCrLf;
         std::string csv;
-        const auto replies = threeRecords();
+        const auto records = threeRecords();
         for (int32_t i = 0; i < 3; ++i) {
-          const Qx784RecordTexts r = f_Qx784RecordTexts(replies[i], point);
+          const Qx784RecordTexts r = f_Qx784RecordTexts(replyOfRecord(records[i], 3), point);
           txt += f_Str_Qx784ReportBlock(r, i, 3, batch);
           csv += f_Str_Qx784CsvLine(r, i, batch);
         }
@@ -89,5 +54,53 @@ TEST(Qx784Report, RecordCountByLogger) {
     reply[7] = static_cast<char>(c.low);
     EXPECT_EQ(f_Lng_Qx784RecordCount(reply, false), c.ram);
     EXPECT_EQ(f_Lng_Qx784RecordCount(reply, true), c.eeprom);
+  }
+}
+
+// How far the reading goes by the counts the replies carry: to the last
+// count, which may change between replies; never past the table; never the
+// EEPROM record whose read is the clear request; nothing after a cancel.
+TEST(Qx784Report, ReadingStopsAtTheCountOrTheTable) {
+  g_strModel = "QX 784";
+  const struct {
+    const char* what;
+    bool eeprom;
+    std::function<int32_t(int32_t)> countAt;  // the count in the reply to index i
+    int cancelAt;                             // -1: never
+    size_t requests, read;
+    int32_t records;
+    bool stoppedAtClear;
+  } cases[] = {
+      {"three", false, [](int32_t) { return 3; }, -1, 3, 3, 3, false},
+      {"count grows", false, [](int32_t i) { return i == 0 ? 2 : 4; }, -1, 4, 4, 4, false},
+      {"count shrinks", false, [](int32_t i) { return i < 2 ? 5 : 2; }, -1, 3, 2, 2, false},
+      {"empty", false, [](int32_t) { return 0; }, -1, 1, 0, 0, false},
+      {"RAM count of 600", false, [](int32_t) { return 600; }, -1, 512, 512, 512, false},
+      {"RAM count negative", false, [](int32_t) { return 0x8001; }, -1, 1, 0, 0, false},
+      {"EEPROM of 65535", true, [](int32_t) { return 65535; }, -1, 43690, 43690, 43690, true},
+      {"EEPROM of 40000", true, [](int32_t) { return 40000; }, -1, 40000, 40000, 40000, false},
+      {"cancel first", false, [](int32_t) { return 3; }, 0, 0, 0, 0, false},
+      {"cancel at 2", true, [](int32_t) { return 3; }, 2, 2, 2, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Qx784Record record;
+    size_t requests = 0;
+    std::vector<int32_t> progressed;
+    const Qx784Reading r = f_Qx784ReadRecords(
+        c.eeprom,
+        [&](int32_t i) {
+          ++requests;
+          return replyOfRecord(record, c.countAt(i));
+        },
+        [&] { return static_cast<int>(requests) == c.cancelAt; },
+        [&](int32_t i, int32_t) { progressed.push_back(i); });
+    EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(r.replies.size(), c.read);
+    EXPECT_EQ(r.records(), c.records);
+    EXPECT_EQ(r.stoppedAtClear, c.stoppedAtClear);
+    EXPECT_EQ(r.cancelled, c.cancelAt >= 0);
+    // RAM: after each record read; EEPROM: before each request.
+    EXPECT_EQ(progressed.size(), c.eeprom ? c.requests + (c.stoppedAtClear ? 1 : 0) : c.read);
   }
 }

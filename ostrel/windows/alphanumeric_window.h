@@ -26,8 +26,10 @@
 // and asks the driver for the graphic-display window, whose load unloads
 // this hidden window without ending the program.
 //
-// The downloads that the logger buttons request are not served yet: their
-// requests stay set. Of the VRT client only the two reads of the start exist.
+// The loop serves the QX 784 family's RAM and EEPROM downloads that the
+// logger buttons request (qx784_download.cpp) and the VRT client's event
+// download and configuration listing (vrt_client.cpp); the other loggers'
+// download requests stay set.
 #pragma once
 
 #include <cstdint>
@@ -184,6 +186,16 @@ class Form3 : public ui::Form, public DisplayTarget {
   std::string v_Str_VRTPending;
   std::string v_Str_VRTCommand;
   std::string v_Str_VRTDateTime;
+  // The VRT files of the download or listing under way, and the event count
+  // and record being read (0 while no event download runs).
+  std::string v_Str_VRTEventsFileName, v_Str_VRTConfigFileName;
+  int16_t v_Int_VRTNumEvents = 0;
+  int16_t v_Int_VRTCurEvent = 0;
+  // The listing asked from the Settings menu, for the loop to carry out.
+  bool v_Bol_VRTSaveConfigRequest = false;
+  // A RAM or EEPROM download holds the logger controls (a resize keeps its
+  // cancel button, progress bar and counter on screen).
+  bool v_Bol_DownloadRunning = false;
 
   // ---- window procedures
   void s_Statusbar(const std::string& state, const std::string& speed, const std::string& model,
@@ -210,14 +222,35 @@ class Form3 : public ui::Form, public DisplayTarget {
   void s_CheckDataLoggerQX784Eeprom();
   void s_CheckEventLogger();
   // The downloads' dispatch after a good poll: a data logger with neither
-  // file ticked gets its TXT file back. The downloads themselves are not
-  // served yet, so their requests stay set.
+  // file ticked gets its TXT file back; the RAM and EEPROM downloads, the
+  // event download in the TIDEMAP form and the VRT listing asked from the
+  // menu run, each request cleared when its run returns. The other
+  // downloads are not served yet, so their requests stay set.
   void s_RunDataLoggerDownload();
-  // The VRT reads of the start, and the handling of a reply.
+  // The QX 784 family's RAM and EEPROM downloads (qx784_download.cpp). The
+  // RAM download takes the TIDEMAP choice the dispatcher read.
+  void s_DownLoadDataLoggerQX784Ram(bool tidemap);
+  void s_DownLoadDataLoggerQX784Eeprom();
+  // The TIDEMAP form: ticked, and a converter that answers the VRT clock
+  // request (above firmware 3.6); the item stays ticked when hidden.
+  bool f_Bol_TidemapOn() const;
+  // The controls of a download run, and the window's own after it.
+  void s_ShowDownloadControls();
+  void s_RestoreLoggerControls(bool completed, bool ramButton);
+  // The VRT client (vrt_client.cpp): the reads of the start, the event
+  // download with its erase, the configuration listing, the receive event
+  // and the handling of each reply.
   void sVRTreadModel();
   void sVRTreadDateTime();
+  void sVRTreadNumEvents();
+  void sVRTSaveFileEvents(int16_t record);
+  void sDeleteEvents();
+  void sVRTSaveFileConfig();
   void MSComm1_OnComm(int event);
+  void sReturnSaveFileEvents();
+  void sReturnSaveConfigFile();
   static void sFormatDateTime(std::string& text);
+  void mnuVRTsaveFileConfig_Click();
 
   // ---- event handlers
   void Form_KeyDown(int keyCode, int shift);
@@ -245,6 +278,10 @@ class Form3 : public ui::Form, public DisplayTarget {
   void s_VrtRequest(const std::string& command, const char* pending);
   bool s_WaitVrtIdle(double silenceBound);
   void s_HandleVrtReply();
+  void s_HandleVrtCount();
+  bool f_Bol_VrtFolder(const std::string& fileName);
+  struct Qx784Logger;
+  void s_DownLoadDataLoggerQX784(const Qx784Logger& logger, bool tidemap);
   StatusBarControls statusBar() { return {StatusBar1, imgGreen, imgRed}; }
 
   ui::Form* graphic_;
@@ -252,6 +289,8 @@ class Form3 : public ui::Form, public DisplayTarget {
   SizeModes modes_;
   ConverterControls controls_;
   int vrtReplies_ = 0;             // replies handled so far
+  bool vrtCountRefused_ = false;   // the event count was refused (its box shown)
+  bool vrtLineWritten_ = false;    // the last event record reached the EV file
   QEventLoop* vrtWait_ = nullptr;  // the VRT wait in progress, ended by a reply
 };
 
