@@ -1,0 +1,391 @@
+// The alphanumeric-display window's QX 784 RAM and EEPROM downloads and its
+// VRT client end to end: the real window, offscreen, against the simulated
+// converter, with the files it writes checked byte for byte.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "ostrel/loggers/qx784_test_records.h"
+#include "ostrel/loggers/report_text.h"
+#include "ostrel/windows/alphanumeric_window.h"
+#include "ostrel/windows/converter_window_fixture.h"
+#include "platform/dialog/dialog_service.h"
+#include "simulator/vrt.h"
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+using qx784test::threeRecords;
+
+std::string golden(const std::string& name) {
+  return qxtest::readFile(std::string(QX_LOGGERS_TESTDATA) + "/" + name);
+}
+
+std::string fileOrNothing(const fs::path& path) {
+  return fs::exists(path) ? qxtest::readFile(path.string()) : "(no file)";
+}
+
+// The RAM (command 2) or EEPROM (22) logger as the tests play it: record i
+// is records[i % size], its reply carries countAt(i); a clear request notes
+// what the files hold at that moment and empties the logger.
+struct LoggerPlay {
+  std::vector<sim::Qx784Record> records = threeRecords();
+  std::function<int(int)> countAt = [](int) { return 3; };
+  std::set<int> silentAt;   // record requests left unanswered
+  bool shortClear = false;  // the clear's reply too short (the logger keeps its records)
+  bool cleared = false;
+  int clears = 0;
+  fs::path txt, csv;  // the files, as read at the clear request
+  std::string txtAtClear, csvAtClear;
+};
+
+class Qx784AndVrt : public ConverterWindowFixture {
+ protected:
+  void SetUp() override {
+    ConverterWindowFixture::SetUp();
+    setPcClock([] { return PcDateTime{2004, 3, 5, 10, 22, 33}; });
+    setDecimalSeparator(",");
+    g_strCsvSeparator = ";";
+    out_ = folder() / "out";
+    fs::create_directories(out_);
+  }
+  void TearDown() override {
+    setPcClock(nullptr);
+    setDecimalSeparator(std::nullopt);
+    ConverterWindowFixture::TearDown();
+  }
+
+  sim::Simulator& start(sim::Scenario s) {
+    s.alphanumeric = true;
+    s.setSerialNumber(12345);
+    sim::Simulator& sim = ConverterWindowFixture::start(s);
+    vrt_.emplace(sim::installVrt(sim, vrtData_));
+    return sim;
+  }
+
+  std::shared_ptr<LoggerPlay> playLogger(bool eeprom, LoggerPlay p = {}) {
+    auto play = std::make_shared<LoggerPlay>(std::move(p));
+    const int command = eeprom ? 22 : 2;
+    converter().setHandler(
+        command, [play](const sim::Request& r, sim::Scenario&) -> std::optional<sim::Reply> {
+          if (r.data.size() != 2) return std::nullopt;
+          const int i = rt::byteAt(r.data, 1) * 256 + rt::byteAt(r.data, 2);
+          if (i == 0xAAAA) {
+            ++play->clears;
+            play->txtAtClear = fileOrNothing(play->txt);
+            play->csvAtClear = fileOrNothing(play->csv);
+            if (play->shortClear) return sim::Reply{};
+            play->cleared = true;
+            return sim::Reply{rt::Bytes(1, '\0')};
+          }
+          if (play->silentAt.count(i)) return std::nullopt;
+          const int count = play->cleared ? 0 : play->countAt(i);
+          return sim::Reply{sim::qx784RecordData(play->records[i % play->records.size()], count)};
+        });
+    return play;
+  }
+  LoggerPlay snapshot(const std::shared_ptr<LoggerPlay>& play) {
+    LoggerPlay copy;
+    converter().update([&](sim::Scenario&) { copy = *play; });
+    return copy;
+  }
+
+  void setKey(const char* key, const std::string& value) {
+    s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), key, value);
+  }
+  std::string outFolder() const { return out_.string() + "/"; }
+
+  bool connected(Form3& form) {
+    return form.visible() && form.StatusBar1.panelCount() == 5 &&
+           form.StatusBar1.panel(1).text() == g_strLabels[31] && blits_ > 0;
+  }
+  static void click(ui::CommandButton& button) {
+    static_cast<QPushButton*>(button.widget())->click();
+  }
+
+  // The record indices that the last download asked: after its language
+  // read, rising (the loop's next presence check asks record 0 again).
+  std::vector<int> recordsAsked(int command) {
+    std::vector<int> asked;
+    bool downloading = false;
+    for (const auto& r : converter().requests()) {
+      const int c = rt::byteAt(r.frame, 3);
+      if (c == 6) {
+        asked.clear();
+        downloading = true;
+      }
+      if (!downloading || c != command || rt::byteAt(r.frame, 4) != 2) continue;
+      const int index = rt::byteAt(r.frame, 5) * 256 + rt::byteAt(r.frame, 6);
+      if (!asked.empty() && index <= asked.back()) {
+        downloading = false;
+      } else {
+        asked.push_back(index);
+      }
+    }
+    return asked;
+  }
+
+  // The logger controls after a run.
+  static void expectControlsRestored(Form3& form) {
+    EXPECT_FALSE(form.v_Bol_DownloadRunning);
+    EXPECT_FALSE(form.cmdCancel.visible());
+    EXPECT_FALSE(form.ProgressBarNumRec.visible());
+    EXPECT_FALSE(form.lblNumRecord.visible());
+    EXPECT_TRUE(form.AnimationExit.visible());
+    EXPECT_TRUE(form.cmdMostraFileRAM.enabled());
+    EXPECT_FALSE(form.v_Bol_CancelDownload);
+  }
+
+  // Runs the window: once it mirrors, `atConnected`, then the download
+  // button, `during` once the run holds the controls, then `whenDone` once
+  // its request is served; End closes it.
+  void runDownload(Form3& form, bool eeprom, const std::function<void()>& atConnected,
+                   const std::function<void()>& whenDone, Script& script,
+                   const std::function<void()>& during = {}) {
+    ui::CommandButton& button =
+        eeprom ? form.cmdDownloadDataLoggerEEPROM : form.cmdDownLoadDataLoggerRAM;
+    bool& request = eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram;
+    script.when([&] { return connected(form) && button.enabled(); },
+                [&, atConnected] {
+                  atConnected();
+                  click(button);
+                  EXPECT_TRUE(request);
+                });
+    if (during) script.when([&] { return form.v_Bol_DownloadRunning; }, during);
+    script.when([&] { return !request; },
+                [&, whenDone] {
+                  whenDone();
+                  typeKey(form, Qt::Key_End);
+                });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+  }
+
+  fs::path out_;
+  sim::VrtConverter vrtData_;
+  std::optional<sim::Vrt> vrt_;
+  StandIn<Form3> graphic{"Form2"};
+};
+
+// Three records into the report and the table: the files are appended
+// whole and closed before the clear request goes out. The folder comes from
+// the question when none is set; the TIDEMAP form names the table after the
+// converter's clock and writes decimal points; a count that grows while the
+// records are read is followed to its end.
+TEST_F(Qx784AndVrt, RamDownloadWritesTheFilesThenClears) {
+  const struct {
+    const char* what;
+    int minor, language;
+    uint16_t hardwareSets;
+    bool tidemap, askFolder;
+    std::function<int(int)> countAt;
+    const char* golden;
+    const char* csvName;
+  } cases[] = {
+      {"English, folder asked", 20, 0, 0, false, true, [](int) { return 3; }, "qx784_lang0_comma",
+       "Data_Logger_Ram.csv"},
+      {"Italian, batch, TIDEMAP", 61, 1, 0x2000, true, false, [](int) { return 3; },
+       "qx784_lang1_batch_point", "DD12345_05_03_2004_14_07_09.CSV"},
+      {"count grows", 20, 0, 0, false, false, [](int i) { return i == 0 ? 2 : 3; },
+       "qx784_lang0_comma", "Data_Logger_Ram.csv"},
+      {"TIDEMAP ticked at firmware 3.60", 60, 0, 0, true, false, [](int) { return 3; },
+       "qx784_lang0_comma", "Data_Logger_Ram.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = c.minor;
+    s.hardwareSets = c.hardwareSets;
+    s.ramRecords = 3;
+    s.setLanguage(c.language);
+    start(s);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    setKey(kKeyTidemapFormat, c.tidemap ? "True" : "False");
+    setKey(kRamLoggerKeys.folder, c.askFolder ? "Null Path" : outFolder());
+    if (!c.askFolder) qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+    LoggerPlay p;
+    p.countAt = c.countAt;
+    p.txt = out_ / "Data_Logger_Ram.txt";
+    p.csv = out_ / c.csvName;
+    auto play = playLogger(false, p);
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    if (c.askFolder)
+      boxes.chooseFile(
+          dlg::FileResult{(out_ / "Data_Logger_Ram.txt").string(), "Data_Logger_Ram.txt"});
+    Script script;
+    runDownload(
+        form, false, [&] { vrt_->change([](sim::VrtConverter& v) { v.commands.clear(); }); },
+        [&] {
+          EXPECT_EQ(recordsAsked(2), (std::vector<int>{0, 1, 2, 0xAAAA}));
+          expectControlsRestored(form);
+        },
+        script);
+    std::string txt = golden(std::string(c.golden) + ".txt");
+    const std::string version = " Ver. 3." + std::to_string(c.minor);
+    txt.replace(txt.find(" Ver. 3.20"), version.size(), version);
+    EXPECT_EQ(fileOrNothing(out_ / "Data_Logger_Ram.txt"), txt);
+    EXPECT_EQ(fileOrNothing(out_ / c.csvName), golden(std::string(c.golden) + ".csv"));
+    const LoggerPlay after = snapshot(play);
+    EXPECT_EQ(after.clears, 1);
+    EXPECT_EQ(after.txtAtClear, txt);
+    EXPECT_EQ(after.csvAtClear, golden(std::string(c.golden) + ".csv"));
+    EXPECT_EQ(form.v_Str_NameFileQX784RamCSV, c.csvName);
+    EXPECT_EQ(form.v_Str_PathFileQX784Ram, outFolder());
+    EXPECT_EQ(f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), kRamLoggerKeys.nameCsv),
+              "Data_Logger_Ram.csv");
+    EXPECT_EQ(vrt_->snapshot().commands, c.tidemap && c.minor > 60
+                                             ? std::vector<std::string>{"DTIME?"}
+                                             : std::vector<std::string>{});
+    const auto shown = boxes.messages();
+    ASSERT_EQ(shown.size(), c.askFolder ? 1u : 0u);
+    if (c.askFolder) {
+      EXPECT_EQ(shown[0].text,
+                "Set the path of the files:\r\n\r\nData_Logger_Ram.txt\r\nData_Logger_Ram.csv"
+                "\r\n\r\nwith the next window.\r\n\r\nNOTE:  The path is the same for the TXT "
+                "and the CSV version.");
+    }
+  }
+}
+
+// Cancel while the language is asked, before the first record request: no
+// record is asked, no file opened, the logger keeps its records. A resize
+// meanwhile keeps the run's controls on screen.
+TEST_F(Qx784AndVrt, CancelBeforeTheFirstRequestAndResizeDuringTheRun) {
+  sim::Scenario s;
+  s.model = "QX 784";
+  s.fwMinor = 20;
+  s.ramRecords = 3;
+  start(s);
+  setKey(kRamLoggerKeys.folder, outFolder());
+  qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+  auto play = playLogger(false);
+  Form3 form(&graphic);
+  countBlits(form);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  const auto resizeAndCancel = [&] {
+    form.setWidth(form.width() * 1.2);
+    form.setHeight(form.height() * 1.2);
+    EXPECT_TRUE(form.cmdCancel.visible());
+    EXPECT_TRUE(form.ProgressBarNumRec.visible());
+    EXPECT_TRUE(form.lblNumRecord.visible());
+    EXPECT_FALSE(form.cmdDownLoadDataLoggerRAM.enabled());
+    typeKey(form, Qt::Key_F10);
+    EXPECT_TRUE(form.v_Bol_CancelDownload);
+  };
+  runDownload(
+      form, false,
+      [&] {
+        converter().addFault({sim::FaultKind::Delay, 6, 1, 0.5});
+      },
+      [&] {
+        EXPECT_EQ(recordsAsked(2), std::vector<int>{});
+        expectControlsRestored(form);
+      },
+      script, resizeAndCancel);
+  EXPECT_EQ(snapshot(play).clears, 0);
+  EXPECT_EQ(qxtest::readFile((out_ / "Data_Logger_Ram.txt").string()), "");
+  EXPECT_FALSE(fs::exists(out_ / "Data_Logger_Ram.csv"));
+  EXPECT_TRUE(boxes.messages().empty());
+}
+
+// Failures keep the logger's records: a record that gets no reply (nothing
+// written), a clear whose reply is short (the files whole, the records
+// kept), a QX 784 at firmware 3.19 (its "empty" box, its RAM button
+// enabled), an empty logger (its box; nothing read, written or cleared).
+TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
+  const struct {
+    const char* what;
+    bool eeprom;
+    int minor;
+    std::set<int> silentAt;
+    bool shortClear;
+    int count;
+    bool filesWritten;
+    std::vector<int> asked;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"no reply to record 1", false, 20, {1}, false, 3, false, {0, 1}, {}},
+      {"short clear reply", false, 20, {}, true, 3, true, {0, 1, 2, 0xAAAA}, {}},
+      {"3.19, no reply", false, 19, {0}, false, 3, false, {0}, {"Data Logger Ram empty"}},
+      {"empty RAM", false, 20, {}, false, 0, false, {0}, {"Data Logger Ram empty"}},
+      {"empty EEPROM", true, 20, {}, false, 0, false, {0}, {"Data Logger Eeprom empty"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = c.minor;
+    start(s);
+    g_intSendRetries = 0;
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    const LoggerKeys& keys = c.eeprom ? kEepromLoggerKeys : kRamLoggerKeys;
+    const std::string txtName = c.eeprom ? "Data_Logger_Eeprom.txt" : "Data_Logger_Ram.txt";
+    const std::string csvName = c.eeprom ? "Data_Logger_Eeprom.csv" : "Data_Logger_Ram.csv";
+    setKey(keys.folder, outFolder());
+    qxtest::writeFile((out_ / txtName).string(), "");
+    LoggerPlay p;
+    p.silentAt = c.silentAt;
+    p.shortClear = c.shortClear;
+    p.countAt = [count = c.count](int) { return count; };
+    p.txt = out_ / txtName;
+    p.csv = out_ / csvName;
+    auto play = playLogger(c.eeprom, p);
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    Script script;
+    if (c.count == 0 || c.minor == 19) {
+      // The presence checks leave the button disabled for an empty logger
+      // (at 3.19 it is always enabled); the request comes all the same.
+      script
+          .when([&] { return connected(form); },
+                [&] {
+                  (c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram) = true;
+                })
+          .when(
+              [&] {
+                return !(c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram);
+              },
+              [&] { typeKey(form, Qt::Key_End); });
+      EXPECT_EQ(run(form), 0);
+      EXPECT_TRUE(script.finished());
+    } else {
+      runDownload(
+          form, c.eeprom, [] {}, [] {}, script);
+    }
+    EXPECT_EQ(recordsAsked(c.eeprom ? 22 : 2), c.asked);
+    expectControlsRestored(form);
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, c.boxes);
+    if (c.minor == 19) {
+      EXPECT_TRUE(form.cmdDownLoadDataLoggerRAM.enabled());
+    }
+    const LoggerPlay after = snapshot(play);
+    EXPECT_FALSE(after.cleared);
+    const std::string txt = qxtest::readFile((out_ / txtName).string());
+    if (c.filesWritten) {
+      EXPECT_EQ(after.txtAtClear, txt);
+      EXPECT_NE(txt.find("**** DATA LOGGER Ram DOWNLOADED ****"), std::string::npos);
+      EXPECT_EQ(after.csvAtClear, qxtest::readFile((out_ / csvName).string()));
+    } else {
+      EXPECT_EQ(txt, "");
+      EXPECT_FALSE(fs::exists(out_ / csvName));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ostrel
