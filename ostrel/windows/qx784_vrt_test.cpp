@@ -387,5 +387,204 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
   }
 }
 
+// The event memory through VRT, as the event download runs it in the
+// TIDEMAP form: the count, each record into a line of the EV file, then the
+// erase - only when every record was written.
+TEST_F(Qx784AndVrt, VrtEventDownload) {
+  const std::string ev = "EV12345_05_03_2004_14_07_09.CSV";
+  const std::string success = "File:  " + outFolder() + ev + "  generated with success !";
+  const std::string incomplete =
+      "File:  " + outFolder() + ev + "  generated without every event: the events memory is kept.";
+  const std::vector<std::string> three = {"DLERD=1", "DLERD=2", "DLERD=3"};
+  const struct {
+    const char* what;
+    std::optional<std::string> countReply;
+    std::set<int> refused, unfinished;
+    std::vector<std::string> commands;  // after "DTIME?", "DLERD?"
+    std::string lines;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"three events",
+       {},
+       {},
+       {},
+       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERE=1"},
+       "E1;a\r\nE2;b\r\nE3;c\r\n",
+       {success}},
+      {"record 2 refused", {}, {2}, {}, three, "E1;a\r\nE3;c\r\n", {"5:ACCESS ERR", incomplete}},
+      {"record 2 never ends", {}, {}, {2}, three, "E1;a\r\n\r\nE3;c\r\n", {incomplete}},
+      {"count 0", "0", {}, {}, {}, "(no file)", {"Events memory empty."}},
+      {"count abc", "abc", {}, {}, {}, "(no file)", {"Events memory empty."}},
+      {"count refused", "5:ACCESS ERR", {}, {}, {}, "(no file)", {"5:ACCESS ERR"}},
+      {"count above 32767",
+       "40000",
+       {},
+       {},
+       {},
+       "(no file)",
+       {"Events memory of 40000 events: more than 32767 cannot be read."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vrtData_ = {};
+    vrtData_.events = {"E1;a", "E2;b", "E3;c"};
+    vrtData_.countReply = c.countReply;
+    vrtData_.refusedEvents = c.refused;
+    vrtData_.unfinishedEvents = c.unfinished;
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = 61;
+    s.eventRecords = 3;
+    start(s);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    setKey(kKeyTidemapFormat, "True");
+    setKey(kEventLoggerKeys.folder, outFolder());
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    Script script;
+    script
+        .when([&] { return connected(form) && form.cmdDownLoadEvent.enabled(); },
+              [&] { click(form.cmdDownLoadEvent); })
+        .when([&] { return !form.v_Bol_DownloadEventLogger; },
+              [&] {
+                EXPECT_EQ(form.MSComm1.rThreshold(), 0);
+                EXPECT_EQ(form.v_Str_VRTPending, "");
+                EXPECT_EQ(form.v_Int_VRTNumEvents, 0);
+                EXPECT_EQ(form.v_Int_VRTCurEvent, 0);
+                EXPECT_EQ(form.mousePointer(), ui::Pointer::Default);
+                typeKey(form, Qt::Key_End);
+              });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+    std::vector<std::string> commands = {"MODSV?", "DTIME?", "DTIME?", "DLERD?"};
+    commands.insert(commands.end(), c.commands.begin(), c.commands.end());
+    EXPECT_EQ(vrt_->snapshot().commands, commands);
+    EXPECT_EQ(fileOrNothing(out_ / ev), c.lines);
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, c.boxes);
+  }
+}
+
+// The configuration listing asked from the menu: one CF line per reply until
+// the end (in any case, blanks around it) or a refusal; a converter that
+// stops sending is bounded.
+TEST_F(Qx784AndVrt, VrtConfigurationListing) {
+  const std::string cf = "CF12345_05_03_2004_14_07_09.CSV";
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    bool refuse, silent;
+    std::string file;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"A, B, end",
+       {"A", "B", " 0:ok "},
+       false,
+       false,
+       "A\r\nB\r\n",
+       {"File:  " + outFolder() + cf + "  generated with success !"}},
+      {"refused", {"A"}, true, false, "(no file)", {"5:ACCESS ERR"}},
+      {"silent",
+       {"A"},
+       false,
+       true,
+       "(no file)",
+       {"Protocol not supported or comunication error",
+        "File:  " + outFolder() + "CF12345_05_03_2004_14_07_09.CSV" +
+            "  not complete: the converter stopped sending the listing."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vrtData_ = {};
+    vrtData_.configLines = c.lines;
+    vrtData_.refuseAll = c.refuse;
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = 61;
+    start(s);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    setKey(kEventLoggerKeys.folder, outFolder());
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    double asked = 0, answered = 0;
+    Script script;
+    script
+        .when([&] { return connected(form); },
+              [&] {
+                if (c.silent) converter().addFault({sim::FaultKind::Delay, 0x5A, 2, 60.0});
+                asked = rt::now();
+                form.mnuVRTsaveFileConfig.click();
+              })
+        .when([&] { return boxes.messages().size() == c.boxes.size(); },
+              [&] {
+                answered = rt::now() - asked;
+                typeKey(form, Qt::Key_End);
+              });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(fileOrNothing(out_ / cf), c.file);
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, c.boxes);
+    EXPECT_EQ(vrt_->snapshot().commands,
+              (std::vector<std::string>{"MODSV?", "DTIME?", "DTIME?", "CFLST?"}));
+    // Two silent requests, each closed by the bound.
+    if (c.silent) {
+      EXPECT_GE(answered, 2 * Form3::kVrtSilenceBound);
+      EXPECT_LT(answered, 2 * Form3::kVrtSilenceBound + 3);
+    }
+  }
+}
+
+// The listing asked while a RAM download reads its records goes out only
+// after the download has finished, the logger's clear included.
+TEST_F(Qx784AndVrt, ListingAskedDuringADownloadRunsAfterIt) {
+  vrtData_.configLines = {"A"};
+  sim::Scenario s;
+  s.model = "QX 784";
+  s.fwMinor = 61;
+  s.ramRecords = 3;
+  start(s);
+  setKey(kRamLoggerKeys.folder, outFolder());
+  setKey(kEventLoggerKeys.folder, outFolder());
+  qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+  playLogger(false);
+  Form3 form(&graphic);
+  countBlits(form);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  script
+      .when([&] { return connected(form) && form.cmdDownLoadDataLoggerRAM.enabled(); },
+            [&] {
+              converter().addFault({sim::FaultKind::Delay, 2, 3, 0.2});
+              click(form.cmdDownLoadDataLoggerRAM);
+            })
+      .when([&] { return form.v_Bol_DownloadRunning; },
+            [&] {
+              form.mnuVRTsaveFileConfig.click();
+              EXPECT_TRUE(form.v_Bol_VRTSaveConfigRequest);
+            })
+      .when([&] { return boxes.messages().size() == 1; }, [&] { typeKey(form, Qt::Key_End); });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+  size_t clearAt = 0, listingAt = 0;
+  const auto requests = converter().requests();
+  for (size_t i = 0; i < requests.size(); ++i) {
+    const rt::Bytes& f = requests[i].frame;
+    if (rt::byteAt(f, 3) == 2 && rt::byteAt(f, 4) == 2 && rt::byteAt(f, 5) == 0xAA) clearAt = i;
+    if (rt::byteAt(f, 3) == 0x5A) listingAt = i;  // the last VRT frame: the listing
+  }
+  EXPECT_GT(clearAt, 0u);
+  EXPECT_GT(listingAt, clearAt);
+  EXPECT_EQ(fileOrNothing(out_ / "CF12345_05_03_2004_14_07_09.CSV"), "A\r\n");
+}
+
 }  // namespace
 }  // namespace ostrel
