@@ -316,6 +316,7 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
   } cases[] = {
       {"no reply to record 1", false, 20, {1}, false, 3, false, {0, 1}, {}},
       {"short clear reply", false, 20, {}, true, 3, true, {0, 1, 2, 0xAAAA}, {}},
+      {"EEPROM, short clear reply", true, 20, {}, true, 3, true, {0, 1, 2, 0xAAAA}, {}},
       {"3.19, no reply", false, 19, {0}, false, 3, false, {0}, {"Data Logger Ram empty"}},
       {"empty RAM", false, 20, {}, false, 0, false, {0}, {"Data Logger Ram empty"}},
       {"empty EEPROM", true, 20, {}, false, 0, false, {0}, {"Data Logger Eeprom empty"}},
@@ -378,7 +379,9 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
     const std::string txt = qxtest::readFile((out_ / txtName).string());
     if (c.filesWritten) {
       EXPECT_EQ(after.txtAtClear, txt);
-      EXPECT_NE(txt.find("**** DATA LOGGER Ram DOWNLOADED ****"), std::string::npos);
+      EXPECT_NE(txt.find(c.eeprom ? "**** DATA LOGGER Eeprom DOWNLOADED ****"
+                                  : "**** DATA LOGGER Ram DOWNLOADED ****"),
+                std::string::npos);
       EXPECT_EQ(after.csvAtClear, qxtest::readFile((out_ / csvName).string()));
     } else {
       EXPECT_EQ(txt, "");
@@ -584,6 +587,21 @@ TEST_F(Qx784AndVrt, ListingAskedDuringADownloadRunsAfterIt) {
   EXPECT_GT(clearAt, 0u);
   EXPECT_GT(listingAt, clearAt);
   EXPECT_EQ(fileOrNothing(out_ / "CF12345_05_03_2004_14_07_09.CSV"), "A\r\n");
+}
+
+// The converter's clock in a file name: its separators become "_" and
+// nothing but digits stays beside them.
+TEST(VrtDateTime, FitForAFileName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"05/03/2004 14:07:09", "05_03_2004_14_07_09"},
+      {"05.03.2004 14:07", "05032004_14_07"},
+      {"..\\x/*?|<>\"", "_"},
+      {"", ""},
+  };
+  for (auto [text, fit] : cases) {
+    Form3::sFormatDateTime(text);
+    EXPECT_EQ(text, fit);
+  }
 }
 
 }  // namespace
