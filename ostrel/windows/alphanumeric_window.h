@@ -279,7 +279,7 @@ class Form3 : public ui::Form, public DisplayTarget {
   bool s_WaitVrtIdle(double silenceBound);
   void s_HandleVrtReply();
   void s_HandleVrtCount();
-  bool f_Bol_VrtFolder(const std::string& fileName);
+  bool f_Bol_VrtFile(const char* prefix, std::string& fileName);
   struct Qx784Logger;
   void s_DownLoadDataLoggerQX784(const Qx784Logger& logger, bool tidemap);
   StatusBarControls statusBar() { return {StatusBar1, imgGreen, imgRed}; }

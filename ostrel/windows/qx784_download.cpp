@@ -43,6 +43,8 @@ struct Form3::Qx784Logger {
 
 namespace {
 
+constexpr double kProgressInterval = 0.1;
+
 // The download's hold on the window's controls: the run's controls while it
 // lasts, the window's own back when it ends, however it ends.
 class DownloadControls {
@@ -123,7 +125,12 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger, bool tidemap) {
 
   DownloadControls controls(*this, !logger.eeprom && at319);
   s_ShowDownloadControls();
+  // The counter is redrawn at most every 0.1 s: a redraw per record would
+  // cost the line a good part of its pace.
+  double shownAt = -1;
   const auto progress = [&](int32_t i, int32_t n) {
+    if (rt::now() - shownAt < kProgressInterval && i + 1 < n) return;
+    shownAt = rt::now();
     if (n > 0) ProgressBarNumRec.setMax(n / 2 + 1);
     ProgressBarNumRec.setValue(i / 2 + 1);
     lblNumRecord.setCaption("Samples downloaded:\r\n" + std::to_string(i) + " / " +

@@ -100,9 +100,7 @@ void Form3::sVRTreadDateTime() {
 // the erase - only when every record was written.
 void Form3::sVRTreadNumEvents() {
   trapped(*this, "Sub sVRTreadNumEvents", [&] {
-    sVRTreadDateTime();
-    v_Str_VRTEventsFileName = "EV" + g_strSerialNumber + "_" + v_Str_VRTDateTime + ".CSV";
-    if (!f_Bol_VrtFolder(v_Str_VRTEventsFileName)) return;
+    if (!f_Bol_VrtFile("EV", v_Str_VRTEventsFileName)) return;
     BusyPointer busy(*this);
     s_VrtRequest("DLERD?", kVrtReadNumEvents);
     if (v_Int_VRTNumEvents <= 0) {
@@ -147,9 +145,7 @@ void Form3::sDeleteEvents() {
 // "0:OK" or a refusal.
 void Form3::sVRTSaveFileConfig() {
   trapped(*this, "Sub sVRTSaveFileConfig", [&] {
-    sVRTreadDateTime();
-    v_Str_VRTConfigFileName = "CF" + g_strSerialNumber + "_" + v_Str_VRTDateTime + ".CSV";
-    if (!f_Bol_VrtFolder(v_Str_VRTConfigFileName)) return;
+    if (!f_Bol_VrtFile("CF", v_Str_VRTConfigFileName)) return;
     BusyPointer busy(*this);
     s_VrtRequest("CFLST?", kVrtSaveConfigFile);
   });
@@ -161,9 +157,12 @@ void Form3::mnuVRTsaveFileConfig_Click() {
   v_Bol_VRTSaveConfigRequest = true;
 }
 
-// The event logger's folder, which takes the EV and CF files; asked when
-// none is stored. False when the user gave up.
-bool Form3::f_Bol_VrtFolder(const std::string& fileName) {
+// An EV or CF file: named after the serial number and the converter's clock,
+// read afresh, in the event logger's folder, which is asked when none is
+// stored. False when the user gave up.
+bool Form3::f_Bol_VrtFile(const char* prefix, std::string& fileName) {
+  sVRTreadDateTime();
+  fileName = prefix + g_strSerialNumber + "_" + v_Str_VRTDateTime + ".CSV";
   const std::string settings = f_Str_SettingsFilePath();
   std::string folder = f_Str_ReadDataFromFile(settings, kEventLoggerKeys.folder);
   if (folder == "Null Path") {
