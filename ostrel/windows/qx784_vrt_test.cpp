@@ -108,23 +108,31 @@ class Qx784AndVrt : public ConverterWindowFixture {
   }
 
   // The record indices that the last download asked: after its language
-  // read, rising (the loop's next presence check asks record 0 again).
+  // read, rising, up to the loop's next presence checks (RAM record 0, then
+  // EEPROM record 0), which may follow before the test looks.
   std::vector<int> recordsAsked(int command) {
     std::vector<int> asked;
     bool downloading = false;
+    int previous = -1;  // the command of the request before
     for (const auto& r : converter().requests()) {
       const int c = rt::byteAt(r.frame, 3);
+      const bool record = (c == 2 || c == 22) && rt::byteAt(r.frame, 4) == 2;
+      const int index = record ? rt::byteAt(r.frame, 5) * 256 + rt::byteAt(r.frame, 6) : -1;
       if (c == 6) {
         asked.clear();
         downloading = true;
-      }
-      if (!downloading || c != command || rt::byteAt(r.frame, 4) != 2) continue;
-      const int index = rt::byteAt(r.frame, 5) * 256 + rt::byteAt(r.frame, 6);
-      if (!asked.empty() && index <= asked.back()) {
+      } else if (downloading && record && c != command) {
+        // The EEPROM check right after the RAM check: that record 0 was a check.
+        if (c == 22 && previous == 2 && !asked.empty() && asked.back() == 0) asked.pop_back();
         downloading = false;
-      } else {
-        asked.push_back(index);
+      } else if (downloading && record) {
+        if (!asked.empty() && index <= asked.back()) {
+          downloading = false;
+        } else {
+          asked.push_back(index);
+        }
       }
+      previous = c;
     }
     return asked;
   }
@@ -142,7 +150,7 @@ class Qx784AndVrt : public ConverterWindowFixture {
 
   // Runs the window: once it mirrors, `atConnected`, then the download
   // button, `during` once the run holds the controls, then `whenDone` once
-  // its request is served; End closes it.
+  // its request is served and the loop has polled again; End closes it.
   void runDownload(Form3& form, bool eeprom, const std::function<void()>& atConnected,
                    const std::function<void()>& whenDone, Script& script,
                    const std::function<void()>& during = {}) {
@@ -156,11 +164,15 @@ class Qx784AndVrt : public ConverterWindowFixture {
                   EXPECT_TRUE(request);
                 });
     if (during) script.when([&] { return form.v_Bol_DownloadRunning; }, during);
-    script.when([&] { return !request; },
-                [&, whenDone] {
-                  whenDone();
-                  typeKey(form, Qt::Key_End);
-                });
+    // Once the loop polls again after the run, its presence checks are all
+    // in the converter's log.
+    auto pollsAfter = std::make_shared<int>(0);
+    script.when([&] { return !request; }, [this, pollsAfter] { *pollsAfter = polls(); })
+        .when([this, pollsAfter] { return polls() > *pollsAfter; },
+              [&, whenDone] {
+                whenDone();
+                typeKey(form, Qt::Key_End);
+              });
     EXPECT_EQ(run(form), 0);
     EXPECT_TRUE(script.finished());
   }
