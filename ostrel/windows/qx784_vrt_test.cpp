@@ -402,6 +402,36 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
   }
 }
 
+// A table file that cannot be opened (a folder holds its name): the error
+// box of the download, the report keeps what was written, the logger its
+// records, and the window its controls.
+TEST_F(Qx784AndVrt, AFileThatCannotBeOpenedEndsTheRunOnly) {
+  sim::Scenario s;
+  s.model = "QX 784";
+  s.fwMinor = 20;
+  s.ramRecords = 3;
+  start(s);
+  setKey(kRamLoggerKeys.folder, outFolder());
+  qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+  fs::create_directories(out_ / "Data_Logger_Ram.csv");
+  auto play = playLogger(false);
+  Form3 form(&graphic);
+  countBlits(form);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  runDownload(
+      form, false, [] {}, [&] { expectControlsRestored(form); }, script);
+  const auto shown = boxes.messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text.rfind("Form3\r\n\r\nSub s_DownLoadDataLoggerQX784Ram\r\n\r\n", 0), 0u);
+  EXPECT_NE(shown[0].text.find("Error Number: 75"), std::string::npos);
+  EXPECT_EQ(shown[0].icon, dlg::Icon::Exclamation);
+  const std::string txt = qxtest::readFile((out_ / "Data_Logger_Ram.txt").string());
+  EXPECT_EQ(txt.rfind("**** DOWNLOAD TIME: 2004/03/05 10:22:33 **** ", 0), 0u);
+  EXPECT_EQ(txt.find("Record "), std::string::npos);
+  EXPECT_EQ(snapshot(play).clears, 0);  // and the loop polled on: the program went on
+}
+
 // The event memory through VRT, as the event download runs it in the
 // TIDEMAP form: the count, each record into a line of the EV file, then the
 // erase - only when every record was written.
@@ -539,6 +569,7 @@ TEST_F(Qx784AndVrt, VrtConfigurationListing) {
               })
         .when([&] { return boxes.messages().size() == c.boxes.size(); },
               [&] {
+                EXPECT_EQ(form.MSComm1.rThreshold(), 0);
                 answered = rt::now() - asked;
                 typeKey(form, Qt::Key_End);
               });
