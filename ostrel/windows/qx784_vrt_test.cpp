@@ -183,14 +183,15 @@ class Qx784AndVrt : public ConverterWindowFixture {
   StandIn<Form3> graphic{"Form2"};
 };
 
-// Three records into the report and the table: the files are appended
-// whole and closed before the clear request goes out. The folder comes from
-// the question when none is set; the TIDEMAP form names the table after the
-// converter's clock and writes decimal points; a count that grows while the
-// records are read is followed to its end.
-TEST_F(Qx784AndVrt, RamDownloadWritesTheFilesThenClears) {
+// Three records of either logger into the report and the table: the files
+// are appended whole and closed before the clear request goes out. The
+// folder comes from the question when none is set; the TIDEMAP form names
+// the table after the converter's clock and writes decimal points; a count
+// that grows while the records are read is followed to its end.
+TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
   const struct {
     const char* what;
+    bool eeprom;
     int minor, language;
     uint16_t hardwareSets;
     bool tidemap, askFolder;
@@ -198,13 +199,15 @@ TEST_F(Qx784AndVrt, RamDownloadWritesTheFilesThenClears) {
     const char* golden;
     const char* csvName;
   } cases[] = {
-      {"English, folder asked", 20, 0, 0, false, true, [](int) { return 3; }, "qx784_lang0_comma",
-       "Data_Logger_Ram.csv"},
-      {"Italian, batch, TIDEMAP", 61, 1, 0x2000, true, false, [](int) { return 3; },
-       "qx784_lang1_batch_point", "DD12345_05_03_2004_14_07_09.CSV"},
-      {"count grows", 20, 0, 0, false, false, [](int i) { return i == 0 ? 2 : 3; },
+      {"English, folder asked", false, 20, 0, 0, false, true, [](int) { return 3; },
        "qx784_lang0_comma", "Data_Logger_Ram.csv"},
-      {"TIDEMAP ticked at firmware 3.60", 60, 0, 0, true, false, [](int) { return 3; },
+      {"Italian, batch, TIDEMAP", false, 61, 1, 0x2000, true, false, [](int) { return 3; },
+       "qx784_lang1_batch_point", "DD12345_05_03_2004_14_07_09.CSV"},
+      {"EEPROM, Italian, batch, TIDEMAP", true, 61, 1, 0x2000, true, false, [](int) { return 3; },
+       "qx784_lang1_batch_point", "SD12345_05_03_2004_14_07_09.CSV"},
+      {"count grows", false, 20, 0, 0, false, false, [](int i) { return i == 0 ? 2 : 3; },
+       "qx784_lang0_comma", "Data_Logger_Ram.csv"},
+      {"TIDEMAP ticked at firmware 3.60", false, 60, 0, 0, true, false, [](int) { return 3; },
        "qx784_lang0_comma", "Data_Logger_Ram.csv"},
   };
   for (const auto& c : cases) {
@@ -213,47 +216,51 @@ TEST_F(Qx784AndVrt, RamDownloadWritesTheFilesThenClears) {
     s.model = "QX 784";
     s.fwMinor = c.minor;
     s.hardwareSets = c.hardwareSets;
-    s.ramRecords = 3;
+    (c.eeprom ? s.eepromRecords : s.ramRecords) = 3;
     s.setLanguage(c.language);
     start(s);
     fs::remove_all(out_);
     fs::create_directories(out_);
+    const LoggerKeys& keys = c.eeprom ? kEepromLoggerKeys : kRamLoggerKeys;
+    const std::string txtName = c.eeprom ? "Data_Logger_Eeprom.txt" : "Data_Logger_Ram.txt";
+    const std::string csvName = c.eeprom ? "Data_Logger_Eeprom.csv" : "Data_Logger_Ram.csv";
     setKey(kKeyTidemapFormat, c.tidemap ? "True" : "False");
-    setKey(kRamLoggerKeys.folder, c.askFolder ? "Null Path" : outFolder());
-    if (!c.askFolder) qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+    setKey(keys.folder, c.askFolder ? "Null Path" : outFolder());
+    if (!c.askFolder) qxtest::writeFile((out_ / txtName).string(), "");
     LoggerPlay p;
     p.countAt = c.countAt;
-    p.txt = out_ / "Data_Logger_Ram.txt";
+    p.txt = out_ / txtName;
     p.csv = out_ / c.csvName;
-    auto play = playLogger(false, p);
+    auto play = playLogger(c.eeprom, p);
     blits_ = 0;
     Form3 form(&graphic);
     countBlits(form);
     dlg::ScopedScriptedDialogs boxes;
-    if (c.askFolder)
-      boxes.chooseFile(
-          dlg::FileResult{(out_ / "Data_Logger_Ram.txt").string(), "Data_Logger_Ram.txt"});
+    if (c.askFolder) boxes.chooseFile(dlg::FileResult{(out_ / txtName).string(), txtName});
     Script script;
     runDownload(
-        form, false, [&] { vrt_->change([](sim::VrtConverter& v) { v.commands.clear(); }); },
+        form, c.eeprom, [&] { vrt_->change([](sim::VrtConverter& v) { v.commands.clear(); }); },
         [&] {
-          EXPECT_EQ(recordsAsked(2), (std::vector<int>{0, 1, 2, 0xAAAA}));
+          EXPECT_EQ(recordsAsked(c.eeprom ? 22 : 2), (std::vector<int>{0, 1, 2, 0xAAAA}));
           expectControlsRestored(form);
         },
         script);
+    // The golden texts are the RAM logger's of firmware 3.20.
     std::string txt = golden(std::string(c.golden) + ".txt");
     const std::string version = " Ver. 3." + std::to_string(c.minor);
     txt.replace(txt.find(" Ver. 3.20"), version.size(), version);
-    EXPECT_EQ(fileOrNothing(out_ / "Data_Logger_Ram.txt"), txt);
-    EXPECT_EQ(fileOrNothing(out_ / c.csvName), golden(std::string(c.golden) + ".csv"));
+    if (c.eeprom) txt.replace(txt.find("LOGGER Ram"), 10, "LOGGER Eeprom");
+    const std::string csv = golden(std::string(c.golden) + ".csv");
+    EXPECT_EQ(fileOrNothing(out_ / txtName), txt);
+    EXPECT_EQ(fileOrNothing(out_ / c.csvName), csv);
     const LoggerPlay after = snapshot(play);
     EXPECT_EQ(after.clears, 1);
     EXPECT_EQ(after.txtAtClear, txt);
-    EXPECT_EQ(after.csvAtClear, golden(std::string(c.golden) + ".csv"));
-    EXPECT_EQ(form.v_Str_NameFileQX784RamCSV, c.csvName);
-    EXPECT_EQ(form.v_Str_PathFileQX784Ram, outFolder());
-    EXPECT_EQ(f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), kRamLoggerKeys.nameCsv),
-              "Data_Logger_Ram.csv");
+    EXPECT_EQ(after.csvAtClear, csv);
+    EXPECT_EQ(c.eeprom ? form.v_Str_NameFileQX784EepromCSV : form.v_Str_NameFileQX784RamCSV,
+              c.csvName);
+    EXPECT_EQ(c.eeprom ? form.v_Str_PathFileQX784Eeprom : form.v_Str_PathFileQX784Ram, outFolder());
+    EXPECT_EQ(f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), keys.nameCsv), csvName);
     EXPECT_EQ(vrt_->snapshot().commands, c.tidemap && c.minor > 60
                                              ? std::vector<std::string>{"DTIME?"}
                                              : std::vector<std::string>{});
