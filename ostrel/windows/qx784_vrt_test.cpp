@@ -94,6 +94,19 @@ class Qx784AndVrt : public ConverterWindowFixture {
     return copy;
   }
 
+  // A QX 784 at firmware 3.<minor> whose RAM logger holds the three
+  // records, its folder set and its (empty) report there.
+  std::shared_ptr<LoggerPlay> startWithRamRecords(int minor) {
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = minor;
+    s.ramRecords = 3;
+    start(s);
+    setKey(kRamLoggerKeys.folder, outFolder());
+    qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+    return playLogger(false);
+  }
+
   void setKey(const char* key, const std::string& value) {
     s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), key, value);
   }
@@ -279,14 +292,7 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
 // record is asked, no file opened, the logger keeps its records. A resize
 // meanwhile keeps the run's controls on screen.
 TEST_F(Qx784AndVrt, CancelBeforeTheFirstRequestAndResizeDuringTheRun) {
-  sim::Scenario s;
-  s.model = "QX 784";
-  s.fwMinor = 20;
-  s.ramRecords = 3;
-  start(s);
-  setKey(kRamLoggerKeys.folder, outFolder());
-  qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
-  auto play = playLogger(false);
+  auto play = startWithRamRecords(20);
   Form3 form(&graphic);
   countBlits(form);
   dlg::ScopedScriptedDialogs boxes;
@@ -413,15 +419,8 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
 // box of the download, the report keeps what was written, the logger its
 // records, and the window its controls.
 TEST_F(Qx784AndVrt, AFileThatCannotBeOpenedEndsTheRunOnly) {
-  sim::Scenario s;
-  s.model = "QX 784";
-  s.fwMinor = 20;
-  s.ramRecords = 3;
-  start(s);
-  setKey(kRamLoggerKeys.folder, outFolder());
-  qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+  auto play = startWithRamRecords(20);
   fs::create_directories(out_ / "Data_Logger_Ram.csv");
-  auto play = playLogger(false);
   Form3 form(&graphic);
   countBlits(form);
   dlg::ScopedScriptedDialogs boxes;
@@ -600,15 +599,8 @@ TEST_F(Qx784AndVrt, VrtConfigurationListing) {
 // after the download has finished, the logger's clear included.
 TEST_F(Qx784AndVrt, ListingAskedDuringADownloadRunsAfterIt) {
   vrtData_.configLines = {"A"};
-  sim::Scenario s;
-  s.model = "QX 784";
-  s.fwMinor = 61;
-  s.ramRecords = 3;
-  start(s);
-  setKey(kRamLoggerKeys.folder, outFolder());
+  startWithRamRecords(61);
   setKey(kEventLoggerKeys.folder, outFolder());
-  qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
-  playLogger(false);
   Form3 form(&graphic);
   countBlits(form);
   dlg::ScopedScriptedDialogs boxes;
