@@ -4,22 +4,36 @@
 // allows for that record size, and the whole downloads against the rate the
 // line allows for all the bytes they exchange. The external module's
 // downloads are measured by the rate the line allows for all their bytes.
+// The QX 784 RAM and EEPROM downloads run in the real alphanumeric-display
+// window, offscreen, from the download button's click to the end of the run
+// (records read, files written, logger cleared), against the rate the line
+// allows for the record exchanges alone.
+//
+//   download_bench [seconds per converter logger] [QX 784 EEPROM records]
+//   (defaults 2 and 2000)
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "bench/ostrel_program_folder.h"
 #include "ostrel/link/frame_exchange.h"
 #include "ostrel/link/link_keys.h"
 #include "ostrel/link/link_settings.h"
 #include "ostrel/loggers/report_text.h"
+#include "ostrel/state/model_rules.h"
 #include "ostrel/state/program_state.h"
 #include "ostrel/state/settings_store.h"
 #include "ostrel/state/text_tables.h"
+#include "ostrel/windows/alphanumeric_window.h"
 #include "ostrel/windows/graphic_window.h"
 #include "ostrel/windows/module_download.h"
 #include "platform/dialog/dialog_service.h"
@@ -167,16 +181,80 @@ void moduleDownloads(const fs::path& folder) {
   }
 }
 
+// ---- QX 784 RAM and EEPROM downloads --------------------------------------------------
+// A record on the line: the request's 7 bytes come back as the echo, then
+// the 43 bytes of the reply; 10 bit times a byte.
+constexpr long kQx784Baud = 38400;
+constexpr double kQx784RecordLineSeconds = (7 + 43) * 10.0 / kQx784Baud;
+
+int measureQx784(const fs::path& folder, bool eeprom, int records) {
+  using namespace ostrel;
+  sim::Scenario s;
+  s.model = "QX 784";
+  s.fwMinor = 20;
+  s.alphanumeric = true;
+  s.baud = kQx784Baud;
+  s.ramRecords = eeprom ? 0 : records;
+  s.eepromRecords = eeprom ? records : 0;
+  sim::Simulator simulator(s, (folder / "ports").string(), kCom);
+  simulator.start();
+  // What the start-up window leaves: the converter found and identified.
+  g_lngCommPort = kCom;
+  g_lngBaudRate = kQx784Baud;
+  s_SetLinkDefaults();
+  g_strModel = s.model;
+  g_sngVersion = 3.20f;
+  s_SetFrameAddrByModel(g_intFrameAddr2);
+  s_LoadLanguage(0);
+
+  const fs::path out = folder / "out";
+  fs::remove_all(out);
+  fs::create_directories(out);
+  const LoggerKeys& keys = eeprom ? kEepromLoggerKeys : kRamLoggerKeys;
+  const std::string settings = f_Str_SettingsFilePath();
+  s_ModifyDataOnFile("Update", settings, keys.folder, out.string() + "/");
+  const std::string txt = f_Str_ReadDataFromFile(settings, keys.nameTxt);
+  std::fclose(std::fopen((out / txt).c_str(), "wb"));
+
+  ui::Form other("Form2");
+  Form3 form(&other);
+  ui::CommandButton& button =
+      eeprom ? form.cmdDownloadDataLoggerEEPROM : form.cmdDownLoadDataLoggerRAM;
+  const bool& request = eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram;
+  double t0 = 0;
+  QTimer clock;
+  QObject::connect(&clock, &QTimer::timeout, [&] {
+    if (t0 == 0) {
+      if (!form.visible() || !button.visible() || !button.enabled()) return;
+      t0 = rt::now();
+      static_cast<QPushButton*>(button.widget())->click();
+      return;
+    }
+    if (request) return;
+    const double elapsed = rt::now() - t0;
+    const double rate = records / elapsed, lineRate = 1 / kQx784RecordLineSeconds;
+    std::printf(
+        "QX 784 %-6s %5d records in %6.2f s: %6.2f records/s, %5.1f %% of the "
+        "line-limited %5.2f/s\n",
+        eeprom ? "EEPROM" : "RAM", records, elapsed, rate, 100 * rate / lineRate, lineRate);
+    std::fflush(stdout);
+    clock.stop();
+    form.widget()->close();
+  });
+  clock.start(20);
+  return ui::run(form);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const fs::path folder = fs::temp_directory_path() / ("qxbench-" + std::to_string(::getpid()));
-  fs::create_directories(folder / "ports");
-  fs::create_directories(folder / "logs");
-  fs::copy_file(fs::path(QX_RESOURCES_DIR) / "Ostrel_Settings.txt", folder / "Ostrel_Settings.txt");
-  rt::setProgramFolder(folder.string());
   const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+  const int eepromRecords = argc > 2 ? std::atoi(argv[2]) : 2000;
+  useOffscreenUnlessSet();
+  QApplication app(argc, argv);
+  const OstrelProgramFolder program("qxbench-");
+  const fs::path& folder = program.path();
+  fs::create_directories(folder / "logs");
   using namespace ostrel;
   dlg::ScopedScriptedDialogs boxes;  // a download that asks would show here
   s_LoadLanguage(0);
@@ -245,6 +323,10 @@ int main(int argc, char** argv) {
 
   // ---- the external data-logger module
   moduleDownloads(folder);
+
+  // ---- the QX 784 RAM and EEPROM loggers
+  int code = measureQx784(folder, false, 512);
+  code |= measureQx784(folder, true, eepromRecords);
   fs::remove_all(folder);
-  return 0;
+  return code;
 }

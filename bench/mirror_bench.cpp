@@ -26,6 +26,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/ostrel_program_folder.h"
 #include "ostrel/link/link_keys.h"
 #include "ostrel/link/link_settings.h"
 #include "ostrel/state/model_rules.h"
@@ -34,7 +35,6 @@
 #include "ostrel/windows/alphanumeric_window.h"
 #include "ostrel/windows/converter_keys.h"
 #include "ostrel/windows/graphic_window.h"
-#include "platform/devices/scoped_device_folders.h"
 #include "simulator/simulator.h"
 
 namespace {
@@ -177,19 +177,10 @@ int measure(const char* title, const std::string& ports, const std::string& mode
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
-  const fs::path folder =
-      fs::temp_directory_path() / ("qxmirrorbench-" + std::to_string(::getpid()));
-  fs::create_directories(folder / "ports");
-  fs::create_directories(folder / "tty");
-
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  useOffscreenUnlessSet();
   QApplication app(argc, argv);
-  rt::setProgramTitle("Ostrel");
-  rt::setProgramFolder(folder.string());
-  for (const auto& entry : fs::directory_iterator(QX_RESOURCES_DIR))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename());
-  dev::ScopedDeviceFolders devices((folder / "tty").string());
+  const OstrelProgramFolder program("qxmirrorbench-");
+  const fs::path& folder = program.path();
   const std::string ports = (folder / "ports").string();
 
   using namespace ostrel;

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int k = 1; k <= gen3BlockCount(block) && k <= kGen3BlockRecords; ++k) {
     const Gen3Record r = decodeGen3Record(gen3BlockRecord(block, k));
     Gen3Line l;
-    l.dateTime = secondsDateTime(r.stamp);
+    l.dateTime = f_Str_SecondsToDateTime(r.stamp);
     l.value = f_Str_DecodeUvals(ch.deviceModel, ch.kind, r.value, r.decimals);
     if (auto unit = gen3UnitName(table, r.unit)) l.unit = gen3UnitText(ch, *unit, r.timeLetter);
     const std::string lines = gen3TxtRecord(ch, l) + gen3CsvRecord(ch, l) + gen3ChannelLines(ch);

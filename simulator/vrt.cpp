@@ -16,13 +16,14 @@ std::string answer(VrtConverter& c, const std::string& cmd, int h1, int h2) {
   auto one = [&](const std::string& text) { return vrtReply(h1, h2, text, c.replyPayload); };
   if (cmd == "MODSV?") return one(c.model);
   if (cmd == "DTIME?") return one(c.dateTime);
-  if (cmd == "DLERD?") return one(std::to_string(c.events.size()));
+  if (cmd == "DLERD?") return one(c.countReply.value_or(std::to_string(c.events.size())));
   if (cmd.rfind("DLERD=", 0) == 0) {
     int n = 0;
     auto [end, ec] = std::from_chars(cmd.data() + 6, cmd.data() + cmd.size(), n);
     bool valid = ec == std::errc() && end == cmd.data() + cmd.size() && n >= 1 &&
                  n <= static_cast<int>(c.events.size());
     if (!valid || c.refuseAll || c.refusedEvents.count(n)) return one("5:ACCESS ERR");
+    if (c.unfinishedEvents.count(n)) return makeFrame(h1, h2, 0xDB, c.events[n - 1]);
     return one(c.events[n - 1]);
   }
   if (cmd == "DLERE=1") {

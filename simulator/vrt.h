@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct VrtConverter {
   std::vector<std::string> configLines;
   bool refuseAll = false;  // event records and the listing get "5:ACCESS ERR"
   std::set<int> refusedEvents;
+  // Event records whose reply never ends: its frames come without the last one.
+  std::set<int> unfinishedEvents;
+  // Answers the event count in place of the number of events, when set.
+  std::optional<std::string> countReply;
   size_t replyPayload = 250;          // payload bytes per reply frame
   std::vector<std::string> commands;  // received, unscrambled, CR and LF removed
 };

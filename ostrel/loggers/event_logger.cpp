@@ -54,7 +54,7 @@ std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear) {
       requireReply(reply, 15, kCommand);
       int n = rt::byteAt(reply, 5) + 1, c = rt::byteAt(reply, 6);
       int32_t stamp = longAt(reply, 7);
-      std::string time = secondStamps ? secondsDateTime(stamp)
+      std::string time = secondStamps ? f_Str_SecondsToDateTime(stamp)
                                       : f_Str_MinutesToDateTime(std::to_string(stamp), 1, false);
       report += line("Record " + std::to_string(n) + "/" + std::to_string(c) + " ");
       report += line("Time: " + time + " ");

@@ -105,6 +105,13 @@ std::string temperatureText(float value) {
   return localized(ec == std::errc() ? std::string(buf, end) : two);
 }
 
+std::string f_Str_SecondsToDateTime(int32_t stamp) {
+  int64_t s = stamp;
+  int64_t minutes = s / 60 - (s % 60 < 0 ? 1 : 0);
+  int seconds = static_cast<int>(s - minutes * 60);
+  return f_Str_MinutesToDateTime(std::to_string(minutes), 1, false) + ":" + twoDigits(seconds);
+}
+
 std::string paddedLine(const std::string& label, const std::string& value, int width) {
   int blanks = width - static_cast<int>(label.size() + value.size());
   return label + std::string(blanks > 0 ? blanks : 0, ' ') + value;
@@ -119,13 +126,6 @@ std::string csvField(const std::string& text) {
   for (char c : text)
     if (c != '\r' && c != '\n' && g_strCsvSeparator.find(c) == std::string::npos) out.push_back(c);
   return out;
-}
-
-std::string secondsDateTime(int32_t stamp) {
-  int64_t s = stamp;
-  int64_t minutes = s / 60 - (s % 60 < 0 ? 1 : 0);
-  int seconds = static_cast<int>(s - minutes * 60);
-  return f_Str_MinutesToDateTime(std::to_string(minutes), 1, false) + ":" + twoDigits(seconds);
 }
 
 std::string headerDateTime(const PcDateTime& now, int16_t language) {

@@ -44,6 +44,13 @@ std::string roundedText(float value, int decimals);
 std::string temperatureText(float value);
 // Values that are no numbers are written "NaN", "Inf" or "-Inf".
 
+// A time stamp in seconds since 1992-01-01 00:00:00 as the date and time of
+// its minute (f_Str_MinutesToDateTime, day first) followed by ":ss", as every
+// logger file with seconds stamps writes it (event logger, QX 784 loggers,
+// external module). Stamps before 1992 are counted down to whole minutes, so
+// the seconds stay 00 to 59.
+std::string f_Str_SecondsToDateTime(int32_t stamp);
+
 // label + blanks + value, `width` characters in all; a label and value that
 // are longer together stand without blanks.
 std::string paddedLine(const std::string& label, const std::string& value, int width = 30);
@@ -53,11 +60,6 @@ std::string rightAligned(const std::string& value, int width = 15);
 // A converter text as a CSV field: without the characters of the field
 // separator, CR and LF, which would split or shift the line's fields.
 std::string csvField(const std::string& text);
-
-// A time stamp in seconds since 1992-01-01 00:00:00 as the day-first date,
-// the CSV separator and the time with seconds ("05/03/2004;14:07:09"). Stamps
-// before 1992 count down to whole minutes, so the seconds stay 00 to 59.
-std::string secondsDateTime(int32_t stamp);
 
 // ---- Report header ---------------------------------------------------------------
 // "**** " + the download-time label + date + " " + time + " **** ", then

@@ -1,6 +1,5 @@
 #include "ostrel/windows/alphanumeric_window.h"
 
-#include <QEventLoop>
 #include <initializer_list>
 
 #include "ostrel/display/glyph_tables.h"
@@ -26,10 +25,6 @@ namespace ostrel {
 namespace {
 
 Form3* currentForm3 = nullptr;
-
-// The requests of the VRT client whose replies the receive event handles.
-constexpr const char* kVrtGetConvModel = "GetConvModel";
-constexpr const char* kVrtGetDateTime = "GetDateTime";
 
 // Firmware above this answers the VRT text commands (compared as singles:
 // 3.60 does not, 3.61 does).
@@ -260,6 +255,7 @@ Form3::Form3(ui::Form* graphic)
 
   s_WireLoggerControls();
   cmdCancel.onClick = [this] { cmdCancel_Click(); };
+  mnuVRTsaveFileConfig.onClick = [this] { mnuVRTsaveFileConfig_Click(); };
   s_WireConverterControls(controls_, *this, [this] { s_RequestHelp(); }, modes_,
                           {&lblPath, &cmdUp, &cmdRight, &cmdEnter, &cmdDown, &cmdLeft, &cmdEsc,
                            &cmdDownLoadDataLoggerRAM, &cmdDownloadDataLoggerEEPROM,
@@ -411,6 +407,10 @@ void Form3::s_ReadIdentityAndVrt() {
   }
 }
 
+bool Form3::f_Bol_TidemapOn() const {
+  return mnuTIDEMAPInteraceFormatFileCSV.checked() && g_sngVersion > kVrtFirmware;
+}
+
 // After the start and after every reconnection: what follows from the
 // converter that answered - its serial number, the controls by model, its
 // language and captions, the status bar, the window's place, mode and size.
@@ -512,7 +512,7 @@ bool Form3::s_Reconnect() {
   s_HideLoggerButtons();
   v_Bol_DataLoggerIntFitted = false;
   v_Bol_DownloadDataLoggerInt = v_Bol_DownloadQX784Ram = v_Bol_DownloadQX784Eeprom = false;
-  v_Bol_DownloadEventLogger = v_Bol_DownloadMinMaxLogger = false;
+  v_Bol_DownloadEventLogger = v_Bol_DownloadMinMaxLogger = v_Bol_VRTSaveConfigRequest = false;
   v_Bol_PauseRequest = false;
   v_Bol_SizeChanged = false;
   v_Str_ShowRequest.clear();
@@ -533,88 +533,6 @@ bool Form3::s_Reconnect() {
 void Form3::Form_Unload() {
   s_UnloadConverterWindow(*this, MSComm1, v_Bol_Connected, v_Bol_SizeChanged, kKeyForm3Height,
                           kKeyForm3Width);
-}
-
-// ---- the VRT reads of the start ----------------------------------------------------
-
-void Form3::sVRTreadModel() {
-  trapped(*this, "Sub sVRTreadModel", [&] { s_VrtRequest("MODSV?", kVrtGetConvModel); });
-}
-
-void Form3::sVRTreadDateTime() {
-  trapped(*this, "Sub sVRTreadDateTime", [&] { s_VrtRequest("DTIME?", kVrtGetDateTime); });
-}
-
-// One request: when the client is idle, the command goes out and the wait
-// lasts until the receive event has handled the reply. A converter that
-// sends nothing back within the silence bound gets its request closed as if
-// the reply had been empty.
-void Form3::s_VrtRequest(const std::string& command, const char* pending) {
-  v_Str_VRTCommand = command + "\r";
-  // A request pending before this one ends first (its own wait is bounded).
-  while (!s_WaitVrtIdle(kVrtSilenceBound)) {
-  }
-  v_Str_VRTPending = pending;
-  sSendVRTCommand(name(), MSComm1, g_intFrameAddr1, g_intFrameAddr2, v_Str_VRTCommand);
-  if (!s_WaitVrtIdle(kVrtSilenceBound)) {
-    MSComm1.setRThreshold(0);
-    v_Str_VRTReply.clear();
-    s_HandleVrtReply();
-  }
-}
-
-// Serves events, asleep in the event queue, until no request is pending;
-// false when no reply was handled for `silenceBound` seconds meanwhile.
-bool Form3::s_WaitVrtIdle(double silenceBound) {
-  rt::doEvents();
-  int replies = vrtReplies_;
-  double deadline = rt::now() + silenceBound;
-  while (!rt::trim(v_Str_VRTPending).empty()) {
-    if (vrtReplies_ != replies) {  // a reply came: the converter talks
-      replies = vrtReplies_;
-      deadline = rt::now() + silenceBound;
-    }
-    const double left = deadline - rt::now();
-    if (left <= 0) return false;
-    rt::waitForEvents(left, [this](QEventLoop& loop) { vrtWait_ = &loop; });
-    vrtWait_ = nullptr;
-  }
-  return true;
-}
-
-void Form3::MSComm1_OnComm(int event) {
-  if (event != serial::kComEvReceive) return;
-  trapped(*this, "Sub MSComm1_OnComm", [&] {
-    v_Str_VRTReply = fStrInputFromSerialVRT(name(), MSComm1, kVrtReplyTimeout);
-    s_HandleVrtReply();
-  });
-}
-
-// The reply to the request pending: the model is only checked, the clock is
-// kept for the VRT files' names. Either way the request is over and the
-// receive event disarmed.
-void Form3::s_HandleVrtReply() {
-  const std::string pending = v_Str_VRTPending;
-  if (pending != kVrtGetConvModel && pending != kVrtGetDateTime) return;
-  v_Str_VRTPending.clear();
-  if (v_Str_VRTReply.size() >= 6) {
-    sClearControlChar(name(), v_Str_VRTReply);
-    if (pending == kVrtGetDateTime) {
-      v_Str_VRTDateTime = v_Str_VRTReply;
-      sFormatDateTime(v_Str_VRTDateTime);
-    }
-  } else {
-    dlg::msgBox("Protocol not supported or comunication error", dlg::Buttons::OK,
-                dlg::Icon::Information);
-  }
-  MSComm1.setRThreshold(0);
-  ++vrtReplies_;
-  if (vrtWait_) vrtWait_->quit();
-}
-
-void Form3::sFormatDateTime(std::string& text) {
-  for (char& c : text)
-    if (c == '/' || c == ' ' || c == ':') c = '_';
 }
 
 // ---- the window's procedures ---------------------------------------------------------
@@ -824,6 +742,7 @@ void Form3::Form_Resize() {
     if (cmdMostraFileRAM.visible() || cmdMostraFileEEPROM.visible() ||
         cmdMostraFileEvent.visible() || cmdMostraFileMinMax.visible())
       lblPath.setVisible(true);
+    if (v_Bol_DownloadRunning) s_ShowDownloadControls();  // the run keeps its controls
   }
 }
 

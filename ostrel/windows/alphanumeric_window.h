@@ -28,8 +28,11 @@
 //
 // The logger buttons ask for new file names and folders as the Settings
 // menu says, then post their requests; the loop's dispatchers run the
-// downloads after a good display poll, and its pause shows a logger's file in
-// the viewer. Of the VRT client only the two reads of the start exist.
+// downloads after a good display poll (alphanumeric_window_loggers.cpp), the
+// QX 784 family's RAM and EEPROM downloads among them (qx784_download.cpp),
+// and its pause shows a logger's file in the viewer. The VRT client
+// (vrt_client.cpp) reads the converter's model and clock, downloads the
+// event memory in the TIDEMAP form and lists the configuration.
 #pragma once
 
 #include <cstdint>
@@ -186,6 +189,16 @@ class Form3 : public ui::Form, public DisplayTarget {
   std::string v_Str_VRTPending;
   std::string v_Str_VRTCommand;
   std::string v_Str_VRTDateTime;
+  // The VRT files of the download or listing under way, and the event count
+  // and record being read (0 while no event download runs).
+  std::string v_Str_VRTEventsFileName, v_Str_VRTConfigFileName;
+  int16_t v_Int_VRTNumEvents = 0;
+  int16_t v_Int_VRTCurEvent = 0;
+  // The listing asked from the Settings menu, for the loop to carry out.
+  bool v_Bol_VRTSaveConfigRequest = false;
+  // A RAM or EEPROM download holds the logger controls (a resize keeps its
+  // cancel button, progress bar and counter on screen).
+  bool v_Bol_DownloadRunning = false;
 
   // ---- window procedures
   void s_Statusbar(const std::string& state, const std::string& speed, const std::string& model,
@@ -212,19 +225,26 @@ class Form3 : public ui::Form, public DisplayTarget {
   void s_CheckDataLoggerQX784Eeprom();
   void s_CheckEventLogger();
   // The downloads' dispatch after a good poll: a data logger with neither
-  // file ticked gets its TXT file back; a request the model has no download
-  // for stays set (alphanumeric_window_loggers.cpp, as what follows).
+  // file ticked gets its TXT file back; each request is cleared when its
+  // run returns, and a request the model has no download for stays set
+  // (alphanumeric_window_loggers.cpp, as what follows). With the TIDEMAP form
+  // on, the event download, once its folder is settled, is the VRT one.
   void s_RunDataLoggerDownload();
   void s_RunEventLoggerDownload();
   void s_RunMinMaxLoggerDownload();
   void s_DownLoadDataLoggerInt();
   void s_DownloadEventLoggerInt();
   void s_DownLoadMinMaxLoggerFile();
-  // The QX 784 family's RAM and EEPROM downloads, and the VRT event download
-  // that takes the event download's place in the TIDEMAP format.
-  void s_DownloadQX784Ram(bool tidemap);
-  void s_DownloadQX784Eeprom();
-  void s_DownloadVrtEvents();
+  // The QX 784 family's RAM and EEPROM downloads (qx784_download.cpp). The
+  // RAM download takes the TIDEMAP choice the dispatcher read.
+  void s_DownLoadDataLoggerQX784Ram(bool tidemap);
+  void s_DownLoadDataLoggerQX784Eeprom();
+  // The TIDEMAP form: ticked, and a converter that answers the VRT clock
+  // request (above firmware 3.6); the item stays ticked when hidden.
+  bool f_Bol_TidemapOn() const;
+  // The controls of a download run, and the window's own after it.
+  void s_ShowDownloadControls();
+  void s_RestoreLoggerControls(bool completed, bool ramButton);
   // The name prompts (".TXT" or ".CSV") and the folder dialogs.
   void s_ChangeNameFileDataLogger(const std::string& extension);
   void s_ChangeNameFileDataLoggerQX784Ram(const std::string& extension);
@@ -239,11 +259,20 @@ class Form3 : public ui::Form, public DisplayTarget {
   // The pause's show request for the logger kind "Data",
   // "DataLoggerQX784Ram", "DataLoggerQX784Eeprom", "Event" or "MinMax".
   void s_ShowFileLogger(const std::string& kind);
-  // The VRT reads of the start, and the handling of a reply.
+  // The VRT client (vrt_client.cpp): the reads of the start, the event
+  // download with its erase, the configuration listing, the receive event
+  // and the handling of each reply.
   void sVRTreadModel();
   void sVRTreadDateTime();
+  void sVRTreadNumEvents();
+  void sVRTSaveFileEvents(int16_t record);
+  void sDeleteEvents();
+  void sVRTSaveFileConfig();
   void MSComm1_OnComm(int event);
+  void sReturnSaveFileEvents();
+  void sReturnSaveConfigFile();
   static void sFormatDateTime(std::string& text);
+  void mnuVRTsaveFileConfig_Click();
 
   // ---- event handlers
   void Form_KeyDown(int keyCode, int shift);
@@ -278,6 +307,10 @@ class Form3 : public ui::Form, public DisplayTarget {
   void s_VrtRequest(const std::string& command, const char* pending);
   bool s_WaitVrtIdle(double silenceBound);
   void s_HandleVrtReply();
+  void s_HandleVrtCount();
+  bool f_Bol_VrtFile(const char* prefix, std::string& fileName);
+  struct Qx784Logger;
+  void s_DownLoadDataLoggerQX784(const Qx784Logger& logger, bool tidemap);
   StatusBarControls statusBar() { return {StatusBar1, imgGreen, imgRed}; }
 
   ui::Form* graphic_;
@@ -285,6 +318,8 @@ class Form3 : public ui::Form, public DisplayTarget {
   SizeModes modes_;
   ConverterControls controls_;
   int vrtReplies_ = 0;             // replies handled so far
+  bool vrtCountRefused_ = false;   // the event count was refused (its box shown)
+  bool vrtLineWritten_ = false;    // the last event record reached the EV file
   QEventLoop* vrtWait_ = nullptr;  // the VRT wait in progress, ended by a reply
 };
 

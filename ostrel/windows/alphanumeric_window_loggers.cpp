@@ -282,11 +282,11 @@ void Form3::s_RunDataLoggerDownload() {
   }
   if (isQx784Family(g_strModel)) {
     if (v_Bol_DownloadQX784Ram) {
-      s_DownloadQX784Ram(mnuTIDEMAPInteraceFormatFileCSV.checked());
+      s_DownLoadDataLoggerQX784Ram(f_Bol_TidemapOn());
       v_Bol_DownloadQX784Ram = false;
     }
     if (v_Bol_DownloadQX784Eeprom) {
-      s_DownloadQX784Eeprom();
+      s_DownLoadDataLoggerQX784Eeprom();
       v_Bol_DownloadQX784Eeprom = false;
     }
   } else if (g_strModel == "QX 513" && v_Bol_DataLoggerIntFitted && v_Bol_DownloadDataLoggerInt) {
@@ -295,11 +295,18 @@ void Form3::s_RunDataLoggerDownload() {
   }
 }
 
+// The VRT configuration listing asked from the menu runs here too, between
+// two display polls, so that one exchange at a time is on the line.
 void Form3::s_RunEventLoggerDownload() {
-  if (!v_Bol_DownloadEventLogger) return;
-  s_DownloadEventLoggerInt();
-  v_Bol_DownloadEventLogger = false;
-  cmdDownLoadEvent.setEnabled(false);
+  if (v_Bol_DownloadEventLogger) {
+    s_DownloadEventLoggerInt();
+    v_Bol_DownloadEventLogger = false;
+    cmdDownLoadEvent.setEnabled(false);
+  }
+  if (v_Bol_VRTSaveConfigRequest) {
+    v_Bol_VRTSaveConfigRequest = false;
+    sVRTSaveFileConfig();
+  }
 }
 
 void Form3::s_RunMinMaxLoggerDownload() {
@@ -320,14 +327,15 @@ void Form3::s_DownLoadDataLoggerInt() {
       [this] { return mnuTIDEMAPInteraceFormatFileCSV.checked(); }, "Sub s_DownLoadDataLoggerInt");
 }
 
-// In the TIDEMAP format the VRT event download takes over once the folder
-// is settled: no classic report and no clear from here.
+// In the TIDEMAP form the VRT event download (the EV file, then the erase)
+// takes over once the folder is settled: no classic report and no clear
+// from here.
 void Form3::s_DownloadEventLoggerInt() {
   s_DownloadOneFileLogger({*this, MSComm1, lblPath, lblNumRecord}, OneFileLogger::Event,
                           v_Str_NameFileEventLogger, v_Str_PathFileEventLogger,
                           "Sub s_DownloadEventLoggerInt", {}, [this] {
-                            if (!mnuTIDEMAPInteraceFormatFileCSV.checked()) return false;
-                            s_DownloadVrtEvents();
+                            if (!f_Bol_TidemapOn()) return false;
+                            sVRTreadNumEvents();
                             return true;
                           });
 }
@@ -337,11 +345,5 @@ void Form3::s_DownLoadMinMaxLoggerFile() {
                           v_Str_NameFileMinMaxLogger, v_Str_PathFileMinMaxLogger,
                           "Sub s_DownLoadMinMaxLoggerFile", {});
 }
-
-// The QX 784 family's RAM and EEPROM downloads and the VRT event download
-// are not served yet: their requests are dropped as after any download.
-void Form3::s_DownloadQX784Ram(bool /*tidemap*/) {}
-void Form3::s_DownloadQX784Eeprom() {}
-void Form3::s_DownloadVrtEvents() {}
 
 }  // namespace ostrel

@@ -14,6 +14,7 @@
 
 #include "ostrel/display/renderers.h"
 #include "ostrel/link/link_test_support.h"
+#include "ostrel/loggers/report_text.h"
 #include "ostrel/state/model_rules.h"
 #include "ostrel/state/program_state.h"
 #include "ostrel/state/settings_store.h"
@@ -180,6 +181,29 @@ class ConverterWindowFixture : public LinkFixture {
           converter().clearFaults();
         });
   }
+};
+
+// The windows' logger downloads: the PC's clock stopped at `now` (the
+// reports' download time), the decimal comma and ";" between CSV fields;
+// the clock, the separator and the CSV separator back as they were after.
+class LoggerWindowFixture : public ConverterWindowFixture {
+ protected:
+  explicit LoggerWindowFixture(PcDateTime now = {2004, 3, 5, 10, 22, 33}) : now_(now) {}
+  void SetUp() override {
+    ConverterWindowFixture::SetUp();
+    setPcClock([now = now_] { return now; });
+    setDecimalSeparator(",");
+    g_strCsvSeparator = ";";
+  }
+  void TearDown() override {
+    setPcClock(nullptr);
+    setDecimalSeparator(std::nullopt);
+    g_strCsvSeparator = ";";
+    ConverterWindowFixture::TearDown();
+  }
+
+ private:
+  PcDateTime now_;
 };
 
 }  // namespace ostrel

@@ -1,9 +1,6 @@
 #include "ostrel/windows/internal_downloads.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
-
+#include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
 #include "ostrel/state/path_dialogs.h"
 #include "ostrel/windows/converter_procedures.h"
@@ -50,20 +47,7 @@ void trappedDownload(const DownloadPlace& at, const std::string& place,
   }
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
-
-void s_AppendToFile(const std::string& path, const std::string& text) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "ab"));
-  if (!file) rt::raiseOpenError(errno, path);
-  const std::string line = text + "\r\n";
-  if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size())
-    rt::raiseFileError(rt::kErrDeviceIo);
-  if (std::fclose(file.release()) != 0) rt::raiseFileError(rt::kErrDeviceIo);
-}
 
 void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& files, bool wantTxt,
                                bool wantCsv, const std::function<bool()>& tidemap,
@@ -81,8 +65,8 @@ void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& f
 
     std::string csv;
     const std::string txt = f_Str_DownDataLoggerInt(at.comm, tidemap(), false, csv);
-    if (wantTxt) s_AppendToFile(fileSystemPath(files.folder, files.txtName), txt);
-    if (wantCsv) s_AppendToFile(fileSystemPath(files.folder, files.csvName), csv);
+    if (wantTxt) s_AppendLine(fileSystemPath(files.folder, files.txtName), txt);
+    if (wantCsv) s_AppendLine(fileSystemPath(files.folder, files.csvName), csv);
     f_Str_DownDataLoggerInt(at.comm, tidemap(), true, csv);
   });
 }
@@ -104,7 +88,7 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
       return events ? f_Str_DownloadEventLoggerInt(at.comm, clear)
                     : f_Str_DownloadMinMaxLogger(at.comm, clear);
     };
-    s_AppendToFile(fileSystemPath(folder, name), report(false));
+    s_AppendLine(fileSystemPath(folder, name), report(false));
     report(true);
   });
 }

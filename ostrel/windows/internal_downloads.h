@@ -6,7 +6,7 @@
 // A download settles the logger's folder before anything goes to the
 // converter (a declined question ends it, the logger untouched), reads the
 // report texts from the link, appends each chosen file (opened for appending,
-// never truncated, closed whatever happens) and only then asks the converter
+// never truncated, closed whatever happens: s_AppendLine) and only then asks the converter
 // to clear the logger. A communication failure ends the download with the
 // window's message for it (or none); any other error shows the window's
 // error box; the program goes on either way.
@@ -35,11 +35,6 @@ struct DataLoggerFiles {
   std::string& csvName;
   std::string& folder;
 };
-
-// Appends the text and CR LF to the file (created when missing); the file is
-// closed on every path. A file that cannot be opened or written raises the
-// runtime's file error.
-void s_AppendToFile(const std::string& path, const std::string& text);
 
 // The internal data logger into its TXT and/or CSV file (at least one is
 // wanted). `tidemap` gives the decimal-point option of each of the two link

@@ -20,6 +20,7 @@
 #include "platform/dialog/dialog_service.h"
 #include "platform/testing/files.h"
 #include "simulator/loggers.h"
+#include "simulator/vrt.h"
 
 namespace ostrel {
 namespace {
@@ -52,19 +53,11 @@ const DownloadRow kDownloads[] = {
     {"minmax", Logger::MinMax, false, false, false},
 };
 
-class LoggerFiles : public ConverterWindowFixture {
+class LoggerFiles : public LoggerWindowFixture {
  protected:
   void SetUp() override {
-    ConverterWindowFixture::SetUp();
-    setPcClock([] { return PcDateTime{2004, 3, 5, 10, 22, 33}; });
-    setDecimalSeparator(",");
-    g_strCsvSeparator = ";";
+    LoggerWindowFixture::SetUp();
     fs::create_directories(logs());
-  }
-  void TearDown() override {
-    setPcClock(nullptr);
-    setDecimalSeparator(std::nullopt);
-    ConverterWindowFixture::TearDown();
   }
 
   // The converter identified as the window's load leaves it, its texts
@@ -267,15 +260,21 @@ TEST_F(LoggerFiles, CommunicationFailureOfTheAlphanumericWindowShowsNothing) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
-// In the TIDEMAP format the alphanumeric-display window's event download
-// settles the folder and hands over to the VRT event download: no classic
-// report is read and nothing is cleared.
-TEST_F(LoggerFiles, TidemapEventDownloadSettlesTheFolderOnly) {
+// In the TIDEMAP format (on a converter that answers the VRT commands) the
+// alphanumeric-display window's event download settles the folder and hands
+// over to the VRT event download: no classic report is read and nothing is
+// cleared through the logger's command; the events go into the EV file in the
+// settled folder, then the VRT erase.
+TEST_F(LoggerFiles, TidemapEventDownloadSettlesTheFolderThenRunsTheVrtOne) {
   sim::Scenario s;
   s.model = "QX 406";
   s.alphanumeric = true;
+  s.fwMinor = 61;
   s.eventRecords = 2;
   identify(s);
+  sim::VrtConverter events;
+  events.events = {"E1;a", "E2;b"};
+  sim::Vrt vrt = sim::installVrt(converter(), events);
   Form3 form(nullptr);
   ready(form);
   form.mnuTIDEMAPInteraceFormatFileCSV.setChecked(true);
@@ -288,6 +287,9 @@ TEST_F(LoggerFiles, TidemapEventDownloadSettlesTheFolderOnly) {
   EXPECT_EQ(form.v_Str_PathFileEventLogger, logs());
   EXPECT_EQ(form.lblPath.caption(), logs() + "Event_Logger.txt");
   EXPECT_EQ(qxtest::readFile(logs() + "Event_Logger.txt"), "");
+  EXPECT_EQ(vrt.snapshot().commands,
+            (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERE=1"}));
+  EXPECT_EQ(qxtest::readFile(logs() + "EV12345_05_03_2004_14_07_09.CSV"), "E1;a\r\nE2;b\r\n");
 }
 
 // No folder stored: the question comes before anything is sent; declined,

@@ -11,12 +11,14 @@
 
 #include "ostrel/link/module_gen2.h"
 #include "ostrel/link/module_gen3.h"
+#include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/module_report.h"
 #include "ostrel/state/path_dialogs.h"
 #include "ostrel/state/program_state.h"
 #include "ostrel/state/settings_store.h"
 #include "ostrel/state/text_tables.h"
 #include "ostrel/windows/graphic_window.h"
+#include "ostrel/windows/logger_files.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/text.h"
 
@@ -34,27 +36,6 @@ constexpr int32_t kFileError = 75;
 [[noreturn]] void fileError(const std::string& path) {
   rt::raise(kFileError, "Path/File access error: " + path + ": " + std::strerror(errno));
 }
-
-// A file the download appends to, closed when it goes out of scope.
-class AppendFile {
- public:
-  explicit AppendFile(const std::string& path)
-      : path_(path), out_(path, std::ios::binary | std::ios::app) {
-    if (!out_) fileError(path_);
-  }
-  void write(const std::string& text) {
-    out_ << text;
-    if (!out_) fileError(path_);
-  }
-  void close() {
-    out_.close();
-    if (!out_) fileError(path_);
-  }
-
- private:
-  std::string path_;
-  std::ofstream out_;
-};
 
 // The generation-2 report under construction: a file of our own beside the
 // TXT file, removed whatever way the download ends.
@@ -165,25 +146,15 @@ void askingOnFailure(F&& requests) {
 // in the settings when the file looked for is in it, else the user's choice.
 // nullopt when the user declines.
 std::optional<std::string> dataLoggerFolder(Form2& w, bool lookForTxt) {
-  const std::string settings = f_Str_SettingsFilePath();
-  std::string folder = f_Str_ReadDataFromFile(settings, kDataLoggerKeys.folder);
   const std::string& file =
       lookForTxt ? w.v_Str_NameFileDataLoggerTXT : w.v_Str_NameFileDataLoggerCSV;
-  if (folder == "Null Path" || !f_Bol_CheckExist(w.name(), folder, file, 0)) {
-    const std::string question = std::string("Set the path of the files:\r\n\r\n") +
-                                 w.v_Str_NameFileDataLoggerTXT + "\r\n" +
-                                 w.v_Str_NameFileDataLoggerCSV +
-                                 "\r\n\r\nwith the next window.\r\n\r\n"
-                                 "NOTE:  The path is the same for the TXT and the CSV version.";
-    std::string answer =
-        f_Str_SetPath("Save", question, file, "Set Path File " + file, lookForTxt ? ".txt" : ".CSV",
-                      lookForTxt ? "Data Logger File|*.txt" : "Data Logger File|*.CSV", settings,
-                      kDataLoggerKeys.folder);
-    if (rt::trim(answer).empty()) return std::nullopt;
-    folder = answer;
-  }
-  w.v_Str_PathFileDataLogger = folder;
-  return folder;
+  if (!f_Bol_SettleFolder(
+          w.name(), w.v_Str_PathFileDataLogger, kDataLoggerKeys.folder, file,
+          f_Str_FolderQuestion(w.v_Str_NameFileDataLoggerTXT, &w.v_Str_NameFileDataLoggerCSV),
+          lookForTxt ? ".txt" : ".CSV",
+          lookForTxt ? "Data Logger File|*.txt" : "Data Logger File|*.CSV"))
+    return std::nullopt;
+  return w.v_Str_PathFileDataLogger;
 }
 
 std::string samplesCaption(int32_t done, int32_t total) {
@@ -304,7 +275,7 @@ class Dorn3Download {
       const Gen3Record r = decodeGen3Record(gen3BlockRecord(block, k));
       Gen3Line l;
       l.count = count;
-      l.dateTime = secondsDateTime(r.stamp);
+      l.dateTime = f_Str_SecondsToDateTime(r.stamp);
       l.status = r.status;
       l.sample = r.sample;
       l.value = f_Str_DecodeUvals(c.deviceModel, c.kind, r.value, r.decimals);

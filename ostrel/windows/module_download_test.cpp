@@ -35,21 +35,16 @@ rt::Bytes floatBytes(uint32_t bits) {
                     static_cast<int>(bits >> 8 & 0xFF), static_cast<int>(bits & 0xFF)});
 }
 
-class ModuleDownload : public ConverterWindowFixture {
+class ModuleDownload : public LoggerWindowFixture {
  protected:
+  ModuleDownload() : LoggerWindowFixture({2004, 3, 5, 14, 7, 9}) {}
   void SetUp() override {
-    ConverterWindowFixture::SetUp();
-    setPcClock([] { return PcDateTime{2004, 3, 5, 14, 7, 9}; });
-    setDecimalSeparator(",");
-    g_strCsvSeparator = ";";
+    LoggerWindowFixture::SetUp();
     data_ = folder() / "data";
   }
   void TearDown() override {
     form_.reset();
-    setPcClock(nullptr);
-    setDecimalSeparator(std::nullopt);
-    g_strCsvSeparator = ";";
-    ConverterWindowFixture::TearDown();
+    LoggerWindowFixture::TearDown();
   }
 
   // A QX 741 with the module, the window's port open with the module

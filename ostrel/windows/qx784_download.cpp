@@ -1,0 +1,248 @@
+// The QX 784 family's RAM (512 records) and EEPROM (65535 records) logger
+// downloads of the alphanumeric-display window, run by its loop.
+//
+// A run settles the folder, reads the records one request at a time (each
+// request's wait serves the window's events, so the cancel button and F10
+// work) until the count the replies carry is reached or the logger's table
+// ends, and only then opens the TXT and CSV files, appends the header and a
+// block or line per record, closes them and clears the logger. Only the
+// records read are written; an empty logger gets its box and nothing more.
+// The EEPROM read of the record whose request is the clear request is never
+// sent: the download stops before it, writes what it read and keeps the
+// logger's records. The controls are given back on every way out.
+#include "ostrel/link/converter_queries.h"
+#include "ostrel/loggers/append_file.h"
+#include "ostrel/loggers/logger_downloads.h"
+#include "ostrel/loggers/qx784_report.h"
+#include "ostrel/loggers/report_text.h"
+#include "ostrel/state/path_dialogs.h"
+#include "ostrel/state/program_state.h"
+#include "ostrel/state/settings_store.h"
+#include "ostrel/state/text_tables.h"
+#include "ostrel/windows/alphanumeric_window.h"
+#include "ostrel/windows/logger_files.h"
+#include "platform/dialog/dialog_service.h"
+#include "platform/runtime/text.h"
+
+namespace ostrel {
+
+// What tells the two downloads apart.
+struct Form3::Qx784Logger {
+  bool eeprom;
+  const char* place;  // of the error box
+  ui::Menu& txtItem;
+  ui::Menu& csvItem;
+  std::string& txtName;
+  std::string& csvName;
+  std::string& folder;
+  const LoggerKeys& keys;
+  const char* filter;     // of the folder dialog
+  const char* csvPrefix;  // of the TIDEMAP CSV name
+  int closingRow;         // the TXT file's last line
+  int32_t lastIndex;
+};
+
+namespace {
+
+constexpr double kProgressInterval = 0.1;
+
+// The download's hold on the window's controls: the run's controls while it
+// lasts, the window's own back when it ends, however it ends.
+class DownloadControls {
+ public:
+  DownloadControls(Form3& window, bool ramButtonOnFailure)
+      : window_(window), ramButtonOnFailure_(ramButtonOnFailure) {
+    window_.v_Bol_DownloadRunning = true;
+    window_.ProgressBarNumRec.setValue(1);
+  }
+  ~DownloadControls() {
+    window_.v_Bol_DownloadRunning = false;
+    window_.s_RestoreLoggerControls(completed_, ramButtonOnFailure_);
+  }
+  DownloadControls(const DownloadControls&) = delete;
+  DownloadControls& operator=(const DownloadControls&) = delete;
+  // The run ended as planned (completed, cancelled or nothing to read).
+  void completed() { completed_ = true; }
+
+ private:
+  Form3& window_;
+  bool ramButtonOnFailure_;
+  bool completed_ = false;
+};
+
+std::string emptyText(bool eeprom) {
+  std::string text = g_strLabels[126];  // the RAM logger's in every language
+  const size_t ram = text.find("Ram");
+  if (eeprom && ram != std::string::npos) text.replace(ram, 3, "Eeprom");
+  return text;
+}
+
+}  // namespace
+
+void Form3::s_DownLoadDataLoggerQX784Ram(bool tidemap) {
+  s_DownLoadDataLoggerQX784(
+      {false, "Sub s_DownLoadDataLoggerQX784Ram", mnuMakeFileVersionQX784RamTXT,
+       mnuMakeFileVersionQX784RamCSV, v_Str_NameFileQX784RamTXT, v_Str_NameFileQX784RamCSV,
+       v_Str_PathFileQX784Ram, kRamLoggerKeys, "Data Logger File Ram QX 784|*.txt", "DD", 124, 511},
+      tidemap);
+}
+
+void Form3::s_DownLoadDataLoggerQX784Eeprom() {
+  s_DownLoadDataLoggerQX784(
+      {true, "Sub s_DownLoadDataLoggerQX784Eeprom", mnuMakeFileVersionQX784EepromTXT,
+       mnuMakeFileVersionQX784EepromCSV, v_Str_NameFileQX784EepromTXT, v_Str_NameFileQX784EepromCSV,
+       v_Str_PathFileQX784Eeprom, kEepromLoggerKeys, "Data Logger File Eeprom QX 784|*.txt", "SD",
+       125, 65534},
+      f_Bol_TidemapOn());
+}
+
+void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger, bool tidemap) {
+  const bool wantTxt = logger.txtItem.checked(), wantCsv = logger.csvItem.checked();
+  const bool at319 = g_strModel == "QX 784" && g_sngVersion == 3.19f;
+  lblNumRecord.setCaption("");
+
+  // The folder: asked when it is not set or the TXT file is not in it.
+  try {
+    if (!f_Bol_SettleFolder(name(), logger.folder, logger.keys.folder, logger.txtName,
+                            f_Str_FolderQuestion(logger.txtName, &logger.csvName), ".txt",
+                            logger.filter))
+      return;
+    lblPath.setCaption(logger.folder + logger.txtName);
+  } catch (const rt::Error& e) {
+    dlg::msgBox(rt::errorBoxText(logger.place, e, name()), dlg::Buttons::OK,
+                dlg::Icon::Exclamation);
+    return;
+  }
+
+  DownloadControls controls(*this, !logger.eeprom && at319);
+  s_ShowDownloadControls();
+  // The counter is redrawn at most every 0.1 s: a redraw per record would
+  // cost the line a good part of its pace.
+  double shownAt = -1;
+  const auto progress = [&](int32_t i, int32_t n) {
+    if (rt::now() - shownAt < kProgressInterval && i + 1 < n) return;
+    shownAt = rt::now();
+    if (n > 0) ProgressBarNumRec.setMax(n / 2 + 1);
+    ProgressBarNumRec.setValue(i / 2 + 1);
+    lblNumRecord.setCaption("Samples downloaded:\r\n" + std::to_string(i) + " / " +
+                            std::to_string(n));
+  };
+  try {
+    const std::string header = reportHeader(pcNow(), f_Int_GetLanguage(MSComm1), 4);
+
+    // The records, kept until the files are written.
+    const Qx784Reading reading = f_Qx784ReadRecords(
+        logger.eeprom,
+        [&](int32_t i) {
+          return logger.eeprom
+                     ? f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, i, false)
+                     : f_Str_ReadRecDataLoggerQX784Ram(MSComm1, static_cast<int16_t>(i), false);
+        },
+        [&] { return v_Bol_CancelDownload; }, progress);
+    if (reading.cancelled) {
+      v_Bol_CancelDownload = false;
+      controls.completed();
+      return;
+    }
+    const int32_t records = reading.records(), n = reading.count;
+    if (records == 0) {
+      dlg::msgBox(emptyText(logger.eeprom), dlg::Buttons::OK, dlg::Icon::Information);
+      v_Bol_CancelDownload = false;
+      controls.completed();
+      return;
+    }
+
+    // The files, opened only now: the folder and names as they are now.
+    std::optional<AppendFile> txt, csv;
+    if (wantTxt) {
+      txt.emplace(fileSystemPath(logger.folder, logger.txtName));
+      txt->write(header + kCrLf + kCrLf);
+    }
+    if (wantCsv) {
+      if (tidemap) {
+        sVRTreadDateTime();
+        logger.csvName = logger.csvPrefix + g_strSerialNumber + "_" + v_Str_VRTDateTime + ".CSV";
+      }
+      csv.emplace(fileSystemPath(logger.folder, logger.csvName));
+    }
+    for (int32_t i = 0; i < records; ++i) {
+      const Qx784RecordTexts texts = f_Qx784RecordTexts(reading.replies[i], tidemap);
+      if (txt) txt->write(f_Str_Qx784ReportBlock(texts, i, n, g_bolBatchFunction));
+      if (csv) csv->write(f_Str_Qx784CsvLine(texts, i, g_bolBatchFunction));
+      progress(i, n);
+    }
+    if (txt) {
+      txt->write(g_strLabels[logger.closingRow] + " " + kCrLf + " " + kCrLf + kCrLf);
+      txt->close();
+    }
+    if (csv) csv->close();
+
+    if (reading.stoppedAtClear) {
+      dlg::msgBox("Record " + std::to_string(records) +
+                      " and the ones after it are not read: the request of that record is the "
+                      "one that clears the logger.\r\nThe records before it are written; the "
+                      "logger keeps its records.",
+                  dlg::Buttons::OK, dlg::Icon::Exclamation);
+    } else if (logger.eeprom) {
+      f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, 0, true);
+    } else {
+      f_Str_ReadRecDataLoggerQX784Ram(MSComm1, 0, true);
+    }
+    v_Bol_CancelDownload = false;
+    controls.completed();
+  } catch (const rt::Error& e) {
+    if (rt::isCommError(e)) {
+      if (!logger.eeprom && at319)
+        dlg::msgBox(g_strLabels[126], dlg::Buttons::OK, dlg::Icon::Information);
+    } else {
+      dlg::msgBox(rt::errorBoxText(logger.place, e, name()), dlg::Buttons::OK,
+                  dlg::Icon::Exclamation);
+    }
+  }
+}
+
+// The run's controls: the logger buttons disabled, the cancel button, the
+// progress bar and the counter shown in the exit clip's place.
+void Form3::s_ShowDownloadControls() {
+  for (ui::CommandButton* b :
+       {&cmdDownLoadDataLoggerRAM, &cmdMostraFileRAM, &cmdDownloadDataLoggerEEPROM,
+        &cmdMostraFileEEPROM, &cmdDownLoadEvent, &cmdMostraFileEvent, &cmdDownLoadMinMax,
+        &cmdMostraFileMinMax})
+    b->setEnabled(false);
+  cmdCancel.setVisible(true);
+  AnimationExit.setVisible(false);
+  ProgressBarNumRec.setVisible(true);
+  lblNumRecord.setVisible(true);
+}
+
+// The window's controls after a run. After a completed (or cancelled) run
+// the RAM and EEPROM buttons follow the model and firmware as the window's
+// set-up has them; after a failure the EEPROM buttons are left as they are
+// and the RAM download button is enabled when `ramButton` says so. The
+// download buttons left disabled come back with the loop's presence checks.
+void Form3::s_RestoreLoggerControls(bool completed, bool ramButton) {
+  const bool qx784 = g_strModel == "QX 784";
+  if (completed) {
+    if (qx784 && g_sngVersion == 3.19f) {
+      cmdDownLoadDataLoggerRAM.setEnabled(true);
+      cmdDownloadDataLoggerEEPROM.setVisible(false);
+      cmdMostraFileEEPROM.setVisible(false);
+    } else if (!qx784 || g_sngVersion >= 3.2f) {
+      cmdDownloadDataLoggerEEPROM.setVisible(true);
+      cmdMostraFileEEPROM.setVisible(true);
+      cmdMostraFileEEPROM.setEnabled(true);
+    }
+  } else {
+    cmdMostraFileEEPROM.setEnabled(true);
+    if (ramButton) cmdDownLoadDataLoggerRAM.setEnabled(true);
+  }
+  for (ui::CommandButton* b :
+       {&cmdMostraFileRAM, &cmdMostraFileEvent, &cmdDownLoadMinMax, &cmdMostraFileMinMax})
+    b->setEnabled(true);
+  cmdCancel.setVisible(false);
+  AnimationExit.setVisible(true);
+  ProgressBarNumRec.setVisible(false);
+  lblNumRecord.setVisible(false);
+}
+
+}  // namespace ostrel

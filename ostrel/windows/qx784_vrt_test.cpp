@@ -1,0 +1,644 @@
+// The alphanumeric-display window's QX 784 RAM and EEPROM downloads and its
+// VRT client end to end: the real window, offscreen, against the simulated
+// converter, with the files it writes checked byte for byte.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "ostrel/loggers/qx784_test_records.h"
+#include "ostrel/loggers/report_text.h"
+#include "ostrel/windows/alphanumeric_window.h"
+#include "ostrel/windows/converter_window_fixture.h"
+#include "platform/dialog/dialog_service.h"
+#include "simulator/vrt.h"
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+using qx784test::threeRecords;
+
+std::string golden(const std::string& name) {
+  return qxtest::readFile(std::string(QX_LOGGERS_TESTDATA) + "/" + name);
+}
+
+std::string fileOrNothing(const fs::path& path) {
+  return fs::exists(path) ? qxtest::readFile(path.string()) : "(no file)";
+}
+
+// The RAM (command 2) or EEPROM (22) logger as the tests play it: record i
+// is records[i % size], its reply carries countAt(i); a clear request notes
+// what the files hold at that moment and empties the logger.
+struct LoggerPlay {
+  std::vector<sim::Qx784Record> records = threeRecords();
+  std::function<int(int)> countAt = [](int) { return 3; };
+  std::set<int> silentAt;   // record requests left unanswered
+  bool shortClear = false;  // the clear's reply too short (the logger keeps its records)
+  bool cleared = false;
+  int clears = 0;
+  fs::path txt, csv;  // the files, as read at the clear request
+  std::string txtAtClear, csvAtClear;
+};
+
+class Qx784AndVrt : public LoggerWindowFixture {
+ protected:
+  void SetUp() override {
+    LoggerWindowFixture::SetUp();
+    out_ = folder() / "out";
+    fs::create_directories(out_);
+  }
+
+  sim::Simulator& start(sim::Scenario s) {
+    s.alphanumeric = true;
+    s.setSerialNumber(12345);
+    sim::Simulator& sim = ConverterWindowFixture::start(s);
+    vrt_.emplace(sim::installVrt(sim, vrtData_));
+    return sim;
+  }
+
+  std::shared_ptr<LoggerPlay> playLogger(bool eeprom, LoggerPlay p = {}) {
+    auto play = std::make_shared<LoggerPlay>(std::move(p));
+    const int command = eeprom ? 22 : 2;
+    converter().setHandler(
+        command, [play](const sim::Request& r, sim::Scenario&) -> std::optional<sim::Reply> {
+          if (r.data.size() != 2) return std::nullopt;
+          const int i = rt::byteAt(r.data, 1) * 256 + rt::byteAt(r.data, 2);
+          if (i == 0xAAAA) {
+            ++play->clears;
+            play->txtAtClear = fileOrNothing(play->txt);
+            play->csvAtClear = fileOrNothing(play->csv);
+            if (play->shortClear) return sim::Reply{};
+            play->cleared = true;
+            return sim::Reply{rt::Bytes(1, '\0')};
+          }
+          if (play->silentAt.count(i)) return std::nullopt;
+          const int count = play->cleared ? 0 : play->countAt(i);
+          return sim::Reply{sim::qx784RecordData(play->records[i % play->records.size()], count)};
+        });
+    return play;
+  }
+  LoggerPlay snapshot(const std::shared_ptr<LoggerPlay>& play) {
+    LoggerPlay copy;
+    converter().update([&](sim::Scenario&) { copy = *play; });
+    return copy;
+  }
+
+  // A QX 784 at firmware 3.<minor> whose RAM logger holds the three
+  // records, its folder set and its (empty) report there.
+  std::shared_ptr<LoggerPlay> startWithRamRecords(int minor) {
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = minor;
+    s.ramRecords = 3;
+    start(s);
+    setKey(kRamLoggerKeys.folder, outFolder());
+    qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+    return playLogger(false);
+  }
+
+  void setKey(const char* key, const std::string& value) {
+    s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), key, value);
+  }
+  std::string outFolder() const { return out_.string() + "/"; }
+
+  bool connected(Form3& form) {
+    return form.visible() && form.StatusBar1.panelCount() == 5 &&
+           form.StatusBar1.panel(1).text() == g_strLabels[31] && blits_ > 0;
+  }
+  static void click(ui::CommandButton& button) {
+    static_cast<QPushButton*>(button.widget())->click();
+  }
+
+  // The record indices that the last download asked: after its language
+  // read, rising, up to the loop's next presence checks (RAM record 0, then
+  // EEPROM record 0), which may follow before the test looks.
+  std::vector<int> recordsAsked(int command) {
+    std::vector<int> asked;
+    bool downloading = false;
+    int previous = -1;  // the command of the request before
+    for (const auto& r : converter().requests()) {
+      const int c = rt::byteAt(r.frame, 3);
+      const bool record = (c == 2 || c == 22) && rt::byteAt(r.frame, 4) == 2;
+      const int index = record ? rt::byteAt(r.frame, 5) * 256 + rt::byteAt(r.frame, 6) : -1;
+      if (c == 6) {
+        asked.clear();
+        downloading = true;
+      } else if (downloading && record && c != command) {
+        // The EEPROM check right after the RAM check: that record 0 was a check.
+        if (c == 22 && previous == 2 && !asked.empty() && asked.back() == 0) asked.pop_back();
+        downloading = false;
+      } else if (downloading && record) {
+        if (!asked.empty() && index <= asked.back()) {
+          downloading = false;
+        } else {
+          asked.push_back(index);
+        }
+      }
+      previous = c;
+    }
+    return asked;
+  }
+
+  // The logger controls after a run.
+  static void expectControlsRestored(Form3& form) {
+    EXPECT_FALSE(form.v_Bol_DownloadRunning);
+    EXPECT_FALSE(form.cmdCancel.visible());
+    EXPECT_FALSE(form.ProgressBarNumRec.visible());
+    EXPECT_FALSE(form.lblNumRecord.visible());
+    EXPECT_TRUE(form.AnimationExit.visible());
+    EXPECT_TRUE(form.cmdMostraFileRAM.enabled());
+    EXPECT_FALSE(form.v_Bol_CancelDownload);
+  }
+
+  // Runs the window: once it mirrors, `atConnected`, then the download
+  // button, `during` once the run holds the controls, then `whenDone` once
+  // its request is served and the loop has polled again; End closes it.
+  void runDownload(Form3& form, bool eeprom, const std::function<void()>& atConnected,
+                   const std::function<void()>& whenDone, Script& script,
+                   const std::function<void()>& during = {}) {
+    ui::CommandButton& button =
+        eeprom ? form.cmdDownloadDataLoggerEEPROM : form.cmdDownLoadDataLoggerRAM;
+    bool& request = eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram;
+    script.when([&] { return connected(form) && button.enabled(); },
+                [&, atConnected] {
+                  atConnected();
+                  click(button);
+                  EXPECT_TRUE(request);
+                });
+    if (during) script.when([&] { return form.v_Bol_DownloadRunning; }, during);
+    // Once the loop polls again after the run, its presence checks are all
+    // in the converter's log.
+    auto pollsAfter = std::make_shared<int>(0);
+    script.when([&] { return !request; }, [this, pollsAfter] { *pollsAfter = polls(); })
+        .when([this, pollsAfter] { return polls() > *pollsAfter; },
+              [&, whenDone] {
+                whenDone();
+                typeKey(form, Qt::Key_End);
+              });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+  }
+
+  fs::path out_;
+  sim::VrtConverter vrtData_;
+  std::optional<sim::Vrt> vrt_;
+  StandIn<Form3> graphic{"Form2"};
+};
+
+// Three records of either logger into the report and the table: the files
+// are appended whole and closed before the clear request goes out. The
+// folder comes from the question when none is set; the TIDEMAP form names
+// the table after the converter's clock and writes decimal points; a count
+// that grows while the records are read is followed to its end.
+TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
+  const struct {
+    const char* what;
+    bool eeprom;
+    int minor, language;
+    uint16_t hardwareSets;
+    bool tidemap, askFolder;
+    std::function<int(int)> countAt;
+    const char* golden;
+    const char* csvName;
+  } cases[] = {
+      {"English, folder asked", false, 20, 0, 0, false, true, [](int) { return 3; },
+       "qx784_lang0_comma", "Data_Logger_Ram.csv"},
+      {"Italian, batch, TIDEMAP", false, 61, 1, 0x2000, true, false, [](int) { return 3; },
+       "qx784_lang1_batch_point", "DD12345_05_03_2004_14_07_09.CSV"},
+      {"EEPROM, Italian, batch, TIDEMAP", true, 61, 1, 0x2000, true, false, [](int) { return 3; },
+       "qx784_lang1_batch_point", "SD12345_05_03_2004_14_07_09.CSV"},
+      {"count grows", false, 20, 0, 0, false, false, [](int i) { return i == 0 ? 2 : 3; },
+       "qx784_lang0_comma", "Data_Logger_Ram.csv"},
+      {"TIDEMAP ticked at firmware 3.60", false, 60, 0, 0, true, false, [](int) { return 3; },
+       "qx784_lang0_comma", "Data_Logger_Ram.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = c.minor;
+    s.hardwareSets = c.hardwareSets;
+    (c.eeprom ? s.eepromRecords : s.ramRecords) = 3;
+    s.setLanguage(c.language);
+    start(s);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    const LoggerKeys& keys = c.eeprom ? kEepromLoggerKeys : kRamLoggerKeys;
+    const std::string txtName = c.eeprom ? "Data_Logger_Eeprom.txt" : "Data_Logger_Ram.txt";
+    const std::string csvName = c.eeprom ? "Data_Logger_Eeprom.csv" : "Data_Logger_Ram.csv";
+    setKey(kKeyTidemapFormat, c.tidemap ? "True" : "False");
+    setKey(keys.folder, c.askFolder ? "Null Path" : outFolder());
+    if (!c.askFolder) qxtest::writeFile((out_ / txtName).string(), "");
+    LoggerPlay p;
+    p.countAt = c.countAt;
+    p.txt = out_ / txtName;
+    p.csv = out_ / c.csvName;
+    auto play = playLogger(c.eeprom, p);
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    if (c.askFolder) boxes.chooseFile(dlg::FileResult{(out_ / txtName).string(), txtName});
+    Script script;
+    runDownload(
+        form, c.eeprom, [&] { vrt_->change([](sim::VrtConverter& v) { v.commands.clear(); }); },
+        [&] {
+          EXPECT_EQ(recordsAsked(c.eeprom ? 22 : 2), (std::vector<int>{0, 1, 2, 0xAAAA}));
+          expectControlsRestored(form);
+        },
+        script);
+    // The golden texts are the RAM logger's of firmware 3.20.
+    std::string txt = golden(std::string(c.golden) + ".txt");
+    const std::string version = " Ver. 3." + std::to_string(c.minor);
+    txt.replace(txt.find(" Ver. 3.20"), version.size(), version);
+    if (c.eeprom) txt.replace(txt.find("LOGGER Ram"), 10, "LOGGER Eeprom");
+    const std::string csv = golden(std::string(c.golden) + ".csv");
+    EXPECT_EQ(fileOrNothing(out_ / txtName), txt);
+    EXPECT_EQ(fileOrNothing(out_ / c.csvName), csv);
+    const LoggerPlay after = snapshot(play);
+    EXPECT_EQ(after.clears, 1);
+    EXPECT_EQ(after.txtAtClear, txt);
+    EXPECT_EQ(after.csvAtClear, csv);
+    EXPECT_EQ(c.eeprom ? form.v_Str_NameFileQX784EepromCSV : form.v_Str_NameFileQX784RamCSV,
+              c.csvName);
+    EXPECT_EQ(c.eeprom ? form.v_Str_PathFileQX784Eeprom : form.v_Str_PathFileQX784Ram, outFolder());
+    EXPECT_EQ(f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), keys.nameCsv), csvName);
+    EXPECT_EQ(vrt_->snapshot().commands, c.tidemap && c.minor > 60
+                                             ? std::vector<std::string>{"DTIME?"}
+                                             : std::vector<std::string>{});
+    const auto shown = boxes.messages();
+    ASSERT_EQ(shown.size(), c.askFolder ? 1u : 0u);
+    if (c.askFolder) {
+      EXPECT_EQ(shown[0].text,
+                "Set the path of the files:\r\n\r\nData_Logger_Ram.txt\r\nData_Logger_Ram.csv"
+                "\r\n\r\nwith the next window.\r\n\r\nNOTE:  The path is the same for the TXT "
+                "and the CSV version.");
+    }
+  }
+}
+
+// Cancel while the language is asked, before the first record request: no
+// record is asked, no file opened, the logger keeps its records. A resize
+// meanwhile keeps the run's controls on screen.
+TEST_F(Qx784AndVrt, CancelBeforeTheFirstRequestAndResizeDuringTheRun) {
+  auto play = startWithRamRecords(20);
+  Form3 form(&graphic);
+  countBlits(form);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  const auto resizeAndCancel = [&] {
+    form.setWidth(form.width() * 1.2);
+    form.setHeight(form.height() * 1.2);
+    EXPECT_TRUE(form.cmdCancel.visible());
+    EXPECT_TRUE(form.ProgressBarNumRec.visible());
+    EXPECT_TRUE(form.lblNumRecord.visible());
+    EXPECT_FALSE(form.cmdDownLoadDataLoggerRAM.enabled());
+    typeKey(form, Qt::Key_F10);
+    EXPECT_TRUE(form.v_Bol_CancelDownload);
+  };
+  runDownload(
+      form, false,
+      [&] {
+        converter().addFault({sim::FaultKind::Delay, 6, 1, 0.5});
+      },
+      [&] {
+        EXPECT_EQ(recordsAsked(2), std::vector<int>{});
+        expectControlsRestored(form);
+      },
+      script, resizeAndCancel);
+  EXPECT_EQ(snapshot(play).clears, 0);
+  EXPECT_EQ(qxtest::readFile((out_ / "Data_Logger_Ram.txt").string()), "");
+  EXPECT_FALSE(fs::exists(out_ / "Data_Logger_Ram.csv"));
+  EXPECT_TRUE(boxes.messages().empty());
+}
+
+// Failures keep the logger's records: a record that gets no reply (nothing
+// written), a clear whose reply is short (the files whole, the records
+// kept), a QX 784 at firmware 3.19 (its "empty" box, its RAM button
+// enabled), an empty logger (its box; nothing read, written or cleared).
+TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
+  const struct {
+    const char* what;
+    bool eeprom;
+    int minor;
+    std::set<int> silentAt;
+    bool shortClear;
+    int count;
+    bool filesWritten;
+    std::vector<int> asked;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"no reply to record 1", false, 20, {1}, false, 3, false, {0, 1}, {}},
+      {"short clear reply", false, 20, {}, true, 3, true, {0, 1, 2, 0xAAAA}, {}},
+      {"EEPROM, short clear reply", true, 20, {}, true, 3, true, {0, 1, 2, 0xAAAA}, {}},
+      {"3.19, no reply", false, 19, {0}, false, 3, false, {0}, {"Data Logger Ram empty"}},
+      {"empty RAM", false, 20, {}, false, 0, false, {0}, {"Data Logger Ram empty"}},
+      {"empty EEPROM", true, 20, {}, false, 0, false, {0}, {"Data Logger Eeprom empty"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = c.minor;
+    start(s);
+    g_intSendRetries = 0;
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    const LoggerKeys& keys = c.eeprom ? kEepromLoggerKeys : kRamLoggerKeys;
+    const std::string txtName = c.eeprom ? "Data_Logger_Eeprom.txt" : "Data_Logger_Ram.txt";
+    const std::string csvName = c.eeprom ? "Data_Logger_Eeprom.csv" : "Data_Logger_Ram.csv";
+    setKey(keys.folder, outFolder());
+    qxtest::writeFile((out_ / txtName).string(), "");
+    LoggerPlay p;
+    p.silentAt = c.silentAt;
+    p.shortClear = c.shortClear;
+    p.countAt = [count = c.count](int) { return count; };
+    p.txt = out_ / txtName;
+    p.csv = out_ / csvName;
+    auto play = playLogger(c.eeprom, p);
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    Script script;
+    if (c.count == 0 || c.minor == 19) {
+      // The presence checks leave the button disabled for an empty logger
+      // (at 3.19 it is always enabled); the request comes all the same.
+      script
+          .when([&] { return connected(form); },
+                [&] {
+                  (c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram) = true;
+                })
+          .when(
+              [&] {
+                return !(c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram);
+              },
+              [&] { typeKey(form, Qt::Key_End); });
+      EXPECT_EQ(run(form), 0);
+      EXPECT_TRUE(script.finished());
+    } else {
+      runDownload(
+          form, c.eeprom, [] {}, [] {}, script);
+    }
+    EXPECT_EQ(recordsAsked(c.eeprom ? 22 : 2), c.asked);
+    expectControlsRestored(form);
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, c.boxes);
+    if (c.minor == 19) {
+      EXPECT_TRUE(form.cmdDownLoadDataLoggerRAM.enabled());
+    }
+    const LoggerPlay after = snapshot(play);
+    EXPECT_FALSE(after.cleared);
+    const std::string txt = qxtest::readFile((out_ / txtName).string());
+    if (c.filesWritten) {
+      EXPECT_EQ(after.txtAtClear, txt);
+      EXPECT_NE(txt.find(c.eeprom ? "**** DATA LOGGER Eeprom DOWNLOADED ****"
+                                  : "**** DATA LOGGER Ram DOWNLOADED ****"),
+                std::string::npos);
+      EXPECT_EQ(after.csvAtClear, qxtest::readFile((out_ / csvName).string()));
+    } else {
+      EXPECT_EQ(txt, "");
+      EXPECT_FALSE(fs::exists(out_ / csvName));
+    }
+  }
+}
+
+// A table file that cannot be opened (a folder holds its name): the error
+// box of the download, the report keeps what was written, the logger its
+// records, and the window its controls.
+TEST_F(Qx784AndVrt, AFileThatCannotBeOpenedEndsTheRunOnly) {
+  auto play = startWithRamRecords(20);
+  fs::create_directories(out_ / "Data_Logger_Ram.csv");
+  Form3 form(&graphic);
+  countBlits(form);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  runDownload(
+      form, false, [] {}, [&] { expectControlsRestored(form); }, script);
+  const auto shown = boxes.messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text.rfind("Form3\r\n\r\nSub s_DownLoadDataLoggerQX784Ram\r\n\r\n", 0), 0u);
+  EXPECT_NE(shown[0].text.find("Error Number: 75"), std::string::npos);
+  EXPECT_EQ(shown[0].icon, dlg::Icon::Exclamation);
+  const std::string txt = qxtest::readFile((out_ / "Data_Logger_Ram.txt").string());
+  EXPECT_EQ(txt.rfind("**** DOWNLOAD TIME: 2004/03/05 10:22:33 **** ", 0), 0u);
+  EXPECT_EQ(txt.find("Record "), std::string::npos);
+  EXPECT_EQ(snapshot(play).clears, 0);  // and the loop polled on: the program went on
+}
+
+// The event memory through VRT, as the event download runs it in the
+// TIDEMAP form: the count, each record into a line of the EV file, then the
+// erase - only when every record was written.
+TEST_F(Qx784AndVrt, VrtEventDownload) {
+  const std::string ev = "EV12345_05_03_2004_14_07_09.CSV";
+  const std::string success = "File:  " + outFolder() + ev + "  generated with success !";
+  const std::string incomplete =
+      "File:  " + outFolder() + ev + "  generated without every event: the events memory is kept.";
+  const std::vector<std::string> three = {"DLERD=1", "DLERD=2", "DLERD=3"};
+  const struct {
+    const char* what;
+    std::optional<std::string> countReply;
+    std::set<int> refused, unfinished;
+    std::vector<std::string> commands;  // after "DTIME?", "DLERD?"
+    std::string lines;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"three events",
+       {},
+       {},
+       {},
+       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERE=1"},
+       "E1;a\r\nE2;b\r\nE3;c\r\n",
+       {success}},
+      {"record 2 refused", {}, {2}, {}, three, "E1;a\r\nE3;c\r\n", {"5:ACCESS ERR", incomplete}},
+      {"record 2 never ends", {}, {}, {2}, three, "E1;a\r\n\r\nE3;c\r\n", {incomplete}},
+      {"count 0", "0", {}, {}, {}, "(no file)", {"Events memory empty."}},
+      {"count abc", "abc", {}, {}, {}, "(no file)", {"Events memory empty."}},
+      {"count refused", "5:ACCESS ERR", {}, {}, {}, "(no file)", {"5:ACCESS ERR"}},
+      {"count above 32767",
+       "40000",
+       {},
+       {},
+       {},
+       "(no file)",
+       {"Events memory of 40000 events: more than 32767 cannot be read."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vrtData_ = {};
+    vrtData_.events = {"E1;a", "E2;b", "E3;c"};
+    vrtData_.countReply = c.countReply;
+    vrtData_.refusedEvents = c.refused;
+    vrtData_.unfinishedEvents = c.unfinished;
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = 61;
+    s.eventRecords = 3;
+    start(s);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    setKey(kKeyTidemapFormat, "True");
+    // The event logger's folder holds its file: settled without a question.
+    setKey(kEventLoggerKeys.folder, outFolder());
+    qxtest::writeFile((out_ / "Event_Logger.txt").string(), "");
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    Script script;
+    script
+        .when([&] { return connected(form) && form.cmdDownLoadEvent.enabled(); },
+              [&] { click(form.cmdDownLoadEvent); })
+        .when([&] { return !form.v_Bol_DownloadEventLogger; },
+              [&] {
+                EXPECT_EQ(form.MSComm1.rThreshold(), 0);
+                EXPECT_EQ(form.v_Str_VRTPending, "");
+                EXPECT_EQ(form.v_Int_VRTNumEvents, 0);
+                EXPECT_EQ(form.v_Int_VRTCurEvent, 0);
+                EXPECT_EQ(form.mousePointer(), ui::Pointer::Default);
+                typeKey(form, Qt::Key_End);
+              });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+    std::vector<std::string> commands = {"MODSV?", "DTIME?", "DTIME?", "DLERD?"};
+    commands.insert(commands.end(), c.commands.begin(), c.commands.end());
+    EXPECT_EQ(vrt_->snapshot().commands, commands);
+    EXPECT_EQ(fileOrNothing(out_ / ev), c.lines);
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, c.boxes);
+  }
+}
+
+// The configuration listing asked from the menu: one CF line per reply until
+// the end (in any case, blanks around it) or a refusal; a converter that
+// stops sending is bounded.
+TEST_F(Qx784AndVrt, VrtConfigurationListing) {
+  const std::string cf = "CF12345_05_03_2004_14_07_09.CSV";
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    bool refuse, silent;
+    std::string file;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"A, B, end",
+       {"A", "B", " 0:ok "},
+       false,
+       false,
+       "A\r\nB\r\n",
+       {"File:  " + outFolder() + cf + "  generated with success !"}},
+      {"refused", {"A"}, true, false, "(no file)", {"5:ACCESS ERR"}},
+      {"silent",
+       {"A"},
+       false,
+       true,
+       "(no file)",
+       {"Protocol not supported or comunication error",
+        "File:  " + outFolder() + "CF12345_05_03_2004_14_07_09.CSV" +
+            "  not complete: the converter stopped sending the listing."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vrtData_ = {};
+    vrtData_.configLines = c.lines;
+    vrtData_.refuseAll = c.refuse;
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = 61;
+    start(s);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    setKey(kEventLoggerKeys.folder, outFolder());
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    double asked = 0, answered = 0;
+    Script script;
+    script
+        .when([&] { return connected(form); },
+              [&] {
+                if (c.silent) converter().addFault({sim::FaultKind::Delay, 0x5A, 2, 60.0});
+                asked = rt::now();
+                form.mnuVRTsaveFileConfig.click();
+              })
+        .when([&] { return boxes.messages().size() == c.boxes.size(); },
+              [&] {
+                EXPECT_EQ(form.MSComm1.rThreshold(), 0);
+                answered = rt::now() - asked;
+                typeKey(form, Qt::Key_End);
+              });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(fileOrNothing(out_ / cf), c.file);
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, c.boxes);
+    EXPECT_EQ(vrt_->snapshot().commands,
+              (std::vector<std::string>{"MODSV?", "DTIME?", "DTIME?", "CFLST?"}));
+    // Two silent requests, each closed by the bound.
+    if (c.silent) {
+      EXPECT_GE(answered, 2 * Form3::kVrtSilenceBound);
+      EXPECT_LT(answered, 2 * Form3::kVrtSilenceBound + 3);
+    }
+  }
+}
+
+// The listing asked while a RAM download reads its records goes out only
+// after the download has finished, the logger's clear included.
+TEST_F(Qx784AndVrt, ListingAskedDuringADownloadRunsAfterIt) {
+  vrtData_.configLines = {"A"};
+  startWithRamRecords(61);
+  setKey(kEventLoggerKeys.folder, outFolder());
+  Form3 form(&graphic);
+  countBlits(form);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  script
+      .when([&] { return connected(form) && form.cmdDownLoadDataLoggerRAM.enabled(); },
+            [&] {
+              converter().addFault({sim::FaultKind::Delay, 2, 3, 0.2});
+              click(form.cmdDownLoadDataLoggerRAM);
+            })
+      .when([&] { return form.v_Bol_DownloadRunning; },
+            [&] {
+              form.mnuVRTsaveFileConfig.click();
+              EXPECT_TRUE(form.v_Bol_VRTSaveConfigRequest);
+            })
+      .when([&] { return boxes.messages().size() == 1; }, [&] { typeKey(form, Qt::Key_End); });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+  size_t clearAt = 0, listingAt = 0;
+  const auto requests = converter().requests();
+  for (size_t i = 0; i < requests.size(); ++i) {
+    const rt::Bytes& f = requests[i].frame;
+    if (rt::byteAt(f, 3) == 2 && rt::byteAt(f, 4) == 2 && rt::byteAt(f, 5) == 0xAA) clearAt = i;
+    if (rt::byteAt(f, 3) == 0x5A) listingAt = i;  // the last VRT frame: the listing
+  }
+  EXPECT_GT(clearAt, 0u);
+  EXPECT_GT(listingAt, clearAt);
+  EXPECT_EQ(fileOrNothing(out_ / "CF12345_05_03_2004_14_07_09.CSV"), "A\r\n");
+}
+
+// The converter's clock in a file name: its separators become "_" and
+// nothing but digits stays beside them.
+TEST(VrtDateTime, FitForAFileName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"05/03/2004 14:07:09", "05_03_2004_14_07_09"},
+      {"05.03.2004 14:07", "05032004_14_07"},
+      {"..\\x/*?|<>\"", "_"},
+      {"", ""},
+  };
+  for (auto [text, fit] : cases) {
+    Form3::sFormatDateTime(text);
+    EXPECT_EQ(text, fit);
+  }
+}
+
+}  // namespace
+}  // namespace ostrel
