@@ -16,6 +16,8 @@ void raiseRuntimeError(int32_t number) {
       throw rt::Error(number, rt::programTitle(), "Overflow");
     case kErrSubscript:
       throw rt::Error(number, rt::programTitle(), "Subscript out of range");
+    case kErrDivisionByZero:
+      throw rt::Error(number, rt::programTitle(), "Division by zero");
     default:
       rt::raiseFileError(number);
   }

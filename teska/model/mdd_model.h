@@ -21,9 +21,10 @@ namespace teska {
 
 // Run-time errors the model raises besides 5 (kErrInvalidCall) and the file
 // errors of platform/runtime/files.h.
-constexpr int32_t kErrOverflow = 6;   // "Overflow"
-constexpr int32_t kErrSubscript = 9;  // "Subscript out of range"
-// Raises the run-time error of number 5, 6, 9 or a file error number with
+constexpr int32_t kErrOverflow = 6;         // "Overflow"
+constexpr int32_t kErrSubscript = 9;        // "Subscript out of range"
+constexpr int32_t kErrDivisionByZero = 11;  // "Division by zero"
+// Raises the run-time error of number 5, 6, 9, 11 or a file error number with
 // the runtime's text and the program's title as source.
 [[noreturn]] void raiseRuntimeError(int32_t number);
 

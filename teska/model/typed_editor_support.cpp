@@ -1,9 +1,14 @@
 #include "teska/model/typed_editor_support.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+
 #include "platform/runtime/text.h"
 #include "teska/link/big_endian.h"
 #include "teska/link/error_report.h"
 #include "teska/model/model_lookups.h"
+#include "teska/model/unit_byte.h"
 
 namespace teska {
 
@@ -49,6 +54,100 @@ void s_SetImageFloat(EditorContext& ctx, int address, float value) {
 int16_t f_Int_EditorVarAddr(const EditorContext& ctx, const std::string& caller,
                             const rt::Bytes& name) {
   return f_Int_GetVarAddr(caller, name, ctx.mdd());
+}
+
+std::string f_Str_TypedDisplayLine(const EditorContext& ctx, const std::string& left,
+                                   const std::string& right) {
+  const int blanks =
+      18 - ctx.v_Int_DispColumn - static_cast<int>(left.size()) - static_cast<int>(right.size());
+  return left + std::string(static_cast<size_t>(std::max(blanks, 0)), ' ') + right;
+}
+
+int f_Int_RangeDecimals(double v, double nudge) {
+  if (!(v > 0)) return 4;
+  const double d = 4 - std::floor(std::log10(v) + nudge);
+  return static_cast<int>(std::clamp(d, 0.0, 4.0));
+}
+
+UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller) {
+  UnitGeometry g;
+  g.diameter = f_Int_StrToShortBigEndian(
+      f_Str_ImageBytes(ctx, f_Int_EditorVarAddr(ctx, caller, "diameter"), 2));
+  const int16_t weight = f_Int_EditorVarAddr(ctx, caller, "spec_weight");
+  if (weight > 0) {
+    g.specWeight = f_Sng_StrToFloatBigEndian(f_Str_ImageBytes(ctx, weight, 4));
+    g.mask = 0xC3;
+  }
+  return g;
+}
+
+UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight) {
+  const int tableValue = unitByte & 0xC0;
+  const UnitFamily& table = f_UnitTable(model, tableValue);
+  UnitChoice u;
+  u.index = (unitByte >> 2) & 0x0F;
+  if (u.index >= table.count || u.index >= kMaxUnits) raiseRuntimeError(kErrSubscript);
+  u.maxIndex = table.count - 1;
+  u.factor = table.factors[static_cast<size_t>(u.index)];
+  if (tableValue == 64 || tableValue == 192) {
+    if (specWeight == 0.0f) raiseRuntimeError(kErrDivisionByZero);
+    u.factor /= specWeight;
+  }
+  u.symbol = table.symbols[static_cast<size_t>(u.index)];
+  return u;
+}
+
+int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask) {
+  const int index = (b >> 2) & 0x0F;
+  // Without the mass tables the table field only moves between volume (0)
+  // and normal volume (128).
+  const int tableStep = (mask & 0x40) ? 64 : 128;
+  if (key == "Up1") return index < maxIndex ? b + 4 : (b & mask);
+  if (key == "Down1") return index > 0 ? b - 4 : ((maxIndex * 4) | (b & mask));
+  if (key == "Up2") return (b + tableStep) & mask;
+  if (key == "Down2") return (b - tableStep) & mask;
+  return b;
+}
+
+RangedValue f_RangeShownValue(int unitByte, double stored, int step,
+                              const std::function<UnitChoice(int)>& unitOf) {
+  constexpr double kTop = 99999.99;
+  constexpr double kBottom = 0.00001;
+  std::set<int> seen{unitByte};
+  RangedValue r;
+  r.unitByte = unitByte;
+  r.stored = stored;
+  for (;;) {
+    r.unit = unitOf(r.unitByte);
+    const double factor = r.unit.factor;
+    r.shown = factor > 0 ? r.stored / factor : 0;
+    int next = r.unitByte;
+    if (!std::isfinite(r.shown)) return r;
+    if (r.shown >= kTop) {
+      if (r.unit.index < r.unit.maxIndex) {
+        next = r.unitByte + step;
+      } else {
+        // The last unit: lower the stored value by whole tenths of the shown
+        // unit, the fewest that bring it below the top.
+        double k = std::floor((r.shown - kTop) / 0.1) + 1;
+        const auto fits = [&](double n) { return (r.stored - n * 0.1 * factor) / factor < kTop; };
+        for (int i = 0; i < 3 && k > 1 && fits(k - 1); ++i) --k;
+        for (int i = 0; i < 3 && !fits(k); ++i) ++k;
+        r.stored -= k * 0.1 * factor;
+        r.shown = r.stored / factor;
+        // A value too large for tenths to count in lands on the top tenth.
+        if (!(r.shown >= kTop - 0.1 - 1e-6 && r.shown < kTop)) {
+          r.shown = kTop - 0.09;
+          r.stored = r.shown * factor;
+        }
+        return r;
+      }
+    } else if (r.shown < kBottom && r.unit.index > 0) {
+      next = r.unitByte - step;
+    }
+    if (next == r.unitByte || !seen.insert(next).second) return r;
+    r.unitByte = next;
+  }
 }
 
 void s_StepFixedOrCustom(const std::string& key, int16_t& choice) {
