@@ -190,7 +190,7 @@ void Form1::s_StartSequence() {
     c->setVisible(true);
 
   s_ReadFileMDD(kForm1, v_Str_NameFileMDD, kSettingsFileName, paths_.pathDirMDD,
-                f_Bol_Layout350(v_Str_ConvModel, v_Str_ConvVersion));
+                f_Bol_Layout350(v_Rec_ConvIdentity.Model, v_Rec_ConvIdentity.Version));
   if (paths_.pathDirMDD.empty()) {
     dlg::msgBox(v_Str_NameFileMDD + "\r\n\r\nFile missing. Program terminated.", dlg::Buttons::OK,
                 dlg::Icon::Information, f_Str_WindowTitle());
