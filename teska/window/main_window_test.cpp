@@ -17,6 +17,7 @@
 #include "teska/link/link_test_support.h"
 #include "teska/model/edit_panel_layouts.h"
 #include "teska/model/mdd_model.h"
+#include "teska/model/model_lookups.h"
 
 namespace teska {
 namespace {
@@ -58,11 +59,20 @@ struct SampleModel {
   const char* definition;
   const char* mddFile;
   std::vector<int> startCommands;  // the commands of the start-up's requests, in order
+  const char* mAOutputLine;        // the line of the mA output item, if the menu has one
 };
 const SampleModel kSamples[] = {
-    {"qx741_305.json", "QX741305.MDD", {0, 0, 0, 0, 0, 6}},
-    {"qx741_350.json", "QX741350.MDD", {0, 0, 0, 0, 0, 6, 10}},
-    {"qx731_120.json", "QX731120.MDD", {0, 0, 0, 0, 0, 6}},
+    {"qx741_305.json",
+     "QX741305.MDD",
+     {0, 0, 0, 0, 0, 6},
+     "mA out=0\xF7"
+     "20   4-20"},
+    {"qx741_350.json",
+     "QX741350.MDD",
+     {0, 0, 0, 0, 0, 6, 10},
+     "mA out=0\xF7"
+     "20   4-20"},
+    {"qx731_120.json", "QX731120.MDD", {0, 0, 0, 0, 0, 6}, nullptr},
 };
 
 // Stands in for a numeric editor: the image byte at Par1 in decimal, shown
@@ -175,6 +185,9 @@ class MainWindow : public testing::LinkTest {
       if (text.rfind("ATTENTION !\r\n\r\nThe text of the menu:", 0) != 0) texts.push_back(text);
     return texts;
   }
+  static std::string nodeText(Form1& form, int record) {
+    return form.trees.tree(form.trees.groupOf(record))->nodeText(f_Str_ItemKey(record));
+  }
   static void screenshot(const ui::Form& form, const std::string& name) {
     std::filesystem::create_directories(QX_SCREENSHOT_DIR);
     EXPECT_TRUE(ui::saveFormPng(form, std::string(QX_SCREENSHOT_DIR) + "/" + name));
@@ -210,9 +223,6 @@ class EditCycle : public MainWindow {
     form.trees.tree(group)->selectNode(f_Str_ItemKey(record));
     form.TreeView_NodeClick(group, f_Str_ItemKey(record));
     form.TreeView_DblClick(group);
-  }
-  static std::string nodeText(Form1& form, int record) {
-    return form.trees.tree(form.trees.groupOf(record))->nodeText(f_Str_ItemKey(record));
   }
   int16_t address(int record) const { return v_Mdd.menu.at(record).Par1; }
   unsigned memoryAt(int record) {
@@ -408,30 +418,45 @@ TEST_F(MainWindow, ReachesItsReadyStateWithEachSampleModel) {
     Form1 form;
     Script script;
     bool checked = false;
-    script.when([&] { return form.ready(); },
-                [&] {
-                  checked = true;
-                  EXPECT_EQ(commands(), sample.startCommands);
-                  EXPECT_EQ(v_Str_WorkMem, scenario.memory.substr(0, v_Mdd.lenWorkMem));
-                  EXPECT_EQ(form.accessLevel(), 2);
-                  EXPECT_FALSE(form.panelOpen());
-                  EXPECT_EQ(form.caption(), v_Str_PCName + " - TESKA - Ver. 1.0.4");
-                  EXPECT_EQ(form.lblTitle.caption(), "teska");
-                  EXPECT_EQ(
-                      form.lblConnDetails.caption(),
-                      "Address PC:  " + std::to_string(scenario.model == "QX 731" ? 255 : 170) +
-                          "\r\nAddress Device:  0");
-                  EXPECT_EQ(form.frmMenu.caption(), v_Str_ConvVersion);
-                  EXPECT_TRUE(form.frmReport.visible());
-                  EXPECT_FALSE(form.frmEditMenu.visible());
-                  EXPECT_EQ(v_Str_NameFileMDD, sample.mddFile);
-                  EXPECT_GT(form.trees.numTrees(), 0);
-                  screenshot(form, std::string("teska_browse_") + sample.mddFile + ".png");
-                  form.widget()->close();
-                });
+    script.when(
+        [&] { return form.ready(); },
+        [&] {
+          checked = true;
+          EXPECT_EQ(commands(), sample.startCommands);
+          EXPECT_EQ(v_Str_WorkMem, scenario.memory.substr(0, v_Mdd.lenWorkMem));
+          EXPECT_EQ(form.accessLevel(), 2);
+          EXPECT_FALSE(form.panelOpen());
+          EXPECT_EQ(form.caption(), v_Str_PCName + " - TESKA - Ver. 1.0.4");
+          EXPECT_EQ(form.lblTitle.caption(), "teska");
+          EXPECT_EQ(form.lblConnDetails.caption(),
+                    "Address PC:  " + std::to_string(scenario.model == "QX 731" ? 255 : 170) +
+                        "\r\nAddress Device:  0");
+          EXPECT_EQ(form.frmMenu.caption(), v_Str_ConvVersion);
+          EXPECT_TRUE(form.frmReport.visible());
+          EXPECT_FALSE(form.frmEditMenu.visible());
+          EXPECT_EQ(v_Str_NameFileMDD, sample.mddFile);
+          EXPECT_GT(form.trees.numTrees(), 0);
+          for (size_t r = 0; r < v_Mdd.menu.size(); ++r)
+            if (v_Mdd.menu[r].keyword() == "set_mAout" && sample.mAOutputLine)
+              EXPECT_EQ(nodeText(form, static_cast<int>(r)), sample.mAOutputLine);
+          screenshot(form, std::string("teska_browse_") + sample.mddFile + ".png");
+          // Every item, whatever the hardware options, in English and
+          // in Italian (the language field of the display mode is
+          // bits 0-1 of its first byte in each sample).
+          const auto dispMode = static_cast<size_t>(f_Int_GetVarAddr("Form1", "disp_mode", v_Mdd));
+          for (char language : {0, 1}) {
+            v_Str_WorkMem.at(dispMode) = language;
+            form.trees.build(-1);
+            EXPECT_EQ(v_Int_Language, language);
+          }
+          form.widget()->close();
+        });
     EXPECT_EQ(run(form), 0);
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(otherBoxes().empty());
+    // Every item line of the sample menus fits the 18 characters of a
+    // report line: the start shows no box and logs nothing.
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(log(), "");
   }
 }
 
