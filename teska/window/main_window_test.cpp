@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <deque>
 #include <filesystem>
@@ -436,10 +438,18 @@ TEST_F(MainWindow, ReachesItsReadyStateWithEachSampleModel) {
           EXPECT_FALSE(form.frmEditMenu.visible());
           EXPECT_EQ(v_Str_NameFileMDD, sample.mddFile);
           EXPECT_GT(form.trees.numTrees(), 0);
-          for (size_t r = 0; r < v_Mdd.menu.size(); ++r)
-            if (v_Mdd.menu[r].keyword() == "set_mAout" && sample.mAOutputLine)
+          for (size_t r = 0; r < v_Mdd.menu.size(); ++r) {
+            if (v_Mdd.menu[r].keyword() == "set_mAout" && sample.mAOutputLine) {
               EXPECT_EQ(nodeText(form, static_cast<int>(r)), sample.mAOutputLine);
+            }
+          }
           screenshot(form, std::string("teska_browse_") + sample.mddFile + ".png");
+          // The rows fit the trees' heights: only the window's scroll bar
+          // scrolls.
+          for (int group : form.trees.builtGroups()) {
+            auto* view = static_cast<QTreeView*>(form.trees.tree(group)->widget());
+            EXPECT_FALSE(view->verticalScrollBar()->isVisible()) << group;
+          }
           // Every item, whatever the hardware options, in English and
           // in Italian (the language field of the display mode is
           // bits 0-1 of its first byte in each sample).

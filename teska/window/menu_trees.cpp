@@ -113,6 +113,7 @@ MenuTrees::~MenuTrees() = default;
 ui::TreeView& MenuTrees::makeTree(int group) {
   auto tree = std::make_unique<ui::TreeView>(frame_, "TreeView");
   tree->setFont("Monospace", 9);
+  tree->setRowHeight(kNodeHeight);  // each item adds this much to the tree's height
   tree->onNodeClick = [this, group](const std::string& key) {
     if (onNodeClick) onNodeClick(group, key);
   };
