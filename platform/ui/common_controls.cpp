@@ -256,6 +256,10 @@ std::string TreeView::selectedKey() const {
   QTreeWidgetItem* node = tree(this)->currentItem();
   return node ? toCp1252(node->data(0, kKeyRole).toString()) : std::string();
 }
+void TreeView::clearSelection() {
+  tree(this)->setCurrentItem(nullptr);
+  tree(this)->clearSelection();
+}
 void TreeView::setRowHeight(double twips) {
   QTreeWidget* t = tree(this);
   const int height = pixels(twips);

@@ -313,7 +313,11 @@ void Form1::s_EditLayout() {
 }
 
 void Form1::s_BrowseLayout() {
+  // The menu frame takes its browsing height, then the height the window's
+  // size gives it (a window too small for the rule keeps the former), so
+  // that it does not run over the controls below it.
   frmMenu.setHeight(kMenuHeightBrowse);
+  s_ResizeControls();
   HScroll1.setVisible(true);
   frmEditMenu.setVisible(false);
   v_Bol_PanelOpen = false;
@@ -321,6 +325,7 @@ void Form1::s_BrowseLayout() {
 
 void Form1::TreeView_NodeClick(int group, const std::string& key) {
   if (v_Bol_Busy) return;
+  trees.keepSelectionIn(group);
   const std::optional<int16_t> record = f_Int_RecordOfKey(key);
   if (!record) return;
   trees.curRecord = *record;

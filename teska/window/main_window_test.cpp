@@ -219,12 +219,16 @@ class EditCycle : public MainWindow {
     EXPECT_EQ(run(form), 0);
     EXPECT_TRUE(ran);
   }
-  // A click on the item's node, then a double-click on its tree.
-  static void open(Form1& form, int record) {
+  // A click on the item's node.
+  static void click(Form1& form, int record) {
     const int group = form.trees.groupOf(record);
     form.trees.tree(group)->selectNode(f_Str_ItemKey(record));
     form.TreeView_NodeClick(group, f_Str_ItemKey(record));
-    form.TreeView_DblClick(group);
+  }
+  // A click on the item's node, then a double-click on its tree.
+  static void open(Form1& form, int record) {
+    click(form, record);
+    form.TreeView_DblClick(form.trees.groupOf(record));
   }
   int16_t address(int record) const { return v_Mdd.menu.at(record).Par1; }
   unsigned memoryAt(int record) {
@@ -248,7 +252,7 @@ TEST_F(EditCycle, AnAcceptedChangeReachesTheConverterAndTheTreesShowItsEcho) {
     form.panel.Text.setText("7");
     form.cmdApply_Click();
     EXPECT_FALSE(form.panelOpen());
-    EXPECT_EQ(form.frmMenu.height(), kMenuHeightBrowse);
+    EXPECT_EQ(form.frmMenu.height(), form.height() - 1155 - 2200);  // as the window's size gives
     EXPECT_EQ(converter().count(5), 1);
     EXPECT_EQ(memoryAt(kCutoff), 7u);
     EXPECT_EQ(v_Str_WorkMem, converter().scenario().memory.substr(0, v_Mdd.lenWorkMem));
@@ -257,6 +261,17 @@ TEST_F(EditCycle, AnAcceptedChangeReachesTheConverterAndTheTreesShowItsEcho) {
     EXPECT_EQ(form.trees.curRecord, kCutoff);
   });
   EXPECT_TRUE(otherBoxes().empty());
+}
+
+TEST_F(EditCycle, OneNodeOfAllTheTreesIsSelected) {
+  runReady([&](Form1& form) {
+    click(form, kCutoff);
+    click(form, kIScale);
+    EXPECT_EQ(form.trees.tree(form.trees.groupOf(kCutoff))->selectedKey(), "");
+    EXPECT_EQ(form.trees.tree(form.trees.groupOf(kIScale))->selectedKey(), f_Str_ItemKey(kIScale));
+    form.trees.select(kCutoff);
+    EXPECT_EQ(form.trees.tree(form.trees.groupOf(kIScale))->selectedKey(), "");
+  });
 }
 
 TEST_F(EditCycle, ARefusedEntrySendsNothingAndEnterActsOnlyWhileThePanelIsOpen) {

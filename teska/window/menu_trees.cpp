@@ -150,7 +150,13 @@ bool MenuTrees::select(int record) {
   ui::TreeView* t = tree(groupOf(record));
   if (!t || !node(record).editable) return false;
   t->selectNode(f_Str_ItemKey(record));
+  keepSelectionIn(groupOf(record));
   return true;
+}
+
+void MenuTrees::keepSelectionIn(int group) {
+  for (int g : builtGroups_)
+    if (g != group) trees_[static_cast<size_t>(g)]->clearSelection();
 }
 
 void MenuTrees::clear() {
