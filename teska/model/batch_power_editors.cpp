@@ -92,20 +92,8 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
       s.unitByte = f_Int_ImageByte(ctx, unitAddr);
       s.stored = f_Sng_ImageFloat(ctx, par1);
     }
-    if ((ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) && ctx.v_Bol_TextTyped) {
-      // On an arrow press the typed value meets the limits a confirmation
-      // applies: 10^-d to 1000000.
-      if (ctx.modeIs(kModeCheckText)) {
-        ctx.v_Dbl_MaxValue = 1000000;
-        ctx.v_Dbl_MinValue = f_Dbl_Pow10(-(s.decimals + 1));
-      }
-      ctx.v_Dbl_Value = s.value;
-      const std::string r =
-          f_Str_InputVar(ctx, caller, -3, static_cast<uint16_t>(0x469 + s.decimals), 0);
-      if (r.empty()) return {};
-      s.stored = ctx.v_Dbl_Value * s.unitFactor;
-      ctx.v_Bol_TextTyped = false;
-    }
+    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unitFactor, s.stored))
+      return {};
 
     const RangedValue r = f_RangeShownValue(s.unitByte, s.stored, par3, [&](int b) {
       return powerUnitOf(ctx.mdd(), b, s.fieldMask, s.fieldDivisor);

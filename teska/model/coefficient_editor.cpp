@@ -54,10 +54,7 @@ std::string f_Str_SetCoefs(EditorContext& ctx, const std::string& caller, int16_
     ctx.v_Str_ValueText = f_Str_FormatString(caller, v, 8, d, 1, "0");
     const std::string digit = std::to_string(index);
     if (ctx.modeIs(kModeDisplayOnly))
-      return digit +
-             blanks(18 -
-                    (1 + ctx.v_Int_DispColumn + static_cast<int>(ctx.v_Str_ValueText.size()))) +
-             ctx.v_Str_ValueText;
+      return f_Str_TypedDisplayLine(ctx, digit, ctx.v_Str_ValueText);
     if (ctx.modeIs(kModeEdit)) {
       EditPanel& panel = ctx.editPanel();
       panel.setMaxLength(static_cast<int>(ctx.v_Str_ValueText.size()));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "teska/link/big_endian.h"
 #include "teska/link/test_support.h"
 #include "teska/model/editor_context.h"
 
@@ -94,6 +95,32 @@ class EditorTest : public TeskaTest {
     ctx.identity = &identity;
     ctx.panel = &panel;
   }
+
+  // The image as the tests set and read it (big-endian words and floats).
+  void setByte(int address, int value) {
+    image[static_cast<size_t>(address)] = static_cast<char>(value);
+  }
+  void setWord(int address, int value) {
+    image.replace(static_cast<size_t>(address), 2,
+                  f_Str_ShortToStrBigEndian(static_cast<int16_t>(value)));
+  }
+  void setFloat(int address, float value) {
+    image.replace(static_cast<size_t>(address), 4, f_Str_FloatToStrBigEndian(value));
+  }
+  int byteAt(int address) const {
+    return static_cast<uint8_t>(image[static_cast<size_t>(address)]);
+  }
+  int wordAt(int address) const { return (byteAt(address) << 8) | byteAt(address + 1); }
+  float floatAt(int address) const {
+    return f_Sng_StrToFloatBigEndian(image.substr(static_cast<size_t>(address), 4));
+  }
+
+  // Text typed into the edit box: the editor sees the typed flag.
+  void type(const std::string& text) {
+    panel.setText(PanelControl::Text, text);
+    ctx.v_Bol_TextTyped = true;
+  }
+  std::string text(PanelControl c) const { return panel.text(c); }
 
   // Calls the editor in the given mode.
   std::string call(EditorFn editor, std::string_view mode, int16_t par1, uint16_t par2,

@@ -54,14 +54,10 @@ std::string unitEditor(const UnitEditorKind& kind, EditorContext& ctx, const std
   return trapErrors(caller, kind.place, [&]() -> std::string {
     int byte = ctx.v_Int_UnitByte;
     if (ctx.modeIs(kModeCheckText)) {
-      const int i = ctx.v_Int_UnitIndex;
-      const int m = ctx.v_Int_UnitMaxIndex;
       const std::string& key = ctx.v_Str_UpDownKey;
-      if (key == "Up1") byte = i < m ? byte + kind.step : byte & kind.keepMask;
-      if (key == "Down1")
-        byte = i > 0 ? byte - kind.step : (m * kind.step) | (byte & kind.keepMask);
-      if (kind.tables && key == "Up2") byte = (byte + 64) & 0xC3;
-      if (kind.tables && key == "Down2") byte = (byte - 64) & 0xC3;
+      byte = f_Int_UnitFieldArrow(key, byte, ctx.v_Int_UnitIndex, ctx.v_Int_UnitMaxIndex, kind.step,
+                                  kind.keepMask);
+      if (kind.tables) byte = f_Int_UnitTableArrow(key, byte, 0xC3);
       byte &= 0xFF;
     }
 
@@ -90,10 +86,7 @@ std::string unitEditor(const UnitEditorKind& kind, EditorContext& ctx, const std
     ctx.v_Str_MsgText = ctx.v_Str_UnitLabel;
     const std::string resText = kResolutions[static_cast<size_t>(r)];
     ctx.v_Str_ValueText = resText;
-    ctx.v_Str_UnitLine = ctx.v_Str_MsgText +
-                         blanks(18 - static_cast<int>(ctx.v_Str_MsgText.size() + resText.size()) -
-                                ctx.v_Int_DispColumn) +
-                         resText;
+    ctx.v_Str_UnitLine = f_Str_TypedDisplayLine(ctx, ctx.v_Str_MsgText, resText);
 
     if (ctx.modeIs(kModeDisplayOnly)) return ctx.v_Str_UnitLine;
     if (ctx.modeIs(kModeEdit)) {

@@ -220,21 +220,8 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
       ctx.v_Int_UnitByte = f_Int_ImageByte(ctx, unitAddr);
       s.stored = f_Sng_ImageFloat(ctx, par1);
     }
-    if ((ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) && ctx.v_Bol_TextTyped) {
-      // On an arrow press the typed value meets the limits a confirmation
-      // applies: 10^-d to 1000000.
-      const int d = s.decimals + 1;
-      if (ctx.modeIs(kModeCheckText)) {
-        ctx.v_Dbl_MaxValue = 1000000;
-        ctx.v_Dbl_MinValue = f_Dbl_Pow10(-d);
-      }
-      ctx.v_Dbl_Value = s.value;
-      const std::string r =
-          f_Str_InputVar(ctx, caller, -3, static_cast<uint16_t>(0x469 + s.decimals), 0);
-      if (r.empty()) return {};
-      s.stored = ctx.v_Dbl_Value * s.unitFactor;
-      ctx.v_Bol_TextTyped = false;
-    }
+    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unitFactor, s.stored))
+      return {};
 
     const RangedValue r = f_RangeShownValue(ctx.v_Int_UnitByte, s.stored, 4, [&](int b) {
       UnitChoice u = f_UnitOfByte(ctx.mdd(), b, g.specWeight);

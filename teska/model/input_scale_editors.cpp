@@ -196,9 +196,7 @@ std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16
           f_Str_FormatString(caller, shownValue(f_Sng_ImageFloat(ctx, par1)), 7,
                              static_cast<int16_t>(st.v_Int_AuxDecCode + 1), 1, "0");
       if (ctx.modeIs(kModeDisplayOnly))
-        return blanks(18 - static_cast<int>(unit.size() + 1 + valueText.size()) -
-                      ctx.v_Int_DispColumn) +
-               unit + " " + valueText;
+        return f_Str_TypedDisplayLine(ctx, "", unit + " " + valueText);
       st.v_Str_AuxValueText = valueText;
       EditPanel& panel = ctx.editPanel();
       panel.setMaxLength(7);
@@ -265,10 +263,7 @@ std::string f_Str_SetAInScale(EditorContext& ctx, const std::string& caller, int
           f_Str_FormatString(caller, shownValue(f_Sng_ImageFloat(ctx, par1)), 8,
                              static_cast<int16_t>(st.v_Int_AinDecimals + 1), 1, "0");
       if (ctx.modeIs(kModeDisplayOnly))
-        return st.v_Str_AinUnit +
-               blanks(18 - static_cast<int>(st.v_Str_AinUnit.size() + valueText.size()) -
-                      ctx.v_Int_DispColumn) +
-               valueText;
+        return f_Str_TypedDisplayLine(ctx, st.v_Str_AinUnit, valueText);
       st.v_Str_AinValueText = valueText;
       EditPanel& panel = ctx.editPanel();
       panel.setMaxLength(8);

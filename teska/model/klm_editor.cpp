@@ -58,7 +58,7 @@ std::string f_Str_SetKls(EditorContext& ctx, const std::string& caller, int16_t 
 
     if (ctx.modeIs(kModeDisplayOnly)) {
       const std::string line = label(sign, 0) + " " + st.v_Str_KlsText[0];
-      st.v_Str_KlsLine = blanks(18 - (static_cast<int>(line.size()) + ctx.v_Int_DispColumn)) + line;
+      st.v_Str_KlsLine = f_Str_TypedDisplayLine(ctx, "", line);
       return st.v_Str_KlsLine;
     }
     if (ctx.modeIs(kModeEdit)) {

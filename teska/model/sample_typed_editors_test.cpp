@@ -25,10 +25,6 @@ class SampleTypedEditors : public testing::SampleEditorTest {
     ctx.v_Str_UpDownKey = key;
     return listed(kModeCheckText, keyword);
   }
-  void type(const std::string& text) {
-    panel.setText(PC::Text, text);
-    ctx.v_Bol_TextTyped = true;
-  }
 };
 
 TEST_F(SampleTypedEditors, DisplayTextsOfEachItem) {

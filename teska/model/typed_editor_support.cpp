@@ -7,8 +7,10 @@
 #include "platform/runtime/text.h"
 #include "teska/link/big_endian.h"
 #include "teska/link/error_report.h"
+#include "teska/model/constant_tables.h"
 #include "teska/model/model_lookups.h"
 #include "teska/model/unit_byte.h"
+#include "teska/model/value_editors.h"
 
 namespace teska {
 
@@ -58,9 +60,8 @@ int16_t f_Int_EditorVarAddr(const EditorContext& ctx, const std::string& caller,
 
 std::string f_Str_TypedDisplayLine(const EditorContext& ctx, const std::string& left,
                                    const std::string& right) {
-  const int blanks =
-      18 - ctx.v_Int_DispColumn - static_cast<int>(left.size()) - static_cast<int>(right.size());
-  return left + std::string(static_cast<size_t>(std::max(blanks, 0)), ' ') + right;
+  return left + blanks(18 - ctx.v_Int_DispColumn - static_cast<int>(left.size() + right.size())) +
+         right;
 }
 
 int f_Int_RangeDecimals(double v, double nudge) {
@@ -97,16 +98,25 @@ UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight) {
   return u;
 }
 
-int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask) {
-  const int index = (b >> 2) & 0x0F;
+int f_Int_UnitFieldArrow(const std::string& key, int b, int index, int maxIndex, int step,
+                         int keep) {
+  if (key == "Up1") return index < maxIndex ? b + step : (b & keep);
+  if (key == "Down1") return index > 0 ? b - step : ((maxIndex * step) | (b & keep));
+  return b;
+}
+
+int f_Int_UnitTableArrow(const std::string& key, int b, int mask) {
   // Without the mass tables the table field only moves between volume (0)
   // and normal volume (128).
   const int tableStep = (mask & 0x40) ? 64 : 128;
-  if (key == "Up1") return index < maxIndex ? b + 4 : (b & mask);
-  if (key == "Down1") return index > 0 ? b - 4 : ((maxIndex * 4) | (b & mask));
   if (key == "Up2") return (b + tableStep) & mask;
   if (key == "Down2") return (b - tableStep) & mask;
   return b;
+}
+
+int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask) {
+  const int stepped = f_Int_UnitFieldArrow(key, b, (b >> 2) & 0x0F, maxIndex, 4, mask);
+  return f_Int_UnitTableArrow(key, stepped, mask);
 }
 
 RangedValue f_RangeShownValue(int unitByte, double stored, int step,
@@ -148,6 +158,22 @@ RangedValue f_RangeShownValue(int unitByte, double stored, int step,
     if (next == r.unitByte || !seen.insert(next).second) return r;
     r.unitByte = next;
   }
+}
+
+bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
+                                double shown, double unitFactor, double& stored) {
+  if (!(ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) || !ctx.v_Bol_TextTyped)
+    return true;
+  if (ctx.modeIs(kModeCheckText)) {
+    ctx.v_Dbl_MaxValue = 1000000;
+    ctx.v_Dbl_MinValue = f_Dbl_Pow10(-(decimals + 1));
+  }
+  ctx.v_Dbl_Value = shown;
+  const std::string r = f_Str_InputVar(ctx, caller, -3, static_cast<uint16_t>(0x469 + decimals), 0);
+  if (r.empty()) return false;
+  stored = ctx.v_Dbl_Value * unitFactor;
+  ctx.v_Bol_TextTyped = false;
+  return true;
 }
 
 void s_StepFixedOrCustom(const std::string& key, int16_t& choice) {

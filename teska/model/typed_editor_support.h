@@ -64,11 +64,19 @@ struct UnitChoice {
 };
 UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight);
 
+// "Up1"/"Down1" on a unit field of byte b that holds index (0 ... maxIndex)
+// in units of step: the next/previous unit, wrapping to the first (b & keep,
+// the bits outside the field) or the last. Another key leaves b as it is.
+int f_Int_UnitFieldArrow(const std::string& key, int b, int index, int maxIndex, int step,
+                         int keep);
+// "Up2"/"Down2" on the table of a measure-unit byte (bits 6-7) with the table
+// mask: the next/previous table (all four with the mass tables, else volume
+// and normal volume), unit 0, the time base kept. Another key leaves b.
+int f_Int_UnitTableArrow(const std::string& key, int b, int mask);
+
 // The unit arrows of a measure-unit byte b (index in bits 2-5, table in bits
-// 6-7) with the table mask: "Up1"/"Down1" step the unit within its table,
-// wrapping to the first/last (maxIndex); "Up2"/"Down2" step the table (all
-// four with the mass tables, else volume and normal volume), unit 0, the
-// time base kept. Another key leaves b as it is.
+// 6-7) with the table mask: the field arrows on the index, wrapping to the
+// first/last (maxIndex), and the table arrows.
 int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask);
 
 // Ranging of a value shown in a unit: while the shown value (stored / factor)
@@ -85,6 +93,15 @@ struct RangedValue {
 };
 RangedValue f_RangeShownValue(int unitByte, double stored, int step,
                               const std::function<UnitChoice(int)>& unitOf);
+
+// A value typed in a ranged unit (pulse value, power), taken in "CHECKTEXT"
+// and "CONFIRM" while v_Bol_TextTyped: on an arrow press it meets the limits
+// a confirmation applies, 10^-(decimals + 1) to 1000000; the input check
+// reads it as seven digits with decimals + 1 decimals (shown is the value it
+// replaces). An accepted value becomes stored (typed value x unitFactor);
+// false when the check refused it, stored unchanged.
+bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
+                                double shown, double unitFactor, double& stored);
 
 // The arrows of a choice among seven fixed entries (0-6) and a custom one
 // (kCustomChoice): Up1/Down1 step through the fixed ones without wrapping

@@ -63,17 +63,6 @@ const Item kAinEnd1{f_Str_SetAInScale, kAinEnd, 1, 0};
 // Drives an editor as the window does.
 class EditorDriver : public testing::EditorTest {
  protected:
-  void setFloat(int address, float v) {
-    image.replace(static_cast<size_t>(address), 4, f_Str_FloatToStrBigEndian(v));
-  }
-  float floatAt(int address) const {
-    return f_Sng_StrToFloatBigEndian(image.substr(static_cast<size_t>(address), 4));
-  }
-  void setByte(int address, int v) { image[static_cast<size_t>(address)] = static_cast<char>(v); }
-  int byteAt(int address) const {
-    return static_cast<unsigned char>(image[static_cast<size_t>(address)]);
-  }
-
   std::string run(const Item& item, std::string_view mode) {
     return call(item.editor, mode, item.par1, item.par2, item.par3);
   }
@@ -83,15 +72,10 @@ class EditorDriver : public testing::EditorTest {
     ctx.v_Str_UpDownKey = key;
     return run(item, kModeCheckText);
   }
-  void type(const std::string& text) {
-    panel.setText(PanelControl::Text, text);
-    ctx.v_Bol_TextTyped = true;
-  }
   std::string confirm(const Item& item) {
     ctx.v_Str_UpDownKey.clear();
     return run(item, kModeConfirm);
   }
-  std::string text(PanelControl c) const { return panel.text(c); }
 
   // The texts of the message boxes shown so far.
   std::vector<std::string> boxes() const {

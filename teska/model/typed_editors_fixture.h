@@ -27,7 +27,7 @@ class TypedEditorTest : public EditorTest {
   static constexpr int kDispMode = 10;  // 2 bytes
   static constexpr int kFlow = 16;      // float
   static constexpr int kPulse = 20;     // float
-  static constexpr int kPowerThr = 24;     // float
+  static constexpr int kPowerThr = 24;  // float
   static constexpr int kBatch = 28;     // 2 bytes
   static constexpr int kTemp = 30;
   static constexpr int kMinMax = 32;  // 2 bytes
@@ -66,24 +66,6 @@ class TypedEditorTest : public EditorTest {
     }
   }
 
-  void setByte(int address, int value) {
-    image[static_cast<size_t>(address)] = static_cast<char>(value);
-  }
-  void setWord(int address, int value) {
-    image.replace(static_cast<size_t>(address), 2,
-                  f_Str_ShortToStrBigEndian(static_cast<int16_t>(value)));
-  }
-  void setFloat(int address, float value) {
-    image.replace(static_cast<size_t>(address), 4, f_Str_FloatToStrBigEndian(value));
-  }
-  int byteAt(int address) const {
-    return static_cast<uint8_t>(image[static_cast<size_t>(address)]);
-  }
-  int wordAt(int address) const { return (byteAt(address) << 8) | byteAt(address + 1); }
-  float floatAt(int address) const {
-    return f_Sng_StrToFloatBigEndian(image.substr(static_cast<size_t>(address), 4));
-  }
-
   // One edit as the window runs it: the item opens ("EDIT"), each arrow is a
   // "CHECKTEXT", text typed into the edit box sets the typed flag.
   std::string open(EditorFn editor, int16_t par1, uint16_t par2 = 0, uint16_t par3 = 0) {
@@ -100,11 +82,6 @@ class TypedEditorTest : public EditorTest {
   std::string display(EditorFn editor, int16_t par1, uint16_t par2 = 0, uint16_t par3 = 0) {
     return call(editor, kModeDisplayOnly, par1, par2, par3);
   }
-  void type(const std::string& text) {
-    panel.setText(PanelControl::Text, text);
-    ctx.v_Bol_TextTyped = true;
-  }
-  std::string text(PanelControl c) const { return panel.text(c); }
 };
 
 // A sample model: its shipped MDD file and the memory of its simulated
@@ -130,9 +107,6 @@ class SampleEditorTest : public EditorTest {
   }
   std::string run(EditorFn editor, std::string_view mode, const MenuRecord& r) {
     return call(editor, mode, r.Par1, r.Par2, r.Par3);
-  }
-  int byteAt(int address) const {
-    return static_cast<uint8_t>(image[static_cast<size_t>(address)]);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "teska/model/edit_panel_layouts.h"
 #include "teska/model/model_lookups.h"
 #include "teska/model/number_text.h"
+#include "teska/model/typed_editor_support.h"
 
 namespace teska {
 
@@ -15,26 +16,7 @@ namespace {
 
 using PC = PanelControl;
 
-// The image byte at address, after checking it lies in the image.
-uint8_t byteAt(const EditorContext& ctx, int address) {
-  if (address < 0 || static_cast<size_t>(address) >= ctx.image().size())
-    raiseRuntimeError(kErrSubscript);
-  return static_cast<uint8_t>(ctx.image()[static_cast<size_t>(address)]);
-}
-
-// `count` image bytes from address, checked the same way.
-rt::Bytes bytesAt(const EditorContext& ctx, int address, size_t count) {
-  if (address < 0 || static_cast<size_t>(address) + count > ctx.image().size())
-    raiseRuntimeError(kErrSubscript);
-  return ctx.image().substr(static_cast<size_t>(address), count);
-}
-
-void store(EditorContext& ctx, int address, const rt::Bytes& bytes) {
-  bytesAt(ctx, address, bytes.size());
-  ctx.image().replace(static_cast<size_t>(address), bytes.size(), bytes);
-}
-
-size_t storageBytes(int storage) {
+int storageBytes(int storage) {
   switch (storage) {
     case kStore1:
       return 1;
@@ -47,7 +29,7 @@ size_t storageBytes(int storage) {
 
 // The value an item holds in the image, scaled to what it shows.
 double readValue(const EditorContext& ctx, int16_t par1, const NumberFormat& f, double scale) {
-  const rt::Bytes b = bytesAt(ctx, par1, storageBytes(f.storage));
+  const rt::Bytes b = f_Str_ImageBytes(ctx, par1, storageBytes(f.storage));
   switch (f.storage) {
     case kStore4:
       return static_cast<uint32_t>(f_Lng_StrToLongBigEndian(b)) / scale;
@@ -80,7 +62,7 @@ std::pair<double, double> storageRange(const NumberFormat& f) {
 // Writes an accepted value; false when it does not fit its storage.
 bool writeValue(EditorContext& ctx, int16_t par1, const NumberFormat& f, double v, double scale) {
   if (f.storage == kStoreFloat) {
-    store(ctx, par1, f_Str_FloatToStrBigEndian(static_cast<float>(v)));
+    s_SetImageFloat(ctx, par1, static_cast<float>(v));
     return true;
   }
   const double whole = std::nearbyint(v * scale);  // ties to even
@@ -89,13 +71,13 @@ bool writeValue(EditorContext& ctx, int16_t par1, const NumberFormat& f, double 
   const auto n = static_cast<int32_t>(whole);
   switch (f.storage) {
     case kStore1:
-      store(ctx, par1, rt::Bytes(1, static_cast<char>(n & 0xFF)));
+      s_SetImageByte(ctx, par1, n);
       break;
     case kStore2:
-      store(ctx, par1, f_Str_ShortToStrBigEndian(static_cast<int16_t>(n)));
+      s_SetImageBytes(ctx, par1, f_Str_ShortToStrBigEndian(static_cast<int16_t>(n)));
       break;
     default:
-      store(ctx, par1, f_Str_LongToStrBigEndian(n));
+      s_SetImageBytes(ctx, par1, f_Str_LongToStrBigEndian(n));
   }
   return true;
 }
@@ -251,8 +233,8 @@ std::string f_Str_SetFlag(EditorContext& ctx, const std::string& caller, int16_t
     if (par1 < 0) {
       v = ctx.v_Int_FlagValue;
     } else {
-      v = (byteAt(ctx, par1) & mask) / unit;
-      if (modeBitBefore && (byteAt(ctx, par1 - 1) & 0x80)) v += 4;
+      v = (f_Int_ImageByte(ctx, par1) & mask) / unit;
+      if (modeBitBefore && (f_Int_ImageByte(ctx, par1 - 1) & 0x80)) v += 4;
     }
     auto name = [&](int i) -> std::string {
       if (base == 0) return std::to_string(i);
@@ -288,12 +270,11 @@ std::string f_Str_SetFlag(EditorContext& ctx, const std::string& caller, int16_t
       if (k < 0 || k >= panel.itemCount()) return {};  // nothing chosen: nothing changes
       if (unit * k > 32767) raiseRuntimeError(kErrOverflow);
       if (par1 >= 0) {
-        const int byte = byteAt(ctx, par1);
-        store(ctx, par1,
-              rt::Bytes(1, static_cast<char>((byte & (mask ^ 255)) | ((unit * k) & mask))));
+        const int byte = f_Int_ImageByte(ctx, par1);
+        s_SetImageByte(ctx, par1, (byte & (mask ^ 255)) | ((unit * k) & mask));
         if (modeBitBefore) {
-          const int before = byteAt(ctx, par1 - 1);
-          store(ctx, par1 - 1, rt::Bytes(1, static_cast<char>((before & 127) | (k & 4 ? 128 : 0))));
+          const int before = f_Int_ImageByte(ctx, par1 - 1);
+          s_SetImageByte(ctx, par1 - 1, (before & 127) | (k & 4 ? 128 : 0));
         }
       } else {
         ctx.v_Int_FlagValue =
