@@ -245,7 +245,6 @@ TEST_F(EditCycle, AnAcceptedChangeReachesTheConverterAndTheTreesShowItsEcho) {
     EXPECT_EQ(form.frmMenu.height(), kMenuHeightEdit);
     EXPECT_FALSE(form.HScroll1.visible());
     EXPECT_TRUE(form.frmEditMenu.visible());
-    screenshot(form, "teska_edit_QX741305.MDD.png");
 
     form.s_Arrow("Up4");
     EXPECT_EQ(form.panel.Text.text(), "3");
@@ -516,6 +515,7 @@ TEST_F(EditCycle, TheProgramsOwnNumericEditorWritesAnItem) {
       [&](Form1& form) {
         open(form, kCutoff);
         ASSERT_TRUE(form.panel.Text.visible());
+        screenshot(form, "teska_edit_QX741305.MDD.png");
         form.panel.Text.setText("5");
         form.cmdApply_Click();
         EXPECT_FALSE(form.panelOpen());
