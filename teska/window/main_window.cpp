@@ -31,6 +31,7 @@ constexpr ui::Colour kWordLabelBack = ui::rgb(255, 255, 192);
 constexpr ui::Colour kReportLabelBack = ui::rgb(192, 255, 192);
 constexpr const char* kFont = "DejaVu Sans";
 constexpr const char* kTitleFont = "DejaVu Sans Condensed";
+constexpr const char* kIconFile = "teska_icon.png";  // beside the program
 
 // The client area of the design, and the frame around it (4-pixel borders
 // and a 22-pixel caption) that makes the window's outer size.
@@ -163,6 +164,7 @@ void Form1::s_StartSequence() {
   s_LoadKEYfromSettings(paths_);
   setCaption(f_Str_WindowTitle());
   s_SetCaptions();
+  s_ShowIcon();
   s_ShowPathLabels();
   for (ui::Label* label : {&lblPathDirMDD, &lblPathWinWord, &lblPathReportDOC})
     label->setToolTip("Click here to change path...");
@@ -201,6 +203,15 @@ void Form1::s_StartSequence() {
   editor.v_Str_EditMode = kModeDisplayOnly;
   s_SetMenuFunction();
   v_Bol_Ready = true;
+}
+
+// The program's icon beside its name, from the picture beside the program;
+// without a picture that can be read the place stays empty.
+void Form1::s_ShowIcon() {
+  try {
+    Image1.setPicture(ui::Picture::load(rt::joinPath(rt::programFolder(), kIconFile)));
+  } catch (const rt::Error&) {
+  }
 }
 
 void Form1::s_SetCaptions() {

@@ -431,6 +431,8 @@ TEST_F(MainWindow, ReachesItsReadyStateWithEachSampleModel) {
     SCOPED_TRACE(sample.definition);
     startModel(sample.definition);
     writeSettings();
+    std::filesystem::copy_file(QX_RESOURCES_DIR "/teska_icon.png", folder() / "teska_icon.png",
+                               std::filesystem::copy_options::overwrite_existing);
     Form1 form;
     Script script;
     bool checked = false;
@@ -444,6 +446,7 @@ TEST_F(MainWindow, ReachesItsReadyStateWithEachSampleModel) {
           EXPECT_FALSE(form.panelOpen());
           EXPECT_EQ(form.caption(), v_Str_PCName + " - TESKA - Ver. 1.0.4");
           EXPECT_EQ(form.lblTitle.caption(), "teska");
+          EXPECT_FALSE(form.Image1.picture().empty());
           EXPECT_EQ(form.lblConnDetails.caption(),
                     "Address PC:  " + std::to_string(scenario.model == "QX 731" ? 255 : 170) +
                         "\r\nAddress Device:  0");
