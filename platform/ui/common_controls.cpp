@@ -1,12 +1,15 @@
 #include "platform/ui/common_controls.h"
 
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -179,6 +182,19 @@ QTreeWidget* tree(const Control* c) {
   return static_cast<QTreeWidget*>(c->widget());
 }
 constexpr int kKeyRole = Qt::UserRole;
+constexpr int kSmallestFontPixels = 6;
+
+// Draws the items as usual in rows of one fixed height.
+class FixedRowDelegate : public QStyledItemDelegate {
+ public:
+  FixedRowDelegate(QObject* parent, int height) : QStyledItemDelegate(parent), height_(height) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+  }
+
+ private:
+  int height_;
+};
 }  // namespace
 
 TreeView::TreeView(Container& parent, std::string name)
@@ -239,6 +255,21 @@ void TreeView::selectNode(const std::string& key) {
 std::string TreeView::selectedKey() const {
   QTreeWidgetItem* node = tree(this)->currentItem();
   return node ? toCp1252(node->data(0, kKeyRole).toString()) : std::string();
+}
+void TreeView::clearSelection() {
+  tree(this)->setCurrentItem(nullptr);
+  tree(this)->clearSelection();
+}
+void TreeView::setRowHeight(double twips) {
+  QTreeWidget* t = tree(this);
+  const int height = pixels(twips);
+  QFont font = t->font();
+  for (int size = QFontInfo(font).pixelSize();
+       QFontMetrics(font).height() > height && size > kSmallestFontPixels;)
+    font.setPixelSize(--size);
+  t->setFont(font);
+  t->setUniformRowHeights(true);
+  t->setItemDelegate(new FixedRowDelegate(t, height));
 }
 QTreeWidgetItem* TreeView::item(const std::string& key) const {
   auto it = key.empty() ? byKey_.end() : byKey_.find(key);

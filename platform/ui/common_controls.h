@@ -98,6 +98,10 @@ class TreeView : public Control {
   // Selects a node without raising onNodeClick.
   void selectNode(const std::string& key);
   std::string selectedKey() const;  // empty when none
+  void clearSelection();
+  // Gives every row the same height; a font whose lines would not fit the
+  // row is made smaller until they do (set the font first).
+  void setRowHeight(double twips);
 
   // A node was clicked (onDblClick: a node was double-clicked).
   std::function<void(const std::string& key)> onNodeClick;

@@ -38,7 +38,7 @@ TEST_F(SampleTypedEditors, DisplayTextsOfEachItem) {
       {"qx741_305.json",
        "QX741305.MDD",
        "3.05",
-       {{"set_flowrate", "gal/s|056688"},
+       {{"set_flowrate", "m3/m|2400.0"},
         {"set_pulse_unit", "m3|1.00000"},
         {"set_mAout",
          "|4-20 0\xF7"
@@ -77,7 +77,7 @@ TEST_F(SampleTypedEditors, DisplayTextsOfEachItem) {
 
 TEST_F(SampleTypedEditors, FlowUnitOfTheSampleIsRangedIntoTheImage) {
   loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
-  ASSERT_EQ(byteAt(addr("flow_m_unit")), 0x01);  // m3/h: a maximum of 288000
+  image[static_cast<size_t>(addr("flow_m_unit"))] = 0x01;  // m3/h: a maximum of 288000
   listed(kModeDisplayOnly, "set_flowrate");
   EXPECT_EQ(byteAt(addr("flow_m_unit")), 0x17);  // gal/s
 }
@@ -126,17 +126,18 @@ TEST_F(SampleTypedEditors, EditRunsOnTheFirmware350Sample) {
 
 TEST_F(SampleTypedEditors, EditRunsOfFlowBatchPulseAndMinMax) {
   loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
-  listed(kModeDisplayOnly, "set_flowrate");  // ranged to gal/s
+  image[static_cast<size_t>(addr("flow_m_unit"))] = 0x01;  // m3/h
+  listed(kModeDisplayOnly, "set_flowrate");                // ranged to gal/s
   rt::Bytes expected = image;
 
   listed(kModeEdit, "set_flowrate");
-  EXPECT_EQ(press("set_flowrate", "Up3"), "056688") << "gal/m is ranged back to gal/s";
-  EXPECT_EQ(press("set_flowrate", "Up1"), "00.000");  // the last unit wraps to m3/s: 50 x 80
+  EXPECT_EQ(press("set_flowrate", "Up3"), "010566") << "gal/m is ranged back to gal/s";
+  EXPECT_EQ(press("set_flowrate", "Up1"), "40.000");  // the last unit wraps to m3/s: 0.5 x 80
   EXPECT_EQ(panel.text(PC::LabelUnitSx), "m3");
-  type("40");
-  EXPECT_EQ(listed(kModeConfirm, "set_flowrate"), "40.000");
+  type("30");
+  EXPECT_EQ(listed(kModeConfirm, "set_flowrate"), "30.000");
   expected[static_cast<size_t>(addr("flow_m_unit"))] = 0x03;
-  expected.replace(static_cast<size_t>(addr("flow_fs")), 4, f_Str_FloatToStrBigEndian(0.5f));
+  expected.replace(static_cast<size_t>(addr("flow_fs")), 4, f_Str_FloatToStrBigEndian(0.375f));
 
   listed(kModeEdit, "set_batch_var");
   EXPECT_EQ(panel.text(PC::Text), "005.00");

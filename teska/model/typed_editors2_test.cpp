@@ -706,7 +706,7 @@ TEST_F(SampleModel, EditsOfTheFirmware350File) {
           1, static_cast<char>(
                  (static_cast<unsigned char>(image[static_cast<size_t>(addr("uv_mode"))]) & 0xE3) |
                  4)));
-  EXPECT_EQ(edited(record("set_val_unit", 22), {"Down2", "Up1"}, "2.25"), expected);
+  EXPECT_EQ(edited(record("set_val_unit", 0), {"Down2", "Up1"}, "2.25"), expected);
   EXPECT_TRUE(dialogs.messages().empty());
 }
 

@@ -35,6 +35,7 @@ constexpr Place kPlaces[kPanelControls] = {
     {6840, 720, 1200, 315},   // LabelValue2
     {8160, 720, 1200, 315},   // LabelValue3
 };
+constexpr Place kPlacePer = {4020, 720, 180, 315};  // LabelUnitPer
 
 }  // namespace
 
@@ -58,11 +59,14 @@ FormEditPanel::FormEditPanel(ui::Frame& frame)
       UpDownValue3(frame, "UpDownValue3"),
       LabelValue1(frame, "LabelValue1"),
       LabelValue2(frame, "LabelValue2"),
-      LabelValue3(frame, "LabelValue3") {
+      LabelValue3(frame, "LabelValue3"),
+      LabelUnitPer(frame, "LabelUnitPer") {
   for (int i = 0; i < kPanelControls; ++i) {
     const Place& p = kPlaces[i];
     control(static_cast<PC>(i)).move(p.left, p.top, p.width, p.height);
   }
+  LabelUnitPer.move(kPlacePer.left, kPlacePer.top, kPlacePer.width, kPlacePer.height);
+  LabelUnitPer.setCaption("/");
   ui::UpDown* arrows[] = {&UpDownUnit1,  &UpDownUnit2,  &UpDownUnit3,
                           &UpDownValue1, &UpDownValue2, &UpDownValue3};
   for (int n = 1; n <= 6; ++n) {
@@ -100,6 +104,7 @@ ui::Control& FormEditPanel::control(PanelControl c) const {
 
 void FormEditPanel::setVisible(PanelControl c, bool visible) {
   control(c).setVisible(visible);
+  if (c == PC::LabelUnitDx) LabelUnitPer.setVisible(visible);
 }
 bool FormEditPanel::visible(PanelControl c) const {
   return control(c).visible();

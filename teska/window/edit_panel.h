@@ -66,6 +66,9 @@ class FormEditPanel : public EditPanel {
   ui::Label LabelValue1;
   ui::Label LabelValue2;
   ui::Label LabelValue3;
+  // "/" between the two unit labels, shown with LabelUnitDx: the unit on
+  // the right is the one per which the left one counts (m3 / h, EUR / m3).
+  ui::Label LabelUnitPer;
 };
 
 }  // namespace teska

@@ -38,6 +38,10 @@ TEST_F(EditPanelOnForm, LayoutsAndEditorsReachTheControls) {
     EXPECT_EQ(qtPanel.visible(c), shown) << panelControlName(c);
     EXPECT_EQ(qtPanel.control(c).name(), panelControlName(c));
   }
+  EXPECT_FALSE(qtPanel.LabelUnitPer.visible());
+  s_ShowEditFSTxt(ctx, "Form1");  // m3 / h: the slash comes with the right unit label
+  EXPECT_TRUE(qtPanel.LabelUnitPer.visible());
+  s_ShowEditTxt(ctx, "Form1");
   EXPECT_DOUBLE_EQ(qtPanel.cmdApply.width(), 4740);
   EXPECT_DOUBLE_EQ(qtPanel.cmdApply.left(), 4455);
   // Typed text is confirmed from the box and written back.

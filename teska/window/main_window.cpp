@@ -31,6 +31,7 @@ constexpr ui::Colour kWordLabelBack = ui::rgb(255, 255, 192);
 constexpr ui::Colour kReportLabelBack = ui::rgb(192, 255, 192);
 constexpr const char* kFont = "DejaVu Sans";
 constexpr const char* kTitleFont = "DejaVu Sans Condensed";
+constexpr const char* kIconFile = "teska_icon.png";  // beside the program
 
 // The client area of the design, and the frame around it (4-pixel borders
 // and a 22-pixel caption) that makes the window's outer size.
@@ -163,6 +164,7 @@ void Form1::s_StartSequence() {
   s_LoadKEYfromSettings(paths_);
   setCaption(f_Str_WindowTitle());
   s_SetCaptions();
+  s_ShowIcon();
   s_ShowPathLabels();
   for (ui::Label* label : {&lblPathDirMDD, &lblPathWinWord, &lblPathReportDOC})
     label->setToolTip("Click here to change path...");
@@ -190,7 +192,7 @@ void Form1::s_StartSequence() {
     c->setVisible(true);
 
   s_ReadFileMDD(kForm1, v_Str_NameFileMDD, kSettingsFileName, paths_.pathDirMDD,
-                f_Bol_Layout350(v_Str_ConvModel, v_Str_ConvVersion));
+                f_Bol_Layout350(v_Rec_ConvIdentity.Model, v_Rec_ConvIdentity.Version));
   if (paths_.pathDirMDD.empty()) {
     dlg::msgBox(v_Str_NameFileMDD + "\r\n\r\nFile missing. Program terminated.", dlg::Buttons::OK,
                 dlg::Icon::Information, f_Str_WindowTitle());
@@ -201,6 +203,15 @@ void Form1::s_StartSequence() {
   editor.v_Str_EditMode = kModeDisplayOnly;
   s_SetMenuFunction();
   v_Bol_Ready = true;
+}
+
+// The program's icon beside its name, from the picture beside the program;
+// without a picture that can be read the place stays empty.
+void Form1::s_ShowIcon() {
+  try {
+    Image1.setPicture(ui::Picture::load(rt::joinPath(rt::programFolder(), kIconFile)));
+  } catch (const rt::Error&) {
+  }
 }
 
 void Form1::s_SetCaptions() {
@@ -313,7 +324,11 @@ void Form1::s_EditLayout() {
 }
 
 void Form1::s_BrowseLayout() {
+  // The menu frame takes its browsing height, then the height the window's
+  // size gives it (a window too small for the rule keeps the former), so
+  // that it does not run over the controls below it.
   frmMenu.setHeight(kMenuHeightBrowse);
+  s_ResizeControls();
   HScroll1.setVisible(true);
   frmEditMenu.setVisible(false);
   v_Bol_PanelOpen = false;
@@ -321,6 +336,7 @@ void Form1::s_BrowseLayout() {
 
 void Form1::TreeView_NodeClick(int group, const std::string& key) {
   if (v_Bol_Busy) return;
+  trees.keepSelectionIn(group);
   const std::optional<int16_t> record = f_Int_RecordOfKey(key);
   if (!record) return;
   trees.curRecord = *record;

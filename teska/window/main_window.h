@@ -109,6 +109,7 @@ class Form1 : public ui::Form {
   void Form_Load();
   void s_StartSequence();
   void s_SetCaptions();
+  void s_ShowIcon();
   void s_ShowPathLabels();
   void s_TakeHardwareSets();
   void s_SetMenuFunction();

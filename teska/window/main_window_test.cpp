@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <deque>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "teska/link/link_test_support.h"
 #include "teska/model/edit_panel_layouts.h"
 #include "teska/model/mdd_model.h"
+#include "teska/model/model_lookups.h"
 
 namespace teska {
 namespace {
@@ -58,11 +61,20 @@ struct SampleModel {
   const char* definition;
   const char* mddFile;
   std::vector<int> startCommands;  // the commands of the start-up's requests, in order
+  const char* mAOutputLine;        // the line of the mA output item, if the menu has one
 };
 const SampleModel kSamples[] = {
-    {"qx741_305.json", "QX741305.MDD", {0, 0, 0, 0, 0, 6}},
-    {"qx741_350.json", "QX741350.MDD", {0, 0, 0, 0, 0, 6, 10}},
-    {"qx731_120.json", "QX731120.MDD", {0, 0, 0, 0, 0, 6}},
+    {"qx741_305.json",
+     "QX741305.MDD",
+     {0, 0, 0, 0, 0, 6},
+     "mA out=0\xF7"
+     "20   4-20"},
+    {"qx741_350.json",
+     "QX741350.MDD",
+     {0, 0, 0, 0, 0, 6, 10},
+     "mA out=0\xF7"
+     "20   4-20"},
+    {"qx731_120.json", "QX731120.MDD", {0, 0, 0, 0, 0, 6}, nullptr},
 };
 
 // Stands in for a numeric editor: the image byte at Par1 in decimal, shown
@@ -175,6 +187,9 @@ class MainWindow : public testing::LinkTest {
       if (text.rfind("ATTENTION !\r\n\r\nThe text of the menu:", 0) != 0) texts.push_back(text);
     return texts;
   }
+  static std::string nodeText(Form1& form, int record) {
+    return form.trees.tree(form.trees.groupOf(record))->nodeText(f_Str_ItemKey(record));
+  }
   static void screenshot(const ui::Form& form, const std::string& name) {
     std::filesystem::create_directories(QX_SCREENSHOT_DIR);
     EXPECT_TRUE(ui::saveFormPng(form, std::string(QX_SCREENSHOT_DIR) + "/" + name));
@@ -204,15 +219,16 @@ class EditCycle : public MainWindow {
     EXPECT_EQ(run(form), 0);
     EXPECT_TRUE(ran);
   }
-  // A click on the item's node, then a double-click on its tree.
-  static void open(Form1& form, int record) {
+  // A click on the item's node.
+  static void click(Form1& form, int record) {
     const int group = form.trees.groupOf(record);
     form.trees.tree(group)->selectNode(f_Str_ItemKey(record));
     form.TreeView_NodeClick(group, f_Str_ItemKey(record));
-    form.TreeView_DblClick(group);
   }
-  static std::string nodeText(Form1& form, int record) {
-    return form.trees.tree(form.trees.groupOf(record))->nodeText(f_Str_ItemKey(record));
+  // A click on the item's node, then a double-click on its tree.
+  static void open(Form1& form, int record) {
+    click(form, record);
+    form.TreeView_DblClick(form.trees.groupOf(record));
   }
   int16_t address(int record) const { return v_Mdd.menu.at(record).Par1; }
   unsigned memoryAt(int record) {
@@ -229,14 +245,13 @@ TEST_F(EditCycle, AnAcceptedChangeReachesTheConverterAndTheTreesShowItsEcho) {
     EXPECT_EQ(form.frmMenu.height(), kMenuHeightEdit);
     EXPECT_FALSE(form.HScroll1.visible());
     EXPECT_TRUE(form.frmEditMenu.visible());
-    screenshot(form, "teska_edit_QX741305.MDD.png");
 
     form.s_Arrow("Up4");
     EXPECT_EQ(form.panel.Text.text(), "3");
     form.panel.Text.setText("7");
     form.cmdApply_Click();
     EXPECT_FALSE(form.panelOpen());
-    EXPECT_EQ(form.frmMenu.height(), kMenuHeightBrowse);
+    EXPECT_EQ(form.frmMenu.height(), form.height() - 1155 - 2200);  // as the window's size gives
     EXPECT_EQ(converter().count(5), 1);
     EXPECT_EQ(memoryAt(kCutoff), 7u);
     EXPECT_EQ(v_Str_WorkMem, converter().scenario().memory.substr(0, v_Mdd.lenWorkMem));
@@ -245,6 +260,17 @@ TEST_F(EditCycle, AnAcceptedChangeReachesTheConverterAndTheTreesShowItsEcho) {
     EXPECT_EQ(form.trees.curRecord, kCutoff);
   });
   EXPECT_TRUE(otherBoxes().empty());
+}
+
+TEST_F(EditCycle, OneNodeOfAllTheTreesIsSelected) {
+  runReady([&](Form1& form) {
+    click(form, kCutoff);
+    click(form, kIScale);
+    EXPECT_EQ(form.trees.tree(form.trees.groupOf(kCutoff))->selectedKey(), "");
+    EXPECT_EQ(form.trees.tree(form.trees.groupOf(kIScale))->selectedKey(), f_Str_ItemKey(kIScale));
+    form.trees.select(kCutoff);
+    EXPECT_EQ(form.trees.tree(form.trees.groupOf(kIScale))->selectedKey(), "");
+  });
 }
 
 TEST_F(EditCycle, ARefusedEntrySendsNothingAndEnterActsOnlyWhileThePanelIsOpen) {
@@ -405,33 +431,59 @@ TEST_F(MainWindow, ReachesItsReadyStateWithEachSampleModel) {
     SCOPED_TRACE(sample.definition);
     startModel(sample.definition);
     writeSettings();
+    std::filesystem::copy_file(QX_RESOURCES_DIR "/teska_icon.png", folder() / "teska_icon.png",
+                               std::filesystem::copy_options::overwrite_existing);
     Form1 form;
     Script script;
     bool checked = false;
-    script.when([&] { return form.ready(); },
-                [&] {
-                  checked = true;
-                  EXPECT_EQ(commands(), sample.startCommands);
-                  EXPECT_EQ(v_Str_WorkMem, scenario.memory.substr(0, v_Mdd.lenWorkMem));
-                  EXPECT_EQ(form.accessLevel(), 2);
-                  EXPECT_FALSE(form.panelOpen());
-                  EXPECT_EQ(form.caption(), v_Str_PCName + " - TESKA - Ver. 1.0.4");
-                  EXPECT_EQ(form.lblTitle.caption(), "teska");
-                  EXPECT_EQ(
-                      form.lblConnDetails.caption(),
-                      "Address PC:  " + std::to_string(scenario.model == "QX 731" ? 255 : 170) +
-                          "\r\nAddress Device:  0");
-                  EXPECT_EQ(form.frmMenu.caption(), v_Str_ConvVersion);
-                  EXPECT_TRUE(form.frmReport.visible());
-                  EXPECT_FALSE(form.frmEditMenu.visible());
-                  EXPECT_EQ(v_Str_NameFileMDD, sample.mddFile);
-                  EXPECT_GT(form.trees.numTrees(), 0);
-                  screenshot(form, std::string("teska_browse_") + sample.mddFile + ".png");
-                  form.widget()->close();
-                });
+    script.when(
+        [&] { return form.ready(); },
+        [&] {
+          checked = true;
+          EXPECT_EQ(commands(), sample.startCommands);
+          EXPECT_EQ(v_Str_WorkMem, scenario.memory.substr(0, v_Mdd.lenWorkMem));
+          EXPECT_EQ(form.accessLevel(), 2);
+          EXPECT_FALSE(form.panelOpen());
+          EXPECT_EQ(form.caption(), v_Str_PCName + " - TESKA - Ver. 1.0.4");
+          EXPECT_EQ(form.lblTitle.caption(), "teska");
+          EXPECT_FALSE(form.Image1.picture().empty());
+          EXPECT_EQ(form.lblConnDetails.caption(),
+                    "Address PC:  " + std::to_string(scenario.model == "QX 731" ? 255 : 170) +
+                        "\r\nAddress Device:  0");
+          EXPECT_EQ(form.frmMenu.caption(), v_Str_ConvVersion);
+          EXPECT_TRUE(form.frmReport.visible());
+          EXPECT_FALSE(form.frmEditMenu.visible());
+          EXPECT_EQ(v_Str_NameFileMDD, sample.mddFile);
+          EXPECT_GT(form.trees.numTrees(), 0);
+          for (size_t r = 0; r < v_Mdd.menu.size(); ++r) {
+            if (v_Mdd.menu[r].keyword() == "set_mAout" && sample.mAOutputLine) {
+              EXPECT_EQ(nodeText(form, static_cast<int>(r)), sample.mAOutputLine);
+            }
+          }
+          screenshot(form, std::string("teska_browse_") + sample.mddFile + ".png");
+          // The rows fit the trees' heights: only the window's scroll bar
+          // scrolls.
+          for (int group : form.trees.builtGroups()) {
+            auto* view = static_cast<QTreeView*>(form.trees.tree(group)->widget());
+            EXPECT_FALSE(view->verticalScrollBar()->isVisible()) << group;
+          }
+          // Every item, whatever the hardware options, in English and
+          // in Italian (the language field of the display mode is
+          // bits 0-1 of its first byte in each sample).
+          const auto dispMode = static_cast<size_t>(f_Int_GetVarAddr("Form1", "disp_mode", v_Mdd));
+          for (char language : {0, 1}) {
+            v_Str_WorkMem.at(dispMode) = language;
+            form.trees.build(-1);
+            EXPECT_EQ(v_Int_Language, language);
+          }
+          form.widget()->close();
+        });
     EXPECT_EQ(run(form), 0);
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(otherBoxes().empty());
+    // Every item line of the sample menus fits the 18 characters of a
+    // report line: the start shows no box and logs nothing.
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(log(), "");
   }
 }
 
@@ -466,6 +518,7 @@ TEST_F(EditCycle, TheProgramsOwnNumericEditorWritesAnItem) {
       [&](Form1& form) {
         open(form, kCutoff);
         ASSERT_TRUE(form.panel.Text.visible());
+        screenshot(form, "teska_edit_QX741305.MDD.png");
         form.panel.Text.setText("5");
         form.cmdApply_Click();
         EXPECT_FALSE(form.panelOpen());

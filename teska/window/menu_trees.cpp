@@ -113,6 +113,7 @@ MenuTrees::~MenuTrees() = default;
 ui::TreeView& MenuTrees::makeTree(int group) {
   auto tree = std::make_unique<ui::TreeView>(frame_, "TreeView");
   tree->setFont("Monospace", 9);
+  tree->setRowHeight(kNodeHeight);  // each item adds this much to the tree's height
   tree->onNodeClick = [this, group](const std::string& key) {
     if (onNodeClick) onNodeClick(group, key);
   };
@@ -149,7 +150,13 @@ bool MenuTrees::select(int record) {
   ui::TreeView* t = tree(groupOf(record));
   if (!t || !node(record).editable) return false;
   t->selectNode(f_Str_ItemKey(record));
+  keepSelectionIn(groupOf(record));
   return true;
+}
+
+void MenuTrees::keepSelectionIn(int group) {
+  for (int g : builtGroups_)
+    if (g != group) trees_[static_cast<size_t>(g)]->clearSelection();
 }
 
 void MenuTrees::clear() {

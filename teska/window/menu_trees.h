@@ -132,9 +132,13 @@ class MenuTrees {
 
   // The group a record belongs to; -1 outside the groups 0 to 14.
   int groupOf(int record) const;
-  // Selects the item node of a record in its tree, without a click event.
-  // False when the record has no node.
+  // Selects the item node of a record in its tree, without a click event,
+  // and clears the selection of the other trees. False when the record has
+  // no node.
   bool select(int record);
+  // Clears the selection of every tree but the group's: one node of all
+  // the trees is selected at a time.
+  void keepSelectionIn(int group);
 
   // Record index and tree (group) of the item node last clicked: the edit
   // cycle sets them; a build sets both to 0.

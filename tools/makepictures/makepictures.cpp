@@ -452,6 +452,28 @@ QImage pointer() {
   return image;
 }
 
+// Teska's icon: a flow converter seen from the front, its housing with a
+// lit display showing a menu line, mounted on a pipe.
+QImage teskaIcon() {
+  QImage image = canvas(32, 32);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(40, 40, 40), 1));
+  p.setBrush(QColor(150, 156, 164));
+  p.drawRect(QRectF(1.5, 24.5, 29, 6));  // the pipe
+  p.setBrush(QColor(22, 84, 160));
+  p.drawRoundedRect(QRectF(5.5, 1.5, 21, 23), 3, 3);  // the housing
+  p.setBrush(QColor(170, 220, 120));
+  p.drawRect(QRectF(8.5, 4.5, 15, 9));  // the display
+  p.setPen(QPen(QColor(30, 60, 20), 1.4));
+  p.drawLine(QPointF(10.5, 7.5), QPointF(17, 7.5));
+  p.drawLine(QPointF(10.5, 10.5), QPointF(21.5, 10.5));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(235, 235, 235));
+  for (double x : {9.5, 14.5, 19.5}) p.drawEllipse(QRectF(x, 17, 3, 3));  // the keys
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -476,6 +498,7 @@ int main(int argc, char** argv) {
       {"light_red.png", [] { return light(QColor(220, 30, 30)); }},
       {"light_green.png", [] { return light(QColor(30, 180, 40)); }},
       {"pointer_exit.png", pointer},
+      {"teska_icon.png", teskaIcon},
       {"logo_small_kestra.png", kestraSmall},
       {"logo_small_mardell.png", mardellSmall},
       {"logo_small_rw.png", rwSmall},
