@@ -126,9 +126,9 @@ class Form2 : public ui::Form, public DisplayTarget {
   std::string v_Str_DataLoggerExtVersion;  // "Ver. 1.05"
   float v_Sng_DataLoggerExtVersion = 0;    // below 3.0 generation 2, else 3
   bool v_Bol_CancelDownload = false;
-  // True while a download of the converter's own loggers runs: the switch
-  // button then leaves the addressing alone, so that every request of the
-  // download goes to the converter.
+  // True while a download runs, of the converter's loggers or of the
+  // module: the switch button then leaves the addressing alone, so that
+  // every request of the download goes to the device it started with.
   bool v_Bol_DownloadRunning = false;
   bool v_Bol_MakeFileVersionTXT = false, v_Bol_MakeFileVersionCSV = false;
   std::string v_Str_NameFileDataLoggerTXT, v_Str_NameFileDataLoggerCSV;

@@ -12,22 +12,6 @@ namespace ostrel {
 
 namespace {
 
-// Marks a download as running for as long as it lives.
-class RunningMark {
- public:
-  explicit RunningMark(bool* running) : running_(running) {
-    if (running_) *running_ = true;
-  }
-  ~RunningMark() {
-    if (running_) *running_ = false;
-  }
-  RunningMark(const RunningMark&) = delete;
-  RunningMark& operator=(const RunningMark&) = delete;
-
- private:
-  bool* running_;
-};
-
 // Runs a download under its trap: a communication failure shows
 // `commMessage` (if any), any other error the window's error box; the
 // download ends and the program goes on.

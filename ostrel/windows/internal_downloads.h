@@ -20,6 +20,23 @@
 
 namespace ostrel {
 
+// Marks a download as running for as long as it lives (no mark when given
+// no flag).
+class RunningMark {
+ public:
+  explicit RunningMark(bool* running) : running_(running) {
+    if (running_) *running_ = true;
+  }
+  ~RunningMark() {
+    if (running_) *running_ = false;
+  }
+  RunningMark(const RunningMark&) = delete;
+  RunningMark& operator=(const RunningMark&) = delete;
+
+ private:
+  bool* running_;
+};
+
 // Where a download runs: the window, its port and the labels it sets.
 struct DownloadPlace {
   ui::Form& window;

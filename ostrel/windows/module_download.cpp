@@ -18,6 +18,7 @@
 #include "ostrel/state/settings_store.h"
 #include "ostrel/state/text_tables.h"
 #include "ostrel/windows/graphic_window.h"
+#include "ostrel/windows/internal_downloads.h"
 #include "ostrel/windows/logger_files.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/text.h"
@@ -317,6 +318,9 @@ void Form2::s_DownloadExternalModule(int generation) {
 }
 
 void s_DownLoadDataLoggerExtDorn2(Form2& w) {
+  // The switch button leaves the link with the module from the first request
+  // to the last, also before it becomes the download's cancel.
+  RunningMark mark(&w.v_Bol_DownloadRunning);
   w.v_Bol_CancelDownload = false;  // a click after the last download's end
   w.lblNumRecord.setCaption("");
   try {
@@ -384,7 +388,8 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
 }
 
 void s_DownLoadDataLoggerExtDorn3(Form2& w) {
-  w.v_Bol_CancelDownload = false;  // a click after the last download's end
+  RunningMark mark(&w.v_Bol_DownloadRunning);  // the link stays with the module
+  w.v_Bol_CancelDownload = false;              // a click after the last download's end
   if (!w.mnuMakeFileVersionTXT.checked() && !w.mnuMakeFileVersionCSV.checked())
     w.mnuMakeFileVersionTXT.setChecked(true);
   const bool txt = w.mnuMakeFileVersionTXT.checked(), csv = w.mnuMakeFileVersionCSV.checked();

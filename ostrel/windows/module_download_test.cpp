@@ -399,6 +399,27 @@ TEST_F(ModuleDownload, Gen3CancelStopsTheRetries) {
   EXPECT_FALSE(w.v_Bol_CancelDownload);
 }
 
+// A click on the switch button while the record counts are read, before the
+// button turns into the cancel: the link stays with the module and the
+// report is whole.
+TEST_F(ModuleDownload, Gen3SwitchWaitsForTheDownload) {
+  Form2& w = open(gen3Module());
+  w.mnuMakeFileVersionCSV.setChecked(false);
+  converter().addFault({sim::FaultKind::Delay, 15, 1, 0.15});
+  dialogs_.answer(dlg::Answer::No);  // should the converter be asked in the module's place
+  When click([&] { return converter().count(15) == 1; }, [&] { w.cmdCancelDLExt.click(); });
+
+  s_DownLoadDataLoggerExtDorn3(w);
+
+  EXPECT_TRUE(click.done());
+  EXPECT_EQ(g_intFrameAddr1, 0xFF);
+  EXPECT_EQ(g_intFrameAddr2, 0xFF);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(qxtest::readFile(txt()), kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] +
+                                         kTxtRecords[2] + kTxtChannelEnd + kGen3End);
+  EXPECT_FALSE(w.v_Bol_DownloadRunning);
+}
+
 // What a module may send wrong: a unit index past the unit table, a block
 // that announces more records than a block holds. Each is named in a box;
 // nothing is read out of bounds (the sanitizers watch).
