@@ -57,6 +57,7 @@ class DownloadControls {
   }
   ~DownloadControls() {
     window_.v_Bol_DownloadRunning = false;
+    window_.v_Bol_CancelDownload = false;  // a cancel ends with its run, failed or not
     window_.s_RestoreLoggerControls(completed_, ramButtonOnFailure_);
   }
   DownloadControls(const DownloadControls&) = delete;
@@ -140,14 +141,12 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger, bool tidemap) {
         },
         [&] { return v_Bol_CancelDownload; }, progress);
     if (reading.cancelled) {
-      v_Bol_CancelDownload = false;
       controls.completed();
       return;
     }
     const int32_t records = reading.records(), n = reading.count;
     if (records == 0) {
       dlg::msgBox(emptyText(logger.eeprom), dlg::Buttons::OK, dlg::Icon::Information);
-      v_Bol_CancelDownload = false;
       controls.completed();
       return;
     }
@@ -188,7 +187,6 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger, bool tidemap) {
     } else {
       f_Str_ReadRecDataLoggerQX784Ram(MSComm1, 0, true);
     }
-    v_Bol_CancelDownload = false;
     controls.completed();
   } catch (const rt::Error& e) {
     if (rt::isCommError(e)) {

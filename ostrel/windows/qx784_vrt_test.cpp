@@ -315,6 +315,26 @@ TEST_F(Qx784AndVrt, CancelBeforeTheFirstRequestAndResizeDuringTheRun) {
   EXPECT_TRUE(boxes.messages().empty());
 }
 
+// Cancel pressed while a request goes unanswered: the failure ends the run,
+// and the cancel ends with it instead of stopping the next download.
+TEST_F(Qx784AndVrt, ACancelEndsWithAFailedRun) {
+  auto play = startWithRamRecords(20);
+  g_intSendRetries = 0;
+  Form3 form(&graphic);
+  countBlits(form);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  runDownload(
+      form, false,
+      [&] {
+        converter().addFault({sim::FaultKind::NoReply, 6, 1});
+      },
+      [&] { expectControlsRestored(form); }, script, [&] { typeKey(form, Qt::Key_F10); });
+  EXPECT_EQ(recordsAsked(2), std::vector<int>{});
+  EXPECT_EQ(snapshot(play).clears, 0);
+  EXPECT_TRUE(boxes.messages().empty());
+}
+
 // Failures keep the logger's records: a record that gets no reply (nothing
 // written), a clear whose reply is short (the files whole, the records
 // kept), a QX 784 at firmware 3.19 (its "empty" box, its RAM button
