@@ -356,6 +356,8 @@ void Form1::TreeView_DblClick(int group) {
     s_EditLayout();
     const NodeEntry& node = trees.node(*record);
     if (!node.editable) return;
+    // A key entry left open for another item must not hide this one's value.
+    panel.Text.setMasked(false);
     panel.LabelNameFunc.setCaption(node.name);
     panel.LabelUnitName.setCaption(node.msgText);
     panel.Text.setText(node.valueText);

@@ -358,6 +358,20 @@ TEST_F(EditCycle, KeyCodesAreAskedMaskedComparedExactlyAndTheLevelPersists) {
   for (int level : {3, 5}) EXPECT_EQ(shown.find(keyCode(level)), std::string::npos);
 }
 
+// A double-click on an item of the granted level while another item's key
+// code is asked opens that item with its value readable.
+TEST_F(EditCycle, AnItemOpenedOverAKeyEntryShowsItsValueUnmasked) {
+  runReady([&](Form1& form) {
+    open(form, kIScale);
+    ASSERT_TRUE(form.panel.Text.masked());
+    form.panel.Text.setText("12");
+    open(form, kCutoff);
+    EXPECT_EQ(form.editor.v_Str_EditMode, kModeEdit);
+    EXPECT_FALSE(form.panel.Text.masked());
+    EXPECT_EQ(form.panel.Text.text(), std::to_string(memoryAt(kCutoff)));
+  });
+}
+
 // A write whose reply has a wrong checksum, and an identification after the
 // write that gets no reply: each is a communication failure, not the end.
 TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectKeepingTheChange) {
