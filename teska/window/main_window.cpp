@@ -131,14 +131,17 @@ Form1::Form1(const EditorTable& table)
   cmdReport.onClick = [this] { cmdReport_Click(); };
   editor.panel = &panel;
   lblPathDirMDD.onClick = [this] {
+    if (v_Bol_Busy) return;
     lblPathDirMDD_Click(paths_);
     s_ShowPathLabels();
   };
   lblPathWinWord.onClick = [this] {
+    if (v_Bol_Busy) return;
     lblPathWinWord_Click(paths_);
     s_ShowPathLabels();
   };
   lblPathReportDOC.onClick = [this] {
+    if (v_Bol_Busy) return;
     lblPathReportDOC_Click(paths_);
     s_ShowPathLabels();
   };

@@ -417,7 +417,8 @@ TEST_F(EditCycle, ASilentWriteHoldsInputOffThenReconnects) {
     converter().addFault({sim::FaultKind::NoReply, 5, 6});
     open(form, kCutoff);
     form.panel.Text.setText("12");
-    // While the write waits: Apply, Enter, an arrow, a double-click.
+    // While the write waits: Apply, Enter, an arrow, a double-click, a path
+    // label, the report.
     int tries = 0;
     QTimer during;
     QObject::connect(&during, &QTimer::timeout, [&] {
@@ -427,6 +428,8 @@ TEST_F(EditCycle, ASilentWriteHoldsInputOffThenReconnects) {
       form.Form_KeyPress(13);
       form.s_Arrow("Up4");
       form.TreeView_DblClick(0);
+      form.lblPathDirMDD.onClick();
+      form.cmdReport_Click();
     });
     during.start(50);
     form.cmdApply_Click();
@@ -435,7 +438,7 @@ TEST_F(EditCycle, ASilentWriteHoldsInputOffThenReconnects) {
     EXPECT_FALSE(form.panelOpen());
     EXPECT_EQ(form.panel.Text.text(), "12");
   });
-  ASSERT_FALSE(otherBoxes().empty());
+  ASSERT_EQ(otherBoxes().size(), 2u);  // the link's report and the one below
   EXPECT_EQ(otherBoxes().back(),
             "Comunication Error !\r\n\r\nCheck the connection with the Converter...");
 }
