@@ -80,14 +80,17 @@ double f_Dbl_TextValue(const std::string& text) {
 }
 
 std::string f_Str_PlainNumber(double v) {
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  std::string text = buf;
+  // to_chars writes "." whatever the locale the program runs in.
+  auto written = [](double x, std::chars_format format, int precision) {
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, format, precision);
+    return ec == std::errc() ? std::string(buf, end) : std::string();
+  };
+  std::string text = written(v, std::chars_format::general, 15);
   if (text.find('e') != std::string::npos) {
     // Fixed notation at the same 15 significant digits, without trailing zeros.
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(v))));
-    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 14 - exponent), v);
-    text = buf;
+    text = written(v, std::chars_format::fixed, std::max(0, 14 - exponent));
     if (text.find('.') != std::string::npos) {
       text.erase(text.find_last_not_of('0') + 1);
       if (text.back() == '.') text.pop_back();

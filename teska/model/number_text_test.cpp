@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "teska/model/editor_test_support.h"
 
 namespace teska {
@@ -125,6 +127,22 @@ TEST_F(NumberText, AutoDecimalsAndPlainNumbers) {
       {0.00001, ".00001"}, {-0.0, "0"},   {1.0 / 3, ".333333333333333"},
       {12.5, "12.5"}};
   for (const auto& [v, text] : plain) EXPECT_EQ(f_Str_PlainNumber(v), text) << v;
+}
+
+// The program runs in the user's locale: one that writes decimals with a
+// comma must not reach the plain texts, which are read back with ".".
+TEST(PlainNumber, WritesAPointWhateverTheLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "it_IT.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+    GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  const std::string texts[] = {
+      f_Str_PlainNumber(999.9), f_Str_PlainNumber(-0.5), f_Str_PlainNumber(1e-7),
+      f_Str_CheckTxtValue("Form1", "2000", 0, 5, 1, 999.9, 0, 0, -1)};  // limited
+  std::setlocale(LC_NUMERIC, before.c_str());
+  EXPECT_EQ(texts[0], "999.9");
+  EXPECT_EQ(texts[1], "-.5");
+  EXPECT_EQ(texts[2], ".0000001");
+  EXPECT_EQ(texts[3], "999.9");
 }
 
 TEST(TextValue, ReadsTheLeadingNumberWithAPointWhateverTheLocale) {

@@ -131,14 +131,17 @@ Form1::Form1(const EditorTable& table)
   cmdReport.onClick = [this] { cmdReport_Click(); };
   editor.panel = &panel;
   lblPathDirMDD.onClick = [this] {
+    if (v_Bol_Busy) return;
     lblPathDirMDD_Click(paths_);
     s_ShowPathLabels();
   };
   lblPathWinWord.onClick = [this] {
+    if (v_Bol_Busy) return;
     lblPathWinWord_Click(paths_);
     s_ShowPathLabels();
   };
   lblPathReportDOC.onClick = [this] {
+    if (v_Bol_Busy) return;
     lblPathReportDOC_Click(paths_);
     s_ShowPathLabels();
   };
@@ -356,6 +359,8 @@ void Form1::TreeView_DblClick(int group) {
     s_EditLayout();
     const NodeEntry& node = trees.node(*record);
     if (!node.editable) return;
+    // A key entry left open for another item must not hide this one's value.
+    panel.Text.setMasked(false);
     panel.LabelNameFunc.setCaption(node.name);
     panel.LabelUnitName.setCaption(node.msgText);
     panel.Text.setText(node.valueText);

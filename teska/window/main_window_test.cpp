@@ -358,6 +358,20 @@ TEST_F(EditCycle, KeyCodesAreAskedMaskedComparedExactlyAndTheLevelPersists) {
   for (int level : {3, 5}) EXPECT_EQ(shown.find(keyCode(level)), std::string::npos);
 }
 
+// A double-click on an item of the granted level while another item's key
+// code is asked opens that item with its value readable.
+TEST_F(EditCycle, AnItemOpenedOverAKeyEntryShowsItsValueUnmasked) {
+  runReady([&](Form1& form) {
+    open(form, kIScale);
+    ASSERT_TRUE(form.panel.Text.masked());
+    form.panel.Text.setText("12");
+    open(form, kCutoff);
+    EXPECT_EQ(form.editor.v_Str_EditMode, kModeEdit);
+    EXPECT_FALSE(form.panel.Text.masked());
+    EXPECT_EQ(form.panel.Text.text(), std::to_string(memoryAt(kCutoff)));
+  });
+}
+
 // A write whose reply has a wrong checksum, and an identification after the
 // write that gets no reply: each is a communication failure, not the end.
 TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectKeepingTheChange) {
@@ -403,7 +417,8 @@ TEST_F(EditCycle, ASilentWriteHoldsInputOffThenReconnects) {
     converter().addFault({sim::FaultKind::NoReply, 5, 6});
     open(form, kCutoff);
     form.panel.Text.setText("12");
-    // While the write waits: Apply, Enter, an arrow, a double-click.
+    // While the write waits: Apply, Enter, an arrow, a double-click, a path
+    // label, the report.
     int tries = 0;
     QTimer during;
     QObject::connect(&during, &QTimer::timeout, [&] {
@@ -413,6 +428,8 @@ TEST_F(EditCycle, ASilentWriteHoldsInputOffThenReconnects) {
       form.Form_KeyPress(13);
       form.s_Arrow("Up4");
       form.TreeView_DblClick(0);
+      form.lblPathDirMDD.onClick();
+      form.cmdReport_Click();
     });
     during.start(50);
     form.cmdApply_Click();
@@ -421,7 +438,7 @@ TEST_F(EditCycle, ASilentWriteHoldsInputOffThenReconnects) {
     EXPECT_FALSE(form.panelOpen());
     EXPECT_EQ(form.panel.Text.text(), "12");
   });
-  ASSERT_FALSE(otherBoxes().empty());
+  ASSERT_EQ(otherBoxes().size(), 2u);  // the link's report and the one below
   EXPECT_EQ(otherBoxes().back(),
             "Comunication Error !\r\n\r\nCheck the connection with the Converter...");
 }
