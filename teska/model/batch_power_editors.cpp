@@ -49,8 +49,7 @@ UnitChoice powerUnitOf(const MddModel& model, int b, int mask, int divisor) {
 std::string f_Str_SetBatchVar(EditorContext& ctx, const std::string& caller, int16_t par1, uint16_t,
                               uint16_t) {
   return trapErrors(caller, "Function f_Str_SetBatchVar", [&]() -> std::string {
-    const int16_t modeAddr = f_Int_EditorVarAddr(ctx, caller, "disp_mode");
-    const int d = f_Int_ImageByte(ctx, modeAddr + 1) & 3;
+    const int d = f_Int_ImageByte(ctx, f_Int_EditorVarField(ctx, caller, "disp_mode", 1)) & 3;
     const double scale = f_Dbl_Pow10(d);
     ctx.v_Dbl_MinValue = 0;
     ctx.v_Dbl_MaxValue = 65535 / scale;

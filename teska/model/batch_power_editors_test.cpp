@@ -36,6 +36,16 @@ TEST_F(BatchEditor, DecimalsOfTheDisplayModeScaleTheStoredNumber) {
   }
 }
 
+// A model without the display mode's variable is reported, rather than the
+// decimals being taken from the image's first bytes.
+TEST_F(BatchEditor, MissingDisplayModeIsReported) {
+  dropVar("disp_mode");
+  setWord(kBatch, 0x04D2);
+  EXPECT_EQ(testing::errorOf([&] { run(kModeDisplayOnly); }), rt::kAlreadyReported);
+  EXPECT_NE(v_Str_LastError.find("Function f_Str_SetBatchVar"), std::string::npos);
+  EXPECT_EQ(wordAt(kBatch), 0x04D2);
+}
+
 TEST_F(BatchEditor, ValueIsWrittenInEveryMode) {
   setByte(kDispMode + 1, 0x02);
   setWord(kBatch, 0x04D2);

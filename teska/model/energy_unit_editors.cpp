@@ -61,7 +61,7 @@ std::string unitEditor(const UnitEditorKind& kind, EditorContext& ctx, const std
       byte &= 0xFF;
     }
 
-    const int modeAddr = f_Int_EditorVarAddr(ctx, caller, "disp_mode") + kind.modeByte;
+    const int modeAddr = f_Int_EditorVarField(ctx, caller, "disp_mode", kind.modeByte);
     const int resMask = 3 << kind.resShift;
     int r = 0;
     if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {

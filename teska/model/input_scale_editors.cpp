@@ -254,7 +254,7 @@ std::string f_Str_SetAInScale(EditorContext& ctx, const std::string& caller, int
       st.v_Str_AinUnit = f_Str_ImageBytes(ctx, msgAddr, 3);
       if (par2 <= 1) {
         const int refAddr =
-            f_Int_EditorVarAddr(ctx, caller, par2 == 0 ? "ain_start" : "ain_end") + 4 * channel;
+            f_Int_EditorVarField(ctx, caller, par2 == 0 ? "ain_start" : "ain_end", 4 * channel);
         st.v_Int_AinDecimals =
             f_Int_AutoDecimals(caller, std::fabs(f_Sng_ImageFloat(ctx, refAddr)));
       }
@@ -284,7 +284,7 @@ std::string f_Str_SetAInScale(EditorContext& ctx, const std::string& caller, int
     if (par2 == 0)
       master = f_Int_AutoDecimals(
           caller, std::fabs(f_Sng_ImageFloat(
-                      ctx, f_Int_EditorVarAddr(ctx, caller, "ain_end") + 4 * channel)));
+                      ctx, f_Int_EditorVarField(ctx, caller, "ain_end", 4 * channel))));
     if (!takeTyped(ctx, 7, 4, 4, master, st.v_Int_AinDecimals, st.v_Str_AinValueText, st.pending))
       return {};
 

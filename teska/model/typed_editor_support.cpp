@@ -58,6 +58,13 @@ int16_t f_Int_EditorVarAddr(const EditorContext& ctx, const std::string& caller,
   return f_Int_GetVarAddr(caller, name, ctx.mdd());
 }
 
+int f_Int_EditorVarField(const EditorContext& ctx, const std::string& caller, const rt::Bytes& name,
+                         int offset) {
+  const int16_t base = f_Int_EditorVarAddr(ctx, caller, name);
+  if (base < 0) raiseRuntimeError(kErrSubscript);
+  return base + offset;
+}
+
 std::string f_Str_TypedDisplayLine(const EditorContext& ctx, const std::string& left,
                                    const std::string& right) {
   return left + blanks(18 - ctx.v_Int_DispColumn - static_cast<int>(left.size() + right.size())) +

@@ -32,6 +32,11 @@ void s_SetImageFloat(EditorContext& ctx, int address, float value);
 // The address of a configuration variable of the loaded model (-1: none).
 int16_t f_Int_EditorVarAddr(const EditorContext& ctx, const std::string& caller,
                             const rt::Bytes& name);
+// The address of a byte `offset` bytes into a configuration variable that the
+// editor cannot do without: a model that lacks the variable is error 9, rather
+// than an offset from -1 landing on the image's first bytes.
+int f_Int_EditorVarField(const EditorContext& ctx, const std::string& caller, const rt::Bytes& name,
+                         int offset);
 
 // left, blanks, right: as many blanks as make the line 18 - v_Int_DispColumn
 // characters long; none when the texts already fill it.
