@@ -5,6 +5,7 @@
 // a converter of the other kind. The program ends when the user closes the
 // window on screen.
 #include <QApplication>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 
@@ -27,6 +28,9 @@ struct ConverterWindowPair {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt takes the user's locale for the C library too; numbers written into
+  // files and frames keep the point whatever the locale writes.
+  std::setlocale(LC_NUMERIC, "C");
   rt::setProgramTitle("Ostrel");
   dlg::QtDialogs dialogs;
   dlg::setDialogs(&dialogs);

@@ -3,6 +3,7 @@
 // memory, and shows the menu as trees the user edits; the program ends when
 // the window is closed or a failure ends it.
 #include <QApplication>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 
@@ -13,6 +14,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt takes the user's locale for the C library too; numbers written into
+  // files and frames keep the point whatever the locale writes.
+  std::setlocale(LC_NUMERIC, "C");
   rt::setProgramTitle("teska");
   dlg::QtDialogs dialogs;
   dlg::setDialogs(&dialogs);
