@@ -676,8 +676,8 @@ void Form2::s_RequestHelp() {
 // The switch button: while a module download runs (its cancel face) it asks
 // the download to stop; otherwise it moves the link between the converter
 // and the module, except while any download runs, whose remaining requests
-// must reach the same device. The loop then
-// brings the caption and the status bar up to date.
+// must reach the same device. The loop then brings the caption and the status
+// bar up to date.
 void Form2::cmdCancelDLExt_Click() {
   if (cmdCancelDLExt.caption() == g_strLabels[112]) {
     v_Bol_CancelDownload = true;

@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/testing/event_script.h"
 #include "simulator/model_scenario.h"
 #include "teska/link/converter_queries.h"
 #include "teska/link/link_test_support.h"
@@ -24,38 +24,7 @@
 namespace teska {
 namespace {
 
-// Steps run one after the other from the event loop while the window's load
-// or the program's driver runs, each as soon as its condition holds.
-class Script {
- public:
-  Script() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (running_ || steps_.empty()) return;
-      if (steps_.front().ready && !steps_.front().ready()) return;
-      auto action = std::move(steps_.front().action);
-      steps_.pop_front();
-      running_ = true;
-      action();
-      running_ = false;
-    });
-    timer_.start(10);
-  }
-  Script& then(std::function<void()> action) { return when({}, std::move(action)); }
-  Script& when(std::function<bool()> ready, std::function<void()> action) {
-    steps_.push_back({std::move(ready), std::move(action)});
-    return *this;
-  }
-  bool finished() const { return steps_.empty(); }
-
- private:
-  struct Step {
-    std::function<bool()> ready;
-    std::function<void()> action;
-  };
-  std::deque<Step> steps_;
-  QTimer timer_;
-  bool running_ = false;
-};
+using qxtest::Script;
 
 struct SampleModel {
   const char* definition;
