@@ -19,6 +19,7 @@
 #include "ostrel/windows/internal_downloads.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/testing/files.h"
+#include "platform/testing/recording_program.h"
 #include "simulator/loggers.h"
 #include "simulator/vrt.h"
 
@@ -701,18 +702,12 @@ TEST_F(LoggerFiles, FolderItemsStoreTheChosenFolder) {
 // viewer.sh.args beside it.
 std::string standInViewer(const fs::path& folder) {
   const std::string path = (folder / "viewer.sh").string();
-  qxtest::writeFile(path,
-                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
-                    "mv \"$0.tmp\" \"$0.args\"\n");
-  fs::permissions(path, fs::perms::owner_all);
+  qxtest::makeRecordingProgram(path);
   return path;
 }
 // The arguments the stand-in viewer was started with, once it ran.
 std::string argumentsOf(const std::string& viewer, double seconds = 5) {
-  for (const double end = rt::now() + seconds;
-       !qxtest::exists(viewer + ".args") && rt::now() < end;)
-    rt::waitForEvents(0.02);
-  return qxtest::exists(viewer + ".args") ? qxtest::readFile(viewer + ".args") : "not started";
+  return qxtest::recordedArgumentLines(viewer, seconds).value_or("not started");
 }
 
 // The file's path, blanks and all, is the viewer's one argument.

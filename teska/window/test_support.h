@@ -2,34 +2,29 @@
 // arguments it is started with.
 #pragma once
 
-#include <sys/stat.h>
-
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 
-#include "platform/testing/files.h"
+#include "platform/testing/recording_program.h"
 
 namespace teska::testing {
 
-// A script at path that writes each of its arguments, in brackets, to the
-// file path + ".out".
 inline void makeRecordingViewer(const std::string& path) {
-  qxtest::writeFile(path,
-                    "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$0.out\"\n");
-  ::chmod(path.c_str(), 0755);
+  qxtest::makeRecordingProgram(path);
 }
 
-// What the viewer at path recorded, once it has run (waiting up to
-// `seconds`); empty when it has not run by then.
+// What the viewer at path recorded, each argument in brackets, once it has
+// run (waiting up to `seconds`); empty when it has not run by then.
 inline std::string recordedArguments(const std::string& path, double seconds = 10) {
-  const std::string out = path + ".out";
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the script's write completes
-  return qxtest::readFile(out);
+  const auto lines = qxtest::recordedArgumentLines(path, seconds);
+  std::string out;
+  if (!lines) return out;
+  for (size_t start = 0; start < lines->size();) {
+    const size_t end = lines->find('\n', start);
+    out += "[" + lines->substr(start, end - start) + "]";
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
 }
 
 }  // namespace teska::testing
