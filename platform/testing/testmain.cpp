@@ -13,9 +13,13 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QThread>
+#include <QThreadPool>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/runtime/runtime.h"
+#include "platform/testing/pool_threads.h"
 
 namespace {
 
@@ -65,6 +69,24 @@ class Leftovers : public ::testing::EmptyTestEventListener {
   }
 };
 
+// Painting spreads its work over the threads of Qt's pools, each with
+// thread data of its own. The application waits for them as it goes, but a
+// pool thread may still be on its way out, between telling that it finished
+// and freeing its thread data, when exit() removes the key that frees it:
+// the block is then lost and the leak checker fails a run whose tests all
+// passed. So the pools are retired while the application still exists, and the
+// run waits (a few seconds at most) until its threads are gone.
+void retireThreadPool() {
+  using namespace std::chrono_literals;
+  // Qt's global pool, and the pools the application owns (the one that
+  // painting uses among them).
+  QThreadPool::globalInstance()->waitForDone(5000);
+  for (QThreadPool* pool : qApp->findChildren<QThreadPool*>()) pool->waitForDone(5000);
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (qxtest::poolThreadAlive() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(1ms);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,5 +96,7 @@ int main(int argc, char** argv) {
   // Test-end events reach the listeners last appended first: the failures
   // show ahead of the printer's verdict on the test.
   ::testing::UnitTest::GetInstance()->listeners().Append(new Leftovers);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  retireThreadPool();
+  return result;
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -74,7 +75,15 @@ TEST(QtDialogs, SaveDialogReturnsPathAndTitle) {
   whenShown<QFileDialog>(scope, [&](QFileDialog* box) {
     filters = box->nameFilters();
     title = box->windowTitle();
-    box->selectFile(dir.filePath("report"));
+    // Typed into the name box as a user would: selectFile() leaves the box
+    // alone once it has the focus, which the dialog takes at its own time.
+    auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name) {
+      ADD_FAILURE() << "the file dialog has no name box";
+      box->reject();
+      return;
+    }
+    name->setText(dir.filePath("report"));
     static_cast<QDialog*>(box)->accept();  // QFileDialog hides accept()
   });
   FileRequest request;
