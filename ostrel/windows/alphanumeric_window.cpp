@@ -431,7 +431,6 @@ void Form3::s_Reidentify() {
   setHeight(height);
   setWidth(width);
   modes_.followMode();  // the size kept, the mode not
-  activate();
   PictureScreen.setFocus();
 }
 

@@ -437,6 +437,18 @@ TEST_F(AlphanumericWindow, ReconnectionKeepsTheWindowOrHandsOver) {
   EXPECT_EQ(g_intFrameAddr2, 0xAA);  // set by the window that takes over
 }
 
+// A reconnection gives the display picture the focus and leaves the front
+// to the window the user works in.
+TEST_F(AlphanumericWindow, AReconnectionDoesNotTakeTheFront) {
+  sim::Scenario s;
+  s.model = "QX 784";
+  start(s);
+  g_intSendRetries = 0;
+  Form3 form(&graphic);
+  countBlits(form);
+  reconnectionLeavesTheFrontAlone(form, [&] { return connected(form); });
+}
+
 // The converter turns from alphanumeric to graphic and back twenty times:
 // each window hands over to the other through the driver, and every load
 // starts at the same depth of the stack.
