@@ -645,16 +645,24 @@ TEST_F(Qx784AndVrt, ListingAskedDuringADownloadRunsAfterIt) {
   EXPECT_EQ(fileOrNothing(out_ / "CF12345_05_03_2004_14_07_09.CSV"), "A\r\n");
 }
 
-// The converter's clock in a file name: its separators become "_" and
-// nothing but digits stays beside them.
+// The converter's clock in a file name: its separators become "_", and so
+// does what no file name holds (a slash, a control character, NUL); every
+// other character stays where it is.
 TEST(VrtDateTime, FitForAFileName) {
+  using namespace std::string_literals;
   const std::pair<std::string, std::string> cases[] = {
       {"05/03/2004 14:07:09", "05_03_2004_14_07_09"},
-      {"05.03.2004 14:07", "05032004_14_07"},
-      {"..\\x/*?|<>\"", "_"},
+      {"05.03.2004 14:07", "05.03.2004_14_07"},
+      {"2004-03-05T14:07:09", "2004-03-05T14_07_09"},
+      {"../..\\x*?|<>\"", ".._..\\x*?|<>\""},
+      {"05\t03\x01"
+       "2004\x7f"s +
+           '\0' + "14",
+       "05_03_2004__14"},
       {"", ""},
   };
   for (auto [text, fit] : cases) {
+    SCOPED_TRACE(fit);
     Form3::sFormatDateTime(text);
     EXPECT_EQ(text, fit);
   }
