@@ -431,7 +431,6 @@ void Form3::s_Reidentify() {
   setHeight(height);
   setWidth(width);
   modes_.followMode();  // the size kept, the mode not
-  activate();
   PictureScreen.setFocus();
 }
 
@@ -472,10 +471,12 @@ bool Form3::f_Bol_DataLoggerIntPresent() {
   return (f_Int_HardwareSets(MSComm1) & 0x800) != 0;
 }
 
-// Each check asks only while its download button is shown, and enables the
-// button while the logger holds records.
+// Each check enables its download button while the logger holds records.
+// The QX 513's internal logger is asked even while the button is hidden (the
+// display alone), so the button is right when it shows again; the other
+// checks ask only while their button is shown.
 void Form3::s_CheckDataLoggerInt() {
-  if (isQx513(g_strModel) && cmdDownLoadDataLoggerRAM.visible())
+  if (isQx513(g_strModel))
     cmdDownLoadDataLoggerRAM.setEnabled(f_Bol_CheckDataOnDataLoggerInt(MSComm1));
 }
 

@@ -36,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ostrel/display/renderers.h"
@@ -236,11 +237,14 @@ class Form3 : public ui::Form, public DisplayTarget {
   void s_DownloadEventLoggerInt();
   void s_DownLoadMinMaxLoggerFile();
   // The QX 784 family's RAM and EEPROM downloads (qx784_download.cpp). The
-  // RAM download takes the TIDEMAP choice the dispatcher read.
+  // TIDEMAP item names the table when the files are opened; the RAM
+  // download's numbers follow the choice the dispatcher read, the EEPROM
+  // download's the item at each record.
   void s_DownLoadDataLoggerQX784Ram(bool tidemap);
   void s_DownLoadDataLoggerQX784Eeprom();
-  // The TIDEMAP form: ticked, and a converter that answers the VRT clock
-  // request (above firmware 3.6); the item stays ticked when hidden.
+  // The TIDEMAP form where it asks the converter's clock: ticked, and a
+  // converter that answers the VRT clock request (above firmware 3.6); the
+  // item stays ticked when hidden.
   bool f_Bol_TidemapOn() const;
   // The controls of a download run, and the window's own after it.
   void s_ShowDownloadControls();
@@ -310,7 +314,9 @@ class Form3 : public ui::Form, public DisplayTarget {
   void s_HandleVrtCount();
   bool f_Bol_VrtFile(const char* prefix, std::string& fileName);
   struct Qx784Logger;
-  void s_DownLoadDataLoggerQX784(const Qx784Logger& logger, bool tidemap);
+  // `decimalPoint`: the TIDEMAP form's numbers, asked at each record.
+  void s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
+                                 const std::function<bool()>& decimalPoint);
   StatusBarControls statusBar() { return {StatusBar1, imgGreen, imgRed}; }
 
   ui::Form* graphic_;

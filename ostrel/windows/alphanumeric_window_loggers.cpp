@@ -282,7 +282,7 @@ void Form3::s_RunDataLoggerDownload() {
   }
   if (isQx784Family(g_strModel)) {
     if (v_Bol_DownloadQX784Ram) {
-      s_DownLoadDataLoggerQX784Ram(f_Bol_TidemapOn());
+      s_DownLoadDataLoggerQX784Ram(mnuTIDEMAPInteraceFormatFileCSV.checked());
       v_Bol_DownloadQX784Ram = false;
     }
     if (v_Bol_DownloadQX784Eeprom) {

@@ -189,15 +189,18 @@ TEST_F(AlphanumericWindow, MirrorsThePageBlinksAndSendsKeys) {
 
 // What one turn of the loop asks the converter before its display poll, by
 // model, firmware and fitted internal logger; above firmware 3.6 the start
-// reads the converter's model and clock through VRT.
+// reads the converter's model and clock through VRT. With the display alone
+// the buttons are hidden: the internal logger is still asked, the events not.
 TEST_F(AlphanumericWindow, RequestsOfATurnByModelAndFirmware) {
   const struct {
     const char* model;
     int major, minor;
     uint16_t hardwareSets;
     std::vector<std::string> turn;
+    bool screenOnly = false;
   } cases[] = {
       {"QX 513", 3, 6, 0x800, {"0", "2:00", "11:00"}},  // hardware sets, internal, events
+      {"QX 513", 3, 6, 0x800, {"0", "2:00"}, true},
       {"QX 513", 3, 6, 0, {"0"}},
       {"QX 512", 3, 6, 0x800, {}},
       {"QX 518", 3, 19, 0, {"11:00", "2:0000", "22:0000", "11:00"}},  // events twice
@@ -211,7 +214,10 @@ TEST_F(AlphanumericWindow, RequestsOfATurnByModelAndFirmware) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.model) + " " + versionText(c.major, c.minor) +
-                 (c.hardwareSets ? " with its internal data logger" : ""));
+                 (c.hardwareSets ? " with its internal data logger" : "") +
+                 (c.screenOnly ? ", the display alone" : ""));
+    s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), kKeyForm3ScreenOnly,
+                       c.screenOnly ? "True" : "False");
     sim::Scenario s;
     s.model = c.model;
     s.fwMajor = c.major;
@@ -429,6 +435,18 @@ TEST_F(AlphanumericWindow, ReconnectionKeepsTheWindowOrHandsOver) {
   EXPECT_TRUE(graphic.previousUnloaded);
   EXPECT_EQ(g_strModel, "QX 731");
   EXPECT_EQ(g_intFrameAddr2, 0xAA);  // set by the window that takes over
+}
+
+// A reconnection gives the display picture the focus and leaves the front
+// to the window the user works in.
+TEST_F(AlphanumericWindow, AReconnectionDoesNotTakeTheFront) {
+  sim::Scenario s;
+  s.model = "QX 784";
+  start(s);
+  g_intSendRetries = 0;
+  Form3 form(&graphic);
+  countBlits(form);
+  reconnectionLeavesTheFrontAlone(form, [&] { return connected(form); });
 }
 
 // The converter turns from alphanumeric to graphic and back twenty times:

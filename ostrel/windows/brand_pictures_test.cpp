@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "ostrel/state/test_folder.h"
+#include "platform/testing/files.h"
 
 namespace ostrel {
 namespace {
@@ -37,6 +40,43 @@ TEST_F(BrandPictures, SevenLogosInTheOrderOfTheLabels) {
   EXPECT_EQ(f_Int_BrandLogoIndex(""), 0);
   for (const char* file : {kPictureRedLight, kPictureGreenLight, kPicturePointer})
     EXPECT_FALSE(f_Pic_ProgramPicture(file).empty()) << file;
+}
+
+// The status bars' lights, pixel by pixel: a red or green disc in a black
+// outline one pixel wide, light grey outside it, in 24-bit colour.
+TEST_F(BrandPictures, ConnectionLightsAreDiscsOnGrey) {
+  // Per row, the first and the last black column (from 1); in the first and
+  // the last row every pixel between them is black too.
+  constexpr std::pair<int, int> outline[13] = {{5, 9},  {4, 10}, {3, 11}, {2, 12}, {1, 13},
+                                               {1, 13}, {1, 13}, {1, 13}, {1, 13}, {2, 12},
+                                               {3, 11}, {4, 10}, {5, 9}};
+  const struct {
+    const char* file;
+    QColor fill;
+  } lights[] = {{kPictureRedLight, QColor(255, 0, 0)}, {kPictureGreenLight, QColor(0, 255, 0)}};
+  for (const auto& light : lights) {
+    SCOPED_TRACE(light.file);
+    const QImage image = f_Pic_ProgramPicture(light.file).image();
+    ASSERT_EQ(image.size(), QSize(13, 13));
+    EXPECT_FALSE(image.hasAlphaChannel());
+    for (int row = 1; row <= 13; ++row)
+      for (int column = 1; column <= 13; ++column) {
+        const auto [left, right] = outline[row - 1];
+        const bool edge = column == left || column == right ||
+                          ((row == 1 || row == 13) && column > left && column < right);
+        const QColor want = edge                              ? QColor(0, 0, 0)
+                            : column > left && column < right ? light.fill
+                                                              : QColor(192, 192, 192);
+        EXPECT_EQ(image.pixelColor(column - 1, row - 1), want)
+            << "row " << row << " column " << column;
+      }
+    // The file's header: 8 bits per channel, colour without alpha.
+    const std::string png = qxtest::readFile(std::string(QX_RESOURCES_DIR) + "/" + light.file);
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(static_cast<int>(png[24]), 8);
+    EXPECT_EQ(static_cast<int>(png[25]), 2);
+  }
 }
 
 TEST(BrandSkins, RowsInTheirOrderOfTrialMatchedByExactLabel) {

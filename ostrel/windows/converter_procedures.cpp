@@ -27,6 +27,10 @@ void s_ReadConverterIdentity(SerialControl& control) {
   step([&] { g_strModel = rt::trim(f_Str_Model(control).substr(0, 6)); });
   step([&] { g_strVersion = f_Str_Version(control).substr(6, 10); });
   step([&] { g_sngVersion = f_Sng_Version(control); });
+  // One identify request more than model and version need: the hardware sets
+  // and the batch flag are read again at every start and reconnection, since
+  // a reconnection may reach another converter on the same port, and the
+  // batch flag decides whether the logger reports carry their fourth value.
   step([&] { s_StoreHardwareSets(f_Int_HardwareSets(control)); });
 }
 

@@ -181,6 +181,33 @@ class ConverterWindowFixture : public LinkFixture {
           converter().clearFaults();
         });
   }
+
+  // While the converter is away the user works in another window and the
+  // focus leaves the display picture: once the window mirrors again, its
+  // display picture has the focus and the other window is still in front.
+  template <class Window>
+  void reconnectionLeavesTheFrontAlone(Window& form, std::function<bool()> connected) {
+    QWidget elsewhere;
+    int pollsAtReturn = 0;
+    Script script;
+    silentThenBack(
+        script, form, connected, [] {},
+        [&] {
+          elsewhere.show();
+          elsewhere.activateWindow();
+          form.cmdExit.setFocus();
+        },
+        [](sim::Scenario&) {});
+    script.then([&] { pollsAtReturn = polls(); })
+        .when([&] { return connected() && polls() > pollsAtReturn; },
+              [&] {
+                EXPECT_EQ(QApplication::activeWindow(), &elsewhere);
+                EXPECT_EQ(form.widget()->focusWidget(), form.PictureScreen.widget());
+                typeKey(form, Qt::Key_End);
+              });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+  }
 };
 
 // The windows' logger downloads: the PC's clock stopped at `now` (the

@@ -320,7 +320,6 @@ void Form2::s_Reidentify() {
   s_SetupControlsByModel();
   if (Form1* startup = Form1::current()) startup->unload();
   if (alphanumeric_) alphanumeric_->unload();
-  activate();
   PictureScreen.setFocus();
 }
 

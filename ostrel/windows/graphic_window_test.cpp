@@ -290,6 +290,16 @@ TEST_F(GraphicWindow, ReconnectsOnTheSavedPortAndIdentifiesAnew) {
   EXPECT_TRUE(script.finished());
 }
 
+// A reconnection gives the display picture the focus and leaves the front
+// to the window the user works in.
+TEST_F(GraphicWindow, AReconnectionDoesNotTakeTheFront) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  start(s);
+  Form2 form(&alphanumeric);
+  reconnectionLeavesTheFrontAlone(form, [&form] { return connected(form); });
+}
+
 TEST_F(GraphicWindow, AConverterThatComesBackAlphanumericIsHandedOver) {
   sim::Scenario s;
   s.model = "ZQ 731";

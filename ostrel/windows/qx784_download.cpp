@@ -85,7 +85,7 @@ void Form3::s_DownLoadDataLoggerQX784Ram(bool tidemap) {
       {false, "Sub s_DownLoadDataLoggerQX784Ram", mnuMakeFileVersionQX784RamTXT,
        mnuMakeFileVersionQX784RamCSV, v_Str_NameFileQX784RamTXT, v_Str_NameFileQX784RamCSV,
        v_Str_PathFileQX784Ram, kRamLoggerKeys, "Data Logger File Ram QX 784|*.txt", "DD", 124, 511},
-      tidemap);
+      [tidemap] { return tidemap; });
 }
 
 void Form3::s_DownLoadDataLoggerQX784Eeprom() {
@@ -94,10 +94,11 @@ void Form3::s_DownLoadDataLoggerQX784Eeprom() {
        mnuMakeFileVersionQX784EepromCSV, v_Str_NameFileQX784EepromTXT, v_Str_NameFileQX784EepromCSV,
        v_Str_PathFileQX784Eeprom, kEepromLoggerKeys, "Data Logger File Eeprom QX 784|*.txt", "SD",
        125, 65534},
-      f_Bol_TidemapOn());
+      [this] { return mnuTIDEMAPInteraceFormatFileCSV.checked(); });
 }
 
-void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger, bool tidemap) {
+void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
+                                      const std::function<bool()>& decimalPoint) {
   const bool wantTxt = logger.txtItem.checked(), wantCsv = logger.csvItem.checked();
   const bool at319 = g_strModel == "QX 784" && g_sngVersion == 3.19f;
   lblNumRecord.setCaption("");
@@ -158,14 +159,14 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger, bool tidemap) {
       txt->write(header + kCrLf + kCrLf);
     }
     if (wantCsv) {
-      if (tidemap) {
+      if (f_Bol_TidemapOn()) {
         sVRTreadDateTime();
         logger.csvName = logger.csvPrefix + g_strSerialNumber + "_" + v_Str_VRTDateTime + ".CSV";
       }
       csv.emplace(fileSystemPath(logger.folder, logger.csvName));
     }
     for (int32_t i = 0; i < records; ++i) {
-      const Qx784RecordTexts texts = f_Qx784RecordTexts(reading.replies[i], tidemap);
+      const Qx784RecordTexts texts = f_Qx784RecordTexts(reading.replies[i], decimalPoint());
       if (txt) txt->write(f_Str_Qx784ReportBlock(texts, i, n, g_bolBatchFunction));
       if (csv) csv->write(f_Str_Qx784CsvLine(texts, i, g_bolBatchFunction));
       progress(i, n);

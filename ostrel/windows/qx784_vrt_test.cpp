@@ -192,7 +192,10 @@ class Qx784AndVrt : public LoggerWindowFixture {
 // are appended whole and closed before the clear request goes out. The
 // folder comes from the question when none is set; the TIDEMAP form names
 // the table after the converter's clock and writes decimal points; a count
-// that grows while the records are read is followed to its end.
+// that grows while the records are read is followed to its end. The TIDEMAP
+// item is read as the table is named, and for the numbers of the RAM logger
+// as its download starts, of the EEPROM logger at each record; the clock is
+// asked only of a converter above firmware 3.6.
 TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
   const struct {
     const char* what;
@@ -203,6 +206,7 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
     std::function<int(int)> countAt;
     const char* golden;
     const char* csvName;
+    bool toggledWhileReading = false;
   } cases[] = {
       {"English, folder asked", false, 20, 0, 0, false, true, [](int) { return 3; },
        "qx784_lang0_comma", "Data_Logger_Ram.csv"},
@@ -213,7 +217,15 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
       {"count grows", false, 20, 0, 0, false, false, [](int i) { return i == 0 ? 2 : 3; },
        "qx784_lang0_comma", "Data_Logger_Ram.csv"},
       {"TIDEMAP ticked at firmware 3.60", false, 60, 0, 0, true, false, [](int) { return 3; },
-       "qx784_lang0_comma", "Data_Logger_Ram.csv"},
+       "qx784_lang0_point", "Data_Logger_Ram.csv"},
+      {"RAM, TIDEMAP off while reading", false, 61, 0, 0, true, false, [](int) { return 3; },
+       "qx784_lang0_point", "Data_Logger_Ram.csv", true},
+      {"RAM, TIDEMAP on while reading", false, 61, 0, 0, false, false, [](int) { return 3; },
+       "qx784_lang0_comma", "DD12345_05_03_2004_14_07_09.CSV", true},
+      {"EEPROM, TIDEMAP off while reading", true, 61, 0, 0, true, false, [](int) { return 3; },
+       "qx784_lang0_comma", "Data_Logger_Eeprom.csv", true},
+      {"EEPROM, TIDEMAP on while reading", true, 61, 0, 0, false, false, [](int) { return 3; },
+       "qx784_lang0_point", "SD12345_05_03_2004_14_07_09.CSV", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -244,12 +256,20 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
     if (c.askFolder) boxes.chooseFile(dlg::FileResult{(out_ / txtName).string(), txtName});
     Script script;
     runDownload(
-        form, c.eeprom, [&] { vrt_->change([](sim::VrtConverter& v) { v.commands.clear(); }); },
+        form, c.eeprom,
+        [&] {
+          vrt_->change([](sim::VrtConverter& v) { v.commands.clear(); });
+          // The language's reply late: time to toggle before the first record.
+          if (c.toggledWhileReading) converter().addFault({sim::FaultKind::Delay, 6, 1, 0.5});
+        },
         [&] {
           EXPECT_EQ(recordsAsked(c.eeprom ? 22 : 2), (std::vector<int>{0, 1, 2, 0xAAAA}));
           expectControlsRestored(form);
         },
-        script);
+        script,
+        c.toggledWhileReading
+            ? std::function<void()>([&] { form.mnuTIDEMAPInteraceFormatFileCSV.click(); })
+            : std::function<void()>());
     // The golden texts are the RAM logger's of firmware 3.20.
     std::string txt = golden(std::string(c.golden) + ".txt");
     const std::string version = " Ver. 3." + std::to_string(c.minor);
@@ -266,7 +286,7 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
               c.csvName);
     EXPECT_EQ(c.eeprom ? form.v_Str_PathFileQX784Eeprom : form.v_Str_PathFileQX784Ram, outFolder());
     EXPECT_EQ(f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), keys.nameCsv), csvName);
-    EXPECT_EQ(vrt_->snapshot().commands, c.tidemap && c.minor > 60
+    EXPECT_EQ(vrt_->snapshot().commands, c.tidemap != c.toggledWhileReading && c.minor > 60
                                              ? std::vector<std::string>{"DTIME?"}
                                              : std::vector<std::string>{});
     const auto shown = boxes.messages();
@@ -645,16 +665,24 @@ TEST_F(Qx784AndVrt, ListingAskedDuringADownloadRunsAfterIt) {
   EXPECT_EQ(fileOrNothing(out_ / "CF12345_05_03_2004_14_07_09.CSV"), "A\r\n");
 }
 
-// The converter's clock in a file name: its separators become "_" and
-// nothing but digits stays beside them.
+// The converter's clock in a file name: its separators become "_", and so
+// does what no file name holds (a slash, a control character, NUL); every
+// other character stays where it is.
 TEST(VrtDateTime, FitForAFileName) {
+  using namespace std::string_literals;
   const std::pair<std::string, std::string> cases[] = {
       {"05/03/2004 14:07:09", "05_03_2004_14_07_09"},
-      {"05.03.2004 14:07", "05032004_14_07"},
-      {"..\\x/*?|<>\"", "_"},
+      {"05.03.2004 14:07", "05.03.2004_14_07"},
+      {"2004-03-05T14:07:09", "2004-03-05T14_07_09"},
+      {"../..\\x*?|<>\"", ".._..\\x*?|<>\""},
+      {"05\t03\x01"
+       "2004\x7f"s +
+           '\0' + "14",
+       "05_03_2004__14"},
       {"", ""},
   };
   for (auto [text, fit] : cases) {
+    SCOPED_TRACE(fit);
     Form3::sFormatDateTime(text);
     EXPECT_EQ(text, fit);
   }

@@ -324,15 +324,14 @@ void Form3::sReturnSaveConfigFile() {
   });
 }
 
-// A date-time text made fit for a file name: its separators ("/", " ", ":")
-// become "_" and anything else but digits is dropped.
+// A date-time text made fit for a file name, in place and at its length: its
+// separators (" ", ":" and "/") become "_", and so does what no file name can
+// hold (NUL, a control character); every other character stays.
 void Form3::sFormatDateTime(std::string& text) {
-  std::string kept;
-  for (char c : text) {
-    if (c == '/' || c == ' ' || c == ':') c = '_';
-    if (c == '_' || (c >= '0' && c <= '9')) kept.push_back(c);
+  for (char& c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '/' || c == ' ' || c == ':' || code < 0x20 || code == 0x7F) c = '_';
   }
-  text = std::move(kept);
 }
 
 }  // namespace ostrel

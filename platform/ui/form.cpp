@@ -337,8 +337,10 @@ Menu& Menu::addItem(std::string name, const std::string& caption) {
   return *items_.back();
 }
 
+// A separator is a line only: a text on it would be drawn beside the line by
+// styles that label their separators.
 Menu& Menu::addSeparator(std::string name) {
-  Menu& item = addItem(std::move(name), "-");
+  Menu& item = addItem(std::move(name), "");
   item.action_->setSeparator(true);
   return item;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -272,6 +273,25 @@ TEST(UiMenu, CheckedItemTogglesOnceAndVisibilityIsStored) {
   EXPECT_FALSE(settings.visible());
   EXPECT_TRUE(version.visible());
   EXPECT_EQ(settings.caption(), "Settings");
+}
+
+// A separator is drawn as the toolkit draws its own: a line, no text.
+TEST(UiMenu, ASeparatorIsALineOnly) {
+  ui::Form form("Form3");
+  ui::Menu& settings = form.addMenu("mnuSettings", "Settings");
+  settings.addItem("mnuMakeFileVersionTXT", "Make TXT Version of the file");
+  settings.addSeparator("mnuSeparatorSettings1");
+  settings.addItem("mnuVRTsaveFileConfig", "Save VRT configuration File");
+  QMenu* ours = settings.action()->menu();
+  ASSERT_NE(ours, nullptr);
+  QMenu plain;
+  plain.setFont(ours->font());
+  plain.addAction("Make TXT Version of the file");
+  plain.addSeparator();
+  plain.addAction("Save VRT configuration File");
+  ours->adjustSize();
+  plain.adjustSize();
+  EXPECT_EQ(ours->grab().toImage(), plain.grab().toImage());
 }
 
 TEST(UiControls, ProgressBarClampsToItsRange) {

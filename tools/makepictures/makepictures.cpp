@@ -6,6 +6,7 @@
 //   keypad_yellow_<key>.png, keypad_grey_<key>.png  the keypad buttons of the
 //     converter windows (74 x 53 and 68 x 48, no transparency)
 //   light_red.png, light_green.png  the connection lights of the status bars
+//     (13 x 13, 24-bit colour)
 //   pointer_exit.png  the pointer the start-up window shows over its exit clip
 // The files are checked in under resources/; run this again after changing
 // a drawing.
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QRadialGradient>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -406,21 +406,21 @@ QImage greyKey(Key key) {
   return image;
 }
 
-// A round lamp of 16 x 16 pixels with a glint.
+// A lamp of 13 x 13 pixels, set pixel by pixel: a disc of the colour in a
+// black outline one pixel wide, light grey outside it.
 QImage light(QColor colour) {
-  QImage image = canvas(16, 16);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  QRadialGradient glow(QPointF(6, 5.5), 9);
-  glow.setColorAt(0, colour.lighter(170));
-  glow.setColorAt(0.45, colour);
-  glow.setColorAt(1, colour.darker(160));
-  p.setBrush(glow);
-  p.setPen(QPen(colour.darker(250), 1));
-  p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 255, 255, 170));
-  p.drawEllipse(QRectF(4.5, 3.5, 4, 3));
+  // Per row, the first and the last column of the outline; the first and
+  // the last row are outline from one to the other.
+  constexpr int outline[13][2] = {{4, 8},  {3, 9},  {2, 10}, {1, 11}, {0, 12}, {0, 12}, {0, 12},
+                                  {0, 12}, {0, 12}, {1, 11}, {2, 10}, {3, 9},  {4, 8}};
+  QImage image(13, 13, QImage::Format_RGB888);
+  image.fill(QColor(192, 192, 192));
+  for (int y = 0; y < 13; ++y) {
+    const auto [left, right] = outline[y];
+    const bool edgeRow = y == 0 || y == 12;
+    for (int x = left; x <= right; ++x)
+      image.setPixelColor(x, y, edgeRow || x == left || x == right ? QColor(Qt::black) : colour);
+  }
   return image;
 }
 
@@ -495,8 +495,8 @@ int main(int argc, char** argv) {
       {"logo_granstead.png", [] { return logo(granstead); }},
       {"logo_morvante.png", [] { return logo(morvante); }},
       {"logo_nexilus.png", [] { return logo(nexilus); }},
-      {"light_red.png", [] { return light(QColor(220, 30, 30)); }},
-      {"light_green.png", [] { return light(QColor(30, 180, 40)); }},
+      {"light_red.png", [] { return light(QColor(255, 0, 0)); }},
+      {"light_green.png", [] { return light(QColor(0, 255, 0)); }},
       {"pointer_exit.png", pointer},
       {"teska_icon.png", teskaIcon},
       {"logo_small_kestra.png", kestraSmall},
