@@ -16,8 +16,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/dialog/dialog_service.h"
-#include "teska/link/error_report.h"
 #include "teska/model/mdd_model.h"
+#include "teska/state/error_report.h"
 #include "vandrel/client/vandrel_client.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "platform/runtime/text.h"
-#include "teska/link/error_report.h"
-#include "teska/link/settings_store.h"
+#include "teska/state/error_report.h"
+#include "teska/state/settings_store.h"
 
 namespace teska {
 

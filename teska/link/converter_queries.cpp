@@ -2,8 +2,8 @@
 
 #include "platform/frames/converter_frame.h"
 #include "teska/link/big_endian.h"
-#include "teska/link/error_report.h"
 #include "teska/link/port_search.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

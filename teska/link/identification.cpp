@@ -5,8 +5,8 @@
 
 #include "platform/runtime/text.h"
 #include "teska/link/converter_queries.h"
-#include "teska/link/error_report.h"
 #include "teska/link/port_search.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

@@ -15,10 +15,10 @@
 #include "platform/dialog/dialog_service.h"
 #include "platform/serial/pseudo_terminal.h"
 #include "simulator/sim_fixture.h"
-#include "teska/link/error_report.h"
 #include "teska/link/identification.h"
 #include "teska/link/port_search.h"
-#include "teska/link/test_support.h"
+#include "teska/state/error_report.h"
+#include "teska/state/test_support.h"
 
 namespace teska::testing {
 

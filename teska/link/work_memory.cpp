@@ -1,7 +1,7 @@
 #include "teska/link/work_memory.h"
 
 #include "teska/link/converter_queries.h"
-#include "teska/link/error_report.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

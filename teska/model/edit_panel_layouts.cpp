@@ -2,7 +2,7 @@
 
 #include <bitset>
 
-#include "teska/link/error_report.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

@@ -1,9 +1,9 @@
 #include "teska/model/editor_dispatch.h"
 
 #include "platform/runtime/text.h"
-#include "teska/link/error_report.h"
 #include "teska/model/typed_editors.h"
 #include "teska/model/value_editors.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "teska/link/big_endian.h"
-#include "teska/link/test_support.h"
 #include "teska/model/editor_context.h"
+#include "teska/state/test_support.h"
 
 namespace teska::testing {
 

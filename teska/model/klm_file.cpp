@@ -5,8 +5,8 @@
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
-#include "teska/link/error_report.h"
 #include "teska/model/mdd_model.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "teska/link/test_support.h"
+#include "teska/state/test_support.h"
 
 namespace teska {
 namespace {

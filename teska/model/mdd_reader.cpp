@@ -9,11 +9,11 @@
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
-#include "teska/link/error_report.h"
-#include "teska/link/path_dialogs.h"
 #include "teska/model/constant_tables.h"
 #include "teska/model/mdd_bytes.h"
 #include "teska/model/mdd_texts.h"
+#include "teska/state/error_report.h"
+#include "teska/state/path_dialogs.h"
 
 namespace teska {
 

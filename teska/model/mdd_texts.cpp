@@ -1,7 +1,7 @@
 #include "teska/model/mdd_texts.h"
 
-#include "teska/link/error_report.h"
 #include "teska/model/mdd_bytes.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

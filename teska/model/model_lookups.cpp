@@ -1,6 +1,6 @@
 #include "teska/model/model_lookups.h"
 
-#include "teska/link/error_report.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

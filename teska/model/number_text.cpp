@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "platform/dialog/dialog_service.h"
-#include "teska/link/error_report.h"
 #include "teska/model/constant_tables.h"
 #include "teska/model/editor_context.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

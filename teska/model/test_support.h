@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/runtime/runtime.h"
-#include "teska/link/test_support.h"
 #include "teska/model/mdd_model.h"
 #include "teska/model/mdd_reader.h"
+#include "teska/state/test_support.h"
 #include "tools/mdd/mdd_builder.h"
 
 namespace teska::testing {

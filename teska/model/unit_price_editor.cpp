@@ -13,12 +13,12 @@
 #include <string>
 
 #include "platform/runtime/text.h"
-#include "teska/link/error_report.h"
 #include "teska/model/edit_panel_layouts.h"
 #include "teska/model/number_text.h"
 #include "teska/model/typed_editor_support.h"
 #include "teska/model/typed_editors.h"
 #include "teska/model/unit_byte.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

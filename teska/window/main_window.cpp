@@ -10,11 +10,11 @@
 #include "platform/runtime/text.h"
 #include "teska/link/connection_setup.h"
 #include "teska/link/converter_queries.h"
-#include "teska/link/error_report.h"
 #include "teska/link/identification.h"
 #include "teska/link/work_memory.h"
 #include "teska/model/mdd_reader.h"
 #include "teska/model/mdd_texts.h"
+#include "teska/state/error_report.h"
 #include "teska/window/settings_report.h"
 
 namespace teska {

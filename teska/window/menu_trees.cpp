@@ -5,9 +5,9 @@
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/text.h"
 #include "teska/link/big_endian.h"
-#include "teska/link/error_report.h"
 #include "teska/model/mdd_texts.h"
 #include "teska/model/model_lookups.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "teska/link/test_support.h"
 #include "teska/model/model_lookups.h"
+#include "teska/state/test_support.h"
 
 namespace teska {
 namespace {

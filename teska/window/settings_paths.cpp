@@ -4,9 +4,9 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/text.h"
 #include "platform/system/system.h"
-#include "teska/link/error_report.h"
-#include "teska/link/path_dialogs.h"
-#include "teska/link/settings_store.h"
+#include "teska/state/error_report.h"
+#include "teska/state/path_dialogs.h"
+#include "teska/state/settings_store.h"
 
 namespace teska {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "teska/link/test_support.h"
 #include "teska/model/mdd_reader.h"
+#include "teska/state/test_support.h"
 #include "teska/window/test_support.h"
 
 namespace teska {

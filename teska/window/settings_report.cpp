@@ -2,8 +2,8 @@
 
 #include "platform/report/rtf_document.h"
 #include "platform/runtime/files.h"
-#include "teska/link/error_report.h"
-#include "teska/link/settings_store.h"
+#include "teska/state/error_report.h"
+#include "teska/state/settings_store.h"
 
 namespace teska {
 

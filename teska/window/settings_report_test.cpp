@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/report/rtf_document.h"
-#include "teska/link/test_support.h"
+#include "teska/state/test_support.h"
 #include "teska/window/test_support.h"
 
 namespace teska {

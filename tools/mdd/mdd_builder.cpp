@@ -8,10 +8,10 @@
 
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/text.h"
-#include "teska/link/error_report.h"
 #include "teska/model/constant_tables.h"
 #include "teska/model/mdd_reader.h"
 #include "teska/model/mdd_texts.h"
+#include "teska/state/error_report.h"
 
 namespace mdd {
 

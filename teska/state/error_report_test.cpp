@@ -1,4 +1,4 @@
-#include "teska/link/error_report.h"
+#include "teska/state/error_report.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/runtime/files.h"
 #include "platform/system/system.h"
-#include "teska/link/test_support.h"
+#include "teska/state/test_support.h"
 
 namespace teska {
 namespace {

@@ -1,12 +1,12 @@
-#include "teska/link/path_dialogs.h"
+#include "teska/state/path_dialogs.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/text.h"
-#include "teska/link/error_report.h"
-#include "teska/link/settings_store.h"
+#include "teska/state/error_report.h"
+#include "teska/state/settings_store.h"
 
 namespace teska {
 

@@ -1,4 +1,4 @@
-#include "teska/link/settings_store.h"
+#include "teska/state/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "teska/link/test_support.h"
+#include "teska/state/test_support.h"
 
 namespace teska {
 namespace {

@@ -1,4 +1,4 @@
-#include "teska/link/error_report.h"
+#include "teska/state/error_report.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

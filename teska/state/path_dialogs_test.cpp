@@ -1,12 +1,12 @@
-#include "teska/link/path_dialogs.h"
+#include "teska/state/path_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "teska/link/settings_store.h"
-#include "teska/link/test_support.h"
+#include "teska/state/settings_store.h"
+#include "teska/state/test_support.h"
 
 namespace teska {
 namespace {

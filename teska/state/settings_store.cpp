@@ -1,4 +1,4 @@
-#include "teska/link/settings_store.h"
+#include "teska/state/settings_store.h"
 
 #include <vector>
 
@@ -6,7 +6,7 @@
 #include "platform/keyfile/key_file.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
-#include "teska/link/error_report.h"
+#include "teska/state/error_report.h"
 
 namespace teska {
 

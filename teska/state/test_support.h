@@ -15,7 +15,7 @@
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/runtime.h"
 #include "platform/testing/files.h"
-#include "teska/link/error_report.h"
+#include "teska/state/error_report.h"
 
 namespace teska::testing {
 
