@@ -7,7 +7,7 @@
 // - a load that succeeds shows no box and leaves a model within its tables,
 //   every variable and every editor address inside an image of the model's
 //   length, all zero bytes.
-#include "teska/model/mdd_reader.h"
+#include "teska/mdd/mdd_reader.h"
 
 #include <cstdio>
 #include <memory>
@@ -16,7 +16,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/dialog/dialog_service.h"
-#include "teska/model/mdd_model.h"
+#include "teska/mdd/mdd_model.h"
 #include "teska/state/error_report.h"
 #include "vandrel/client/vandrel_client.h"
 

@@ -1,6 +1,6 @@
 #include "teska/model/editor_context.h"
 
-#include "teska/model/mdd_texts.h"
+#include "teska/mdd/mdd_texts.h"
 
 namespace teska {
 

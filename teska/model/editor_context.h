@@ -28,7 +28,7 @@
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/runtime.h"
 #include "teska/link/identification.h"
-#include "teska/model/mdd_model.h"
+#include "teska/mdd/mdd_model.h"
 #include "teska/state/error_report.h"
 
 namespace teska {

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "teska/link/big_endian.h"
-#include "teska/model/constant_tables.h"
+#include "teska/mdd/constant_tables.h"
 #include "teska/model/edit_panel_layouts.h"
 #include "teska/model/number_text.h"
 #include "teska/model/typed_editor_support.h"

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "platform/runtime/text.h"
-#include "teska/model/constant_tables.h"
+#include "teska/mdd/constant_tables.h"
 #include "teska/model/edit_panel_layouts.h"
 #include "teska/model/number_text.h"
 #include "teska/model/typed_editor_support.h"

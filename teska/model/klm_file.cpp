@@ -5,7 +5,7 @@
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
-#include "teska/model/mdd_model.h"
+#include "teska/mdd/mdd_model.h"
 #include "teska/state/error_report.h"
 
 namespace teska {

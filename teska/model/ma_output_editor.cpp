@@ -3,8 +3,8 @@
 // 0 or 4 mA (bit 2) and ends at 20 or 22 mA (bit 3). Par2 above 0 picks the
 // high nibble of the byte, else the low one. The three value arrows change
 // the three fields; nothing is typed.
+#include "teska/mdd/model_lookups.h"
 #include "teska/model/edit_panel_layouts.h"
-#include "teska/model/model_lookups.h"
 #include "teska/model/typed_editor_support.h"
 #include "teska/model/typed_editors.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/dialog/dialog_service.h"
-#include "teska/model/constant_tables.h"
+#include "teska/mdd/constant_tables.h"
 #include "teska/model/editor_context.h"
 #include "teska/state/error_report.h"
 

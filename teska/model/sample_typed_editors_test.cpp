@@ -5,8 +5,8 @@
 
 #include <map>
 
+#include "teska/mdd/model_lookups.h"
 #include "teska/model/editor_dispatch.h"
-#include "teska/model/model_lookups.h"
 #include "teska/model/typed_editors_fixture.h"
 
 namespace teska {

@@ -6,8 +6,8 @@
 
 #include "platform/runtime/text.h"
 #include "teska/link/big_endian.h"
-#include "teska/model/constant_tables.h"
-#include "teska/model/model_lookups.h"
+#include "teska/mdd/constant_tables.h"
+#include "teska/mdd/model_lookups.h"
 #include "teska/model/unit_byte.h"
 #include "teska/model/value_editors.h"
 #include "teska/state/error_report.h"

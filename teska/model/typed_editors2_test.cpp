@@ -10,12 +10,12 @@
 
 #include "simulator/model_scenario.h"
 #include "teska/link/big_endian.h"
+#include "teska/mdd/mdd_reader.h"
+#include "teska/mdd/mdd_texts.h"
+#include "teska/mdd/model_lookups.h"
 #include "teska/model/coefficient_editor.h"
 #include "teska/model/editor_dispatch.h"
 #include "teska/model/editor_test_support.h"
-#include "teska/model/mdd_reader.h"
-#include "teska/model/mdd_texts.h"
-#include "teska/model/model_lookups.h"
 #include "teska/model/typed_editors.h"
 
 namespace teska {

@@ -10,8 +10,8 @@
 
 #include "simulator/model_scenario.h"
 #include "teska/link/big_endian.h"
+#include "teska/mdd/mdd_reader.h"
 #include "teska/model/editor_test_support.h"
-#include "teska/model/mdd_reader.h"
 #include "teska/model/typed_editors.h"
 
 namespace teska::testing {

@@ -1,6 +1,6 @@
 #include "teska/model/unit_byte.h"
 
-#include "teska/model/constant_tables.h"
+#include "teska/mdd/constant_tables.h"
 #include "teska/model/typed_editor_support.h"
 
 namespace teska {

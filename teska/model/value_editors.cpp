@@ -4,9 +4,9 @@
 
 #include "platform/runtime/text.h"
 #include "teska/link/big_endian.h"
-#include "teska/model/constant_tables.h"
+#include "teska/mdd/constant_tables.h"
+#include "teska/mdd/model_lookups.h"
 #include "teska/model/edit_panel_layouts.h"
-#include "teska/model/model_lookups.h"
 #include "teska/model/number_text.h"
 #include "teska/model/typed_editor_support.h"
 

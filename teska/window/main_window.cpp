@@ -12,8 +12,8 @@
 #include "teska/link/converter_queries.h"
 #include "teska/link/identification.h"
 #include "teska/link/work_memory.h"
-#include "teska/model/mdd_reader.h"
-#include "teska/model/mdd_texts.h"
+#include "teska/mdd/mdd_reader.h"
+#include "teska/mdd/mdd_texts.h"
 #include "teska/state/error_report.h"
 #include "teska/window/settings_report.h"
 

@@ -17,9 +17,9 @@
 #include "simulator/model_scenario.h"
 #include "teska/link/converter_queries.h"
 #include "teska/link/link_test_support.h"
+#include "teska/mdd/mdd_model.h"
+#include "teska/mdd/model_lookups.h"
 #include "teska/model/edit_panel_layouts.h"
-#include "teska/model/mdd_model.h"
-#include "teska/model/model_lookups.h"
 
 namespace teska {
 namespace {

@@ -5,8 +5,8 @@
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/text.h"
 #include "teska/link/big_endian.h"
-#include "teska/model/mdd_texts.h"
-#include "teska/model/model_lookups.h"
+#include "teska/mdd/mdd_texts.h"
+#include "teska/mdd/model_lookups.h"
 #include "teska/state/error_report.h"
 
 namespace teska {

@@ -27,8 +27,8 @@
 #include "platform/runtime/runtime.h"
 #include "platform/ui/ui.h"
 #include "teska/link/identification.h"
+#include "teska/mdd/mdd_model.h"
 #include "teska/model/editor_dispatch.h"
-#include "teska/model/mdd_model.h"
 
 namespace teska {
 

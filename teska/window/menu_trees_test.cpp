@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "teska/model/model_lookups.h"
+#include "teska/mdd/model_lookups.h"
 #include "teska/state/test_support.h"
 
 namespace teska {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "teska/model/mdd_reader.h"
+#include "teska/mdd/mdd_reader.h"
 #include "teska/state/test_support.h"
 #include "teska/window/test_support.h"
 

@@ -1,8 +1,8 @@
 #include "tools/mdd/bad_files.h"
 
 #include "platform/runtime/files.h"
-#include "teska/model/constant_tables.h"
-#include "teska/model/mdd_model.h"
+#include "teska/mdd/constant_tables.h"
+#include "teska/mdd/mdd_model.h"
 #include "tools/mdd/mdd_builder.h"
 
 namespace mdd {

@@ -10,7 +10,7 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/text.h"
-#include "teska/model/mdd_texts.h"
+#include "teska/mdd/mdd_texts.h"
 #include "tools/mdd/bad_files.h"
 #include "tools/mdd/definition.h"
 #include "tools/mdd/mdd_builder.h"

@@ -8,9 +8,9 @@
 
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/text.h"
-#include "teska/model/constant_tables.h"
-#include "teska/model/mdd_reader.h"
-#include "teska/model/mdd_texts.h"
+#include "teska/mdd/constant_tables.h"
+#include "teska/mdd/mdd_reader.h"
+#include "teska/mdd/mdd_texts.h"
 #include "teska/state/error_report.h"
 
 namespace mdd {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/runtime/runtime.h"
-#include "teska/model/mdd_model.h"
+#include "teska/mdd/mdd_model.h"
 #include "tools/mdd/definition.h"
 
 namespace mdd {

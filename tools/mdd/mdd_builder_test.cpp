@@ -9,11 +9,11 @@
 #include <set>
 
 #include "simulator/model_scenario.h"
-#include "teska/model/constant_tables.h"
-#include "teska/model/mdd_reader.h"
-#include "teska/model/mdd_texts.h"
-#include "teska/model/model_lookups.h"
-#include "teska/model/test_support.h"
+#include "teska/mdd/constant_tables.h"
+#include "teska/mdd/mdd_reader.h"
+#include "teska/mdd/mdd_texts.h"
+#include "teska/mdd/model_lookups.h"
+#include "teska/mdd/test_support.h"
 
 namespace mdd {
 namespace {

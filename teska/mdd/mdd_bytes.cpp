@@ -1,4 +1,4 @@
-#include "teska/model/mdd_bytes.h"
+#include "teska/mdd/mdd_bytes.h"
 
 #include "platform/runtime/files.h"
 #include "vandrel/client/vandrel_client.h"

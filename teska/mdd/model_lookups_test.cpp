@@ -1,9 +1,9 @@
-#include "teska/model/model_lookups.h"
+#include "teska/mdd/model_lookups.h"
 
 #include <gtest/gtest.h>
 
-#include "teska/model/constant_tables.h"
-#include "teska/model/test_support.h"
+#include "teska/mdd/constant_tables.h"
+#include "teska/mdd/test_support.h"
 
 namespace teska {
 namespace {

@@ -1,4 +1,4 @@
-#include "teska/model/model_lookups.h"
+#include "teska/mdd/model_lookups.h"
 
 #include "teska/state/error_report.h"
 

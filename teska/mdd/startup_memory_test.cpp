@@ -11,8 +11,8 @@
 #include "teska/link/identification.h"
 #include "teska/link/link_test_support.h"
 #include "teska/link/work_memory.h"
-#include "teska/model/mdd_reader.h"
-#include "teska/model/mdd_texts.h"
+#include "teska/mdd/mdd_reader.h"
+#include "teska/mdd/mdd_texts.h"
 
 namespace teska {
 namespace {

@@ -1,9 +1,9 @@
-#include "teska/model/mdd_texts.h"
+#include "teska/mdd/mdd_texts.h"
 
 #include <gtest/gtest.h>
 
-#include "teska/model/constant_tables.h"
-#include "teska/model/test_support.h"
+#include "teska/mdd/constant_tables.h"
+#include "teska/mdd/test_support.h"
 
 namespace teska {
 namespace {

@@ -1,12 +1,12 @@
-#include "teska/model/mdd_reader.h"
+#include "teska/mdd/mdd_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "platform/runtime/files.h"
-#include "teska/model/constant_tables.h"
-#include "teska/model/test_support.h"
+#include "teska/mdd/constant_tables.h"
+#include "teska/mdd/test_support.h"
 #include "tools/mdd/bad_files.h"
 
 namespace teska {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/runtime/runtime.h"
-#include "teska/model/mdd_model.h"
+#include "teska/mdd/mdd_model.h"
 
 namespace teska {
 

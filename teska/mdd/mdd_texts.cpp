@@ -1,6 +1,6 @@
-#include "teska/model/mdd_texts.h"
+#include "teska/mdd/mdd_texts.h"
 
-#include "teska/model/mdd_bytes.h"
+#include "teska/mdd/mdd_bytes.h"
 #include "teska/state/error_report.h"
 
 namespace teska {

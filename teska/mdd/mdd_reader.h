@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/runtime/runtime.h"
-#include "teska/model/mdd_model.h"
+#include "teska/mdd/mdd_model.h"
 
 namespace teska {
 

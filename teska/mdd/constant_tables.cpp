@@ -1,6 +1,6 @@
-#include "teska/model/constant_tables.h"
+#include "teska/mdd/constant_tables.h"
 
-#include "teska/model/mdd_model.h"
+#include "teska/mdd/mdd_model.h"
 
 namespace teska {
 

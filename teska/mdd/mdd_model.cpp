@@ -1,10 +1,10 @@
-#include "teska/model/mdd_model.h"
+#include "teska/mdd/mdd_model.h"
 
 #include <algorithm>
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
-#include "teska/model/constant_tables.h"
+#include "teska/mdd/constant_tables.h"
 
 namespace teska {
 

@@ -1,4 +1,4 @@
-#include "teska/model/mdd_reader.h"
+#include "teska/mdd/mdd_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
-#include "teska/model/constant_tables.h"
-#include "teska/model/mdd_bytes.h"
-#include "teska/model/mdd_texts.h"
+#include "teska/mdd/constant_tables.h"
+#include "teska/mdd/mdd_bytes.h"
+#include "teska/mdd/mdd_texts.h"
 #include "teska/state/error_report.h"
 #include "teska/state/path_dialogs.h"
 

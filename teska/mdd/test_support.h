@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/runtime/runtime.h"
-#include "teska/model/mdd_model.h"
-#include "teska/model/mdd_reader.h"
+#include "teska/mdd/mdd_model.h"
+#include "teska/mdd/mdd_reader.h"
 #include "teska/state/test_support.h"
 #include "tools/mdd/mdd_builder.h"
 
