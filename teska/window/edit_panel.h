@@ -10,7 +10,7 @@
 
 #include "platform/ui/common_controls.h"
 #include "platform/ui/controls.h"
-#include "teska/model/editor_context.h"
+#include "teska/editors/editor_context.h"
 
 namespace teska {
 

@@ -4,9 +4,9 @@
 
 #include <QToolButton>
 
-#include "teska/model/edit_panel_layouts.h"
-#include "teska/model/editor_test_support.h"
-#include "teska/model/value_editors.h"
+#include "teska/editors/edit_panel_layouts.h"
+#include "teska/editors/editor_test_support.h"
+#include "teska/editors/value_editors.h"
 
 namespace teska {
 namespace {

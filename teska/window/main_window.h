@@ -26,7 +26,7 @@
 
 #include "platform/serial/serial_control.h"
 #include "platform/ui/ui.h"
-#include "teska/model/editor_dispatch.h"
+#include "teska/editors/editor_dispatch.h"
 #include "teska/window/edit_panel.h"
 #include "teska/window/menu_trees.h"
 #include "teska/window/settings_paths.h"

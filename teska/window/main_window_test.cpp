@@ -15,11 +15,11 @@
 
 #include "platform/testing/event_script.h"
 #include "simulator/model_scenario.h"
+#include "teska/editors/edit_panel_layouts.h"
 #include "teska/link/converter_queries.h"
 #include "teska/link/link_test_support.h"
 #include "teska/mdd/mdd_model.h"
 #include "teska/mdd/model_lookups.h"
-#include "teska/model/edit_panel_layouts.h"
 
 namespace teska {
 namespace {

@@ -26,9 +26,9 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/ui/ui.h"
+#include "teska/editors/editor_dispatch.h"
 #include "teska/link/identification.h"
 #include "teska/mdd/mdd_model.h"
-#include "teska/model/editor_dispatch.h"
 
 namespace teska {
 

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "teska/editors/typed_editors_fixture.h"
+
+namespace teska {
+namespace {
+
+using PC = PanelControl;
+
+class BatchEditor : public testing::TypedEditorTest {
+ protected:
+  BatchEditor() { ctx.v_Str_UnitLabel = "kg"; }
+  std::string run(std::string_view mode) { return call(&f_Str_SetBatchVar, mode, kBatch, 0, 0); }
+};
+
+TEST_F(BatchEditor, DecimalsOfTheDisplayModeScaleTheStoredNumber) {
+  struct Case {
+    int decimals;  // the display mode's second byte
+    int stored;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0x02, 0x04D2, "012.34"},
+      {0xFE, 0x04D2, "012.34"},  // only its low two bits count
+      {0x00, 0xFFFF, "65535"},   // unsigned
+      {0x03, 0x0007, "00.007"},
+  };
+  for (const Case& c : cases) {
+    setByte(kDispMode + 1, c.decimals);
+    setWord(kBatch, c.stored);
+    ctx.v_Int_DispColumn = 0;
+    const std::string line = run(kModeDisplayOnly);
+    EXPECT_EQ(ctx.v_Str_ValueText, c.text);
+    EXPECT_EQ(line.substr(0, 2), "kg") << "labelled with the unit label";
+    EXPECT_EQ(wordAt(kBatch), c.stored) << "written back unchanged";
+  }
+}
+
+// A model without the display mode's variable is reported, rather than the
+// decimals being taken from the image's first bytes.
+TEST_F(BatchEditor, MissingDisplayModeIsReported) {
+  dropVar("disp_mode");
+  setWord(kBatch, 0x04D2);
+  EXPECT_EQ(testing::errorOf([&] { run(kModeDisplayOnly); }), rt::kAlreadyReported);
+  EXPECT_NE(v_Str_LastError.find("Function f_Str_SetBatchVar"), std::string::npos);
+  EXPECT_EQ(wordAt(kBatch), 0x04D2);
+}
+
+TEST_F(BatchEditor, ValueIsWrittenInEveryMode) {
+  setByte(kDispMode + 1, 0x02);
+  setWord(kBatch, 0x04D2);
+  EXPECT_EQ(run(kModeEdit), "");
+  EXPECT_EQ(text(PC::Text), "012.34");
+  EXPECT_EQ(wordAt(kBatch), 0x04D2);
+
+  struct Case {
+    std::string_view mode;
+    const char* typed;
+    int stored;
+  };
+  const Case cases[] = {
+      {kModeCheckText, "5", 500},     // an arrow press writes too
+      {kModeConfirm, "700", 0xFFFF},  // limited to 655.35
+      {kModeConfirm, "0", 0},
+      {kModeConfirm, "12.3.4", 0},  // refused: the old value goes back
+  };
+  for (const Case& c : cases) {
+    type(c.typed);
+    run(c.mode);
+    EXPECT_EQ(wordAt(kBatch), c.stored) << c.typed;
+  }
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+}
+
+class PowerEditor : public testing::TypedEditorTest {
+ protected:
+  // The power field in bits 0-2, one step per unit.
+  static constexpr uint16_t kPowerField = 0x0038;
+  std::string run(std::string_view mode, uint16_t par2 = kPowerField, uint16_t par3 = 1) {
+    return call(&f_Str_SetEnPwr, mode, kPowerThr, par2, par3);
+  }
+  std::string press(const char* key, uint16_t par2 = kPowerField, uint16_t par3 = 1) {
+    ctx.v_Str_UpDownKey = key;
+    return run(kModeCheckText, par2, par3);
+  }
+};
+
+TEST_F(PowerEditor, EditRunThroughThePowerUnits) {
+  setByte(kEpUnit, 0xF9);  // kW, bits 3-7 set
+  setFloat(kPowerThr, 2.5f);
+  EXPECT_EQ(run(kModeDisplayOnly), "kW" + std::string(9, ' ') + "2.50000");
+  EXPECT_EQ(run(kModeEdit), "");
+  EXPECT_EQ(text(PC::LabelUnitSx), "kW");
+  EXPECT_EQ(text(PC::Text), "2.50000");
+  EXPECT_EQ(press("Up1"), "0.00250");  // MW
+  EXPECT_EQ(text(PC::LabelUnitSx), "MW");
+  EXPECT_EQ(press("Up1"), "2500.00");  // the last unit wraps to W
+  type("300");
+  EXPECT_EQ(run(kModeConfirm), "300.000");
+  EXPECT_EQ(byteAt(kEpUnit), 0xF8);
+  EXPECT_FLOAT_EQ(floatAt(kPowerThr), 0.3f);  // 300 W in kW
+}
+
+TEST_F(PowerEditor, EnergyFieldInBitsThreeToFive) {
+  setByte(kEpUnit, 0x47);  // kWh, bits 0-2 and 6 set
+  setFloat(kPowerThr, 5e6f);
+  run(kModeEdit, 0x0307, 8);
+  EXPECT_EQ(ctx.v_Str_MsgText, "MWh") << "5e6 kWh ranged up";
+  press("Up1", 0x0307, 8);
+  EXPECT_EQ(ctx.v_Str_MsgText, "GWh");
+  run(kModeConfirm, 0x0307, 8);
+  EXPECT_EQ(byteAt(kEpUnit), 0x57) << "the last energy unit, other bits kept";
+  EXPECT_FLOAT_EQ(floatAt(kPowerThr), 5e6f);
+
+  setFloat(kPowerThr, 1.0f);
+  setByte(kEpUnit, 0x47);
+  run(kModeEdit, 0x0307, 8);
+  press("Down1", 0x0307, 8);  // the first unit wraps to the last, ranged back down
+  run(kModeConfirm, 0x0307, 8);
+  EXPECT_EQ(byteAt(kEpUnit), 0x4F);
+}
+
+TEST_F(PowerEditor, RangingKeepsTheShownValueInItsWindow) {
+  struct Case {
+    int from;
+    float stored;
+    int to;
+    float storedAfter;
+  };
+  const Case cases[] = {
+      {0x00, 2e8f, 0x02, 99999900.0f},  // past MW: lowered below 99999.99 MW
+      {0x02, 1e-9f, 0x00, 1e-9f},       // down to W
+      {0x02, 0.0f, 0x00, 0.0f},
+  };
+  for (const Case& c : cases) {
+    setByte(kEpUnit, c.from);
+    setFloat(kPowerThr, c.stored);
+    run(kModeDisplayOnly);
+    EXPECT_EQ(byteAt(kEpUnit), c.to) << c.stored;
+    run(kModeEdit);
+    run(kModeConfirm);
+    EXPECT_FLOAT_EQ(floatAt(kPowerThr), c.storedAfter) << c.stored;
+  }
+}
+
+TEST_F(PowerEditor, UnitIndexOutsideItsTableIsReported) {
+  setByte(kEpUnit, 0x05);  // index 5 of three power units
+  EXPECT_EQ(testing::errorOf([&] { run(kModeDisplayOnly); }), rt::kAlreadyReported);
+  EXPECT_NE(v_Str_LastError.find("Function f_Str_SetEnPwr"), std::string::npos);
+  EXPECT_EQ(byteAt(kEpUnit), 0x05);
+}
+
+}  // namespace
+}  // namespace teska

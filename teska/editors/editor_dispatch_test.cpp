@@ -1,0 +1,149 @@
+#include "teska/editors/editor_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "teska/editors/editor_test_support.h"
+#include "teska/editors/typed_editors.h"
+#include "teska/editors/value_editors.h"
+
+namespace teska {
+namespace {
+
+// What a spy editor saw when it was called.
+struct Seen {
+  int row;
+  std::string caller;
+  int16_t par1;
+  uint16_t par2, par3;
+  double value;
+  int16_t flagValue;
+  bool textTyped;
+};
+std::vector<Seen> seen;
+
+template <int Row>
+std::string spy(EditorContext& ctx, const std::string& caller, int16_t par1, uint16_t par2,
+                uint16_t par3) {
+  seen.push_back(
+      {Row, caller, par1, par2, par3, ctx.v_Dbl_Value, ctx.v_Int_FlagValue, ctx.v_Bol_TextTyped});
+  return "row " + std::to_string(Row);
+}
+
+// The program's table with a spy in every row that has an editor.
+template <size_t... Rows>
+EditorTable spyTable(std::index_sequence<Rows...>) {
+  EditorTable table = f_EditorTable();
+  ((table[Rows].editor = table[Rows].editor ? &spy<Rows> : nullptr), ...);
+  return table;
+}
+
+MenuRecord record(const std::string& keyword, int16_t par1 = 7, uint16_t par2 = 0x1234,
+                  uint16_t par3 = 0x0506) {
+  MenuRecord r;
+  r.FuncName = keyword + std::string(32 - keyword.size(), ' ');
+  r.Par1 = par1;
+  r.Par2 = par2;
+  r.Par3 = par3;
+  return r;
+}
+
+class EditorDispatch : public testing::EditorTest {
+ protected:
+  EditorDispatch() { seen.clear(); }
+  const EditorTable spies = spyTable(std::make_index_sequence<kEditorRows>());
+};
+
+TEST_F(EditorDispatch, EveryKeywordReachesItsEditor) {
+  const std::pair<const char*, EditorFn> rows[] = {
+      {"input", f_Str_InputVar},
+      {"setflag", f_Str_SetFlag},
+      {"set_zero", nullptr},
+      {"wait_confirm", nullptr},
+      {"set_flowrate", f_Str_SetFlowRate},
+      {"set_pulse_unit", f_Str_SetPulseUnit},
+      {"set_tot_unit", f_Str_SetTotUnits},
+      {"set_mAout", f_Str_SetmAOut},
+      {"set_batch_var", f_Str_SetBatchVar},
+      {"set_time", nullptr},
+      {"disp_logs", nullptr},
+      {"set_en_pwr", f_Str_SetEnPwr},
+      {"set_temp", f_Str_SetTemp},
+      {"set_minmax", f_Str_SetMinMax},
+      {"set_coefs", f_Str_SetCoefs},
+      {"set_val_unit", f_Str_SetValuta},
+      {"set_nrg_unit", f_Str_SetNrgUnit},
+      {"set_kls", f_Str_SetKlsFromMenu},
+      {"set_iscale", f_Str_SetIScale},
+      {"set_ainscale", f_Str_SetAInScale},
+      {"NULL", nullptr},
+  };
+  const EditorTable& table = f_EditorTable();
+  for (int i = 0; i < kEditorRows; ++i) {
+    EXPECT_EQ(table[i].keyword, rows[i].first) << i;
+    EXPECT_EQ(table[i].editor, rows[i].second) << rows[i].first;
+  }
+  // Through the dispatcher: each keyword with an editor calls its row's
+  // editor once, with the window's name and the record's parameters.
+  for (int i = 0; i < kEditorRows; ++i) {
+    seen.clear();
+    const std::string result = f_Str_ListFunctions(ctx, record(rows[i].first), spies);
+    if (!rows[i].second) {
+      EXPECT_TRUE(seen.empty()) << rows[i].first;
+      EXPECT_EQ(result, "");
+      continue;
+    }
+    ASSERT_EQ(seen.size(), 1u) << rows[i].first;
+    EXPECT_EQ(seen[0].row, i);
+    EXPECT_EQ(result, "row " + std::to_string(i));
+    EXPECT_EQ(seen[0].caller, "Form1");
+    EXPECT_EQ(seen[0].par1, 7);
+    EXPECT_EQ(seen[0].par2, 0x1234);
+    EXPECT_EQ(seen[0].par3, 0x0506);
+  }
+}
+
+TEST_F(EditorDispatch, KeywordsWithoutEditorLeaveTheTextsAlone) {
+  for (const char* keyword :
+       {"set_zero", "wait_confirm", "set_time", "disp_logs", "NULL", "disp_scope", "disp_values",
+        "disp_events", "terminal", "config_module", "disp_minmax", "rxterminal", "Input", ""}) {
+    ctx.v_Str_MsgText = "title";
+    ctx.v_Str_ValueText = "value";
+    EXPECT_EQ(f_Str_ListFunctions(ctx, record(keyword), spies), "") << keyword;
+    EXPECT_EQ(ctx.v_Str_MsgText, "title");
+    EXPECT_EQ(ctx.v_Str_ValueText, "value");
+  }
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(EditorDispatch, EditorsStartWithClearedValues) {
+  // Whatever the previous editor left; typed text is dropped only when an
+  // item opens.
+  for (std::string_view mode : {kModeDisplayOnly, kModeEdit, kModeCheckText, kModeConfirm}) {
+    ctx.v_Str_EditMode = mode;
+    ctx.v_Dbl_Value = 12.5;
+    ctx.v_Int_FlagValue = 3;
+    ctx.v_Bol_TextTyped = true;
+    f_Str_ListFunctions(ctx, record("set_temp"), spies);
+    EXPECT_EQ(seen.back().value, 0) << mode;
+    EXPECT_EQ(seen.back().flagValue, 0) << mode;
+    EXPECT_EQ(seen.back().textTyped, mode != kModeEdit) << mode;
+  }
+}
+
+TEST_F(EditorDispatch, RecordsByIndexAndTheRealEditors) {
+  // "input" on a two-byte value, through the model's menu.
+  model->menu = {record("NULL"), record("input", 8, 0x119, 0)};
+  image.replace(8, 2, rt::bytes({0x01, 0x2C}));
+  ctx.v_Str_EditMode = kModeDisplayOnly;
+  ctx.v_Int_DispColumn = 13;
+  EXPECT_EQ(f_Str_ListFunctions(ctx, 1), "030.0");
+  EXPECT_EQ(f_Str_ListFunctions(ctx, 0), "");
+  // An index outside the menu ends the program after its report.
+  EXPECT_THROW(f_Str_ListFunctions(ctx, 2), rt::ProgramEnded);
+  EXPECT_NE(v_Str_LastError.find("Function f_Str_ListFunctions"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace teska

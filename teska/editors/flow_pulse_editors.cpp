@@ -1,0 +1,275 @@
+// The flow-rate editor ("set_flowrate") and the pulse-value editor
+// ("set_pulse_unit"): a 4-byte float shown in the unit of a measure-unit byte
+// ("flow_m_unit", "vol_m_unit"). Both keep the shown number inside a window
+// by moving the unit byte to a larger or smaller unit, offer unit arrows and
+// on confirmation write the float and the unit byte. Building the display
+// text writes the ranged unit byte too, so a range correction reaches the
+// image without a confirmation.
+#include <cmath>
+#include <set>
+
+#include "teska/editors/edit_panel_layouts.h"
+#include "teska/editors/number_text.h"
+#include "teska/editors/typed_editor_support.h"
+#include "teska/editors/typed_editors.h"
+#include "teska/editors/unit_byte.h"
+#include "teska/editors/value_editors.h"
+#include "teska/link/big_endian.h"
+#include "teska/mdd/constant_tables.h"
+
+namespace teska {
+
+namespace {
+
+using PC = PanelControl;
+
+// The flow editor's working state between its calls.
+struct FlowState {
+  double ratio = 0;  // the stored value: fraction of the maximum flow
+  int unitByte = 0;
+  int unitIndex = 0;
+  int maxIndex = 0;
+  int mask = 0;
+  int decimals = 0;
+  double value = 0;  // the value in the shown unit
+  rt::Bytes line;
+};
+
+// The pulse editor's; its unit byte, index, highest index and line are the
+// ones the energy and totalizer unit editors share (EditorContext).
+struct PulseState {
+  double stored = 0;  // volume per pulse in base units
+  int mask = 0;
+  double unitFactor = 1.0;
+  int decimals = 0;
+  double value = 0;
+};
+
+// The unit of a flow byte and the maximum flow (or velocity) in it.
+struct FlowUnit {
+  int index = 0;
+  int maxIndex = 0;
+  rt::Bytes symbol;
+  std::string timeLetter;
+  double maxValue = 0;
+};
+
+constexpr double kVelocityMax = 10.18592;  // the maximum velocity in m/s
+
+FlowUnit flowUnitOf(const EditorContext& ctx, int b, const UnitGeometry& g) {
+  FlowUnit f;
+  if (g.diameter == 0) {
+    f.symbol = "m";
+    f.timeLetter = "s";
+    f.maxValue = kVelocityMax;
+    return f;
+  }
+  const UnitChoice u = f_UnitOfByte(ctx.mdd(), b, g.specWeight);
+  const int t = b & 0x03;
+  const double factor = u.factor / v_Sng_TimeDiv[static_cast<size_t>(t)];
+  if (factor == 0) raiseRuntimeError(kErrDivisionByZero);
+  f.index = u.index;
+  f.maxIndex = u.maxIndex;
+  f.symbol = u.symbol;
+  f.timeLetter = v_Str_TimeLetter[static_cast<size_t>(t)];
+  f.maxValue = static_cast<double>(g.diameter) * g.diameter * 0.008 / factor;
+  return f;
+}
+
+// Ranging of the flow unit: a maximum of 100000 or more moves to the next
+// unit, at the last unit to the next shorter time base; a maximum below
+// 0.0025 moves to the previous unit, at the first to the next longer time
+// base. It stops at the ends of the time base ("s" at the last unit, "d" at
+// the first) and when a byte comes round again.
+int rangeFlow(const EditorContext& ctx, int b, const UnitGeometry& g, FlowUnit& unit) {
+  std::set<int> seen{b};
+  for (;;) {
+    unit = flowUnitOf(ctx, b, g);
+    const int t = b & 0x03;
+    int next = b;
+    if (unit.maxValue >= 100000) {
+      if (unit.index < unit.maxIndex) {
+        next = b + 4;
+      } else if (t < 3) {
+        next = b + 1;
+      }
+    } else if (unit.maxValue < 0.0025) {
+      if (unit.index > 0) {
+        next = b - 4;
+      } else if (t > 0) {
+        next = b - 1;
+      }
+    }
+    if (next == b || !seen.insert(next).second) return b;
+    b = next;
+  }
+}
+
+// The unit labels of the flow and pulse panels.
+void showUnitLabels(EditorContext& ctx, const rt::Bytes& symbol, const std::string& right) {
+  EditPanel& panel = ctx.editPanel();
+  panel.setText(PC::LabelUnitSx, symbol);
+  panel.setText(PC::LabelUnitDx, right);
+}
+
+// Without a diameter the unit cannot change: the arrows and unit labels give
+// way to the unit text the display pass left.
+void hideUnitArrows(EditorContext& ctx) {
+  EditPanel& panel = ctx.editPanel();
+  for (PC c : {PC::UpDownUnit1, PC::UpDownUnit2, PC::UpDownUnit3, PC::LabelUnitSx, PC::LabelUnitDx})
+    panel.setVisible(c, false);
+  panel.setVisible(PC::LabelUnitName, true);
+}
+
+}  // namespace
+
+std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int16_t par1, uint16_t,
+                              uint16_t) {
+  return trapErrors(caller, "Function f_Str_SetFlowRate", [&]() -> std::string {
+    FlowState& s = ctx.state<FlowState>();
+    const UnitGeometry g = f_UnitGeometry(ctx, caller);
+    s.mask = g.mask;
+    const int16_t unitAddr = f_Int_EditorVarAddr(ctx, caller, "flow_m_unit");
+
+    if (ctx.modeIs(kModeCheckText)) {
+      const std::string& key = ctx.v_Str_UpDownKey;
+      const int t = s.unitByte & 0x03;
+      if (key == "Up3") {
+        s.unitByte = (s.unitByte & ~0x03) | ((t + 3) & 0x03);
+      } else if (key == "Down3") {
+        s.unitByte = (s.unitByte & ~0x03) | ((t + 1) & 0x03);
+      } else {
+        s.unitByte = f_Int_UnitArrow(key, s.unitByte, s.maxIndex, s.mask);
+      }
+    }
+    // The lower limit of a typed full scale: 4 % of the maximum in the unit
+    // the user typed in.
+    ctx.v_Dbl_MinValue = ctx.v_Dbl_MaxValue * 0.04;
+
+    if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
+      s.unitByte = f_Int_ImageByte(ctx, unitAddr);
+      s.ratio = f_Sng_ImageFloat(ctx, par1);
+    }
+    if ((ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) && ctx.v_Bol_TextTyped) {
+      ctx.v_Dbl_Value = s.value;
+      const std::string r =
+          f_Str_InputVar(ctx, caller, -3, static_cast<uint16_t>(0x420 + s.decimals), 0);
+      if (r.empty()) return {};
+      if (ctx.v_Dbl_MaxValue == 0) raiseRuntimeError(kErrDivisionByZero);
+      s.ratio = ctx.v_Dbl_Value / ctx.v_Dbl_MaxValue;
+      ctx.v_Bol_TextTyped = false;
+    }
+
+    FlowUnit unit;
+    s.unitByte = rangeFlow(ctx, s.unitByte, g, unit);
+    s.unitIndex = unit.index;
+    s.maxIndex = unit.maxIndex;
+    ctx.v_Dbl_MaxValue = unit.maxValue;
+
+    s.decimals = f_Int_RangeDecimals(unit.maxValue, 0);
+    s.value = s.ratio * unit.maxValue;
+    const std::string text =
+        f_Str_FormatString(caller, s.value, 6, static_cast<int16_t>(s.decimals), 0, "0");
+    ctx.v_Str_MsgText = unit.symbol.substr(0, 3) + "/" + unit.timeLetter;
+    ctx.v_Str_ValueText = text;
+    s.line = f_Str_TypedDisplayLine(ctx, ctx.v_Str_MsgText, text);
+
+    if (ctx.modeIs(kModeDisplayOnly)) {
+      s_SetImageByte(ctx, unitAddr, s.unitByte);
+      return s.line;
+    }
+    if (ctx.modeIs(kModeEdit)) {
+      ctx.v_Dbl_MinValue = 0.04 * ctx.v_Dbl_MaxValue;
+      ctx.editPanel().setMaxLength(static_cast<int>(text.size()));
+      s_ShowEditFSTxt(ctx, caller);
+      if (g.diameter > 0) {
+        showUnitLabels(ctx, unit.symbol, unit.timeLetter);
+      } else {
+        hideUnitArrows(ctx);
+      }
+      ctx.editPanel().setText(PC::Text, text);
+      return {};
+    }
+    if (ctx.modeIs(kModeCheckText)) {
+      showUnitLabels(ctx, unit.symbol, unit.timeLetter);
+      ctx.editPanel().setText(PC::Text, text);
+      return text;
+    }
+    if (ctx.modeIs(kModeConfirm)) {
+      s_SetImageFloat(ctx, par1, static_cast<float>(s.ratio));
+      s_SetImageByte(ctx, unitAddr, s.unitByte);
+      return text;
+    }
+    return {};
+  });
+}
+
+std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, int16_t par1,
+                               uint16_t, uint16_t) {
+  return trapErrors(caller, "Function f_Str_SetPulseUnit", [&]() -> std::string {
+    PulseState& s = ctx.state<PulseState>();
+    const UnitGeometry g = f_UnitGeometry(ctx, caller);
+    s.mask = g.mask;
+    const int16_t unitAddr = f_Int_EditorVarAddr(ctx, caller, "vol_m_unit");
+
+    if (ctx.modeIs(kModeCheckText))
+      ctx.v_Int_UnitByte = static_cast<int16_t>(
+          f_Int_UnitArrow(ctx.v_Str_UpDownKey, ctx.v_Int_UnitByte, ctx.v_Int_UnitMaxIndex, s.mask));
+
+    if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
+      ctx.v_Int_UnitByte = f_Int_ImageByte(ctx, unitAddr);
+      s.stored = f_Sng_ImageFloat(ctx, par1);
+    }
+    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unitFactor, s.stored))
+      return {};
+
+    const RangedValue r = f_RangeShownValue(ctx.v_Int_UnitByte, s.stored, 4, [&](int b) {
+      UnitChoice u = f_UnitOfByte(ctx.mdd(), b, g.specWeight);
+      if (u.factor == 0) raiseRuntimeError(kErrDivisionByZero);
+      return u;
+    });
+    ctx.v_Int_UnitByte = static_cast<int16_t>(r.unitByte);
+    ctx.v_Int_UnitIndex = static_cast<int16_t>(r.unit.index);
+    ctx.v_Int_UnitMaxIndex = static_cast<int16_t>(r.unit.maxIndex);
+    s.unitFactor = r.unit.factor;
+    s.stored = r.stored;
+    s.value = r.shown;
+
+    s.decimals = f_Int_RangeDecimals(s.value, 0.000005);
+    const std::string text =
+        f_Str_FormatString(caller, s.value, 7, static_cast<int16_t>(s.decimals + 1), 0, "0");
+    ctx.v_Str_UnitLabel = r.unit.symbol.substr(0, 3);
+    ctx.v_Str_MsgText = ctx.v_Str_UnitLabel;
+    ctx.v_Str_ValueText = text;
+    ctx.v_Str_UnitLine = f_Str_TypedDisplayLine(ctx, ctx.v_Str_MsgText, text);
+
+    if (ctx.modeIs(kModeDisplayOnly)) {
+      s_SetImageByte(ctx, unitAddr, ctx.v_Int_UnitByte);
+      return ctx.v_Str_UnitLine;
+    }
+    if (ctx.modeIs(kModeEdit)) {
+      ctx.editPanel().setMaxLength(static_cast<int>(text.size()));
+      s_ShowEditImpTxt(ctx, caller);
+      if (g.diameter > 0) {
+        showUnitLabels(ctx, r.unit.symbol, "");
+      } else {
+        hideUnitArrows(ctx);
+      }
+      ctx.editPanel().setText(PC::Text, text);
+      return {};
+    }
+    if (ctx.modeIs(kModeCheckText)) {
+      showUnitLabels(ctx, r.unit.symbol, "");
+      ctx.editPanel().setText(PC::Text, text);
+      return text;
+    }
+    if (ctx.modeIs(kModeConfirm)) {
+      s_SetImageFloat(ctx, par1, static_cast<float>(s.stored));
+      s_SetImageByte(ctx, unitAddr, ctx.v_Int_UnitByte);
+      return text;
+    }
+    return {};
+  });
+}
+
+}  // namespace teska

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "teska/editors/typed_editors_fixture.h"
+
+namespace teska {
+namespace {
+
+using PC = PanelControl;
+
+class FlowRateEditor : public testing::TypedEditorTest {
+ protected:
+  std::string show() { return display(&f_Str_SetFlowRate, kFlow); }
+};
+
+TEST_F(FlowRateEditor, VelocityModeShowsMetresPerSecondWithoutUnitArrows) {
+  setWord(kDiameter, 0);
+  setByte(kFlowUnit, 0x47);  // whatever the byte says
+  setFloat(kFlow, 0.5f);
+  ctx.v_Int_DispColumn = 5;
+  EXPECT_EQ(show(), "m/s" + std::string(4, ' ') + "05.093");
+  EXPECT_EQ(ctx.v_Dbl_MaxValue, 10.18592);
+
+  EXPECT_EQ(open(&f_Str_SetFlowRate, kFlow), "");
+  EXPECT_EQ(text(PC::Text), "05.093");
+  EXPECT_EQ(panel.maxLength(), 6);
+  EXPECT_EQ(panel.shown(), (std::vector<std::string>{"cmdCancel", "cmdApply", "LabelTitleFunc",
+                                                     "LabelTitleUnit", "LabelTitleValue",
+                                                     "LabelNameFunc", "LabelUnitName", "Text"}));
+}
+
+// Open, arrows, a typed full scale, confirmation: the ratio to the maximum in
+// the unit typed in and the unit byte reach the image.
+TEST_F(FlowRateEditor, EditRunWritesRatioAndUnitByte) {
+  setByte(kFlowUnit, 0x0B);  // m3/s: maximum 20 with diameter 50
+  setFloat(kFlow, 0.5f);
+  EXPECT_EQ(show(), "m3/s" + std::string(8, ' ') + "10.000");
+  EXPECT_EQ(open(&f_Str_SetFlowRate, kFlow), "");
+  EXPECT_EQ(text(PC::LabelUnitSx), "m3");
+  EXPECT_EQ(text(PC::LabelUnitDx), "s");
+  EXPECT_TRUE(panel.visible(PC::UpDownUnit3));
+
+  EXPECT_EQ(arrow(&f_Str_SetFlowRate, "Up3", kFlow), "0600.0");  // m3/m, maximum 1200
+  EXPECT_EQ(text(PC::LabelUnitDx), "m");
+  EXPECT_EQ(arrow(&f_Str_SetFlowRate, "Down1", kFlow), "006000");  // hl/m, maximum 12000
+  EXPECT_EQ(text(PC::LabelUnitSx), "hl");
+  EXPECT_EQ(image.substr(kFlow, 4), f_Str_FloatToStrBigEndian(0.5f)) << "arrows write nothing";
+
+  type("9000");
+  EXPECT_EQ(confirm(&f_Str_SetFlowRate, kFlow), "009000");
+  EXPECT_EQ(floatAt(kFlow), 0.75f);
+  EXPECT_EQ(byteAt(kFlowUnit), 0x06);
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+}
+
+TEST_F(FlowRateEditor, TypedFullScaleIsClampedToFourPercentAndTheMaximum) {
+  setByte(kFlowUnit, 0x0B);
+  for (auto [typed, ratio] : {std::pair{"25", 1.0f}, {"0.1", 0.04f}}) {
+    open(&f_Str_SetFlowRate, kFlow);
+    type(typed);
+    confirm(&f_Str_SetFlowRate, kFlow);
+    EXPECT_FLOAT_EQ(floatAt(kFlow), ratio) << typed;
+  }
+}
+
+// Unit arrows with the window wide enough for every unit at the time base
+// "s" (diameter 1: maximum 0.008 m3/s).
+TEST_F(FlowRateEditor, ArrowsWrapWithinTableAndTimeBase) {
+  setWord(kDiameter, 1);
+  struct Case {
+    int from;
+    const char* key;
+    bool weight;
+    int to;
+  };
+  const Case cases[] = {
+      {0x0B, "Up1", true, 0x03},    // last unit to the first
+      {0x03, "Down1", true, 0x0B},  // first unit to the last
+      {0x07, "Up1", true, 0x0B},
+      {0x0B, "Up2", true, 0x43},    // volume to mass, first unit
+      {0x03, "Down2", true, 0xC3},  // volume back to normal mass
+      {0xC3, "Up2", true, 0x03},
+      {0x0B, "Up2", false, 0x83},  // without a specific weight: volume <-> normal volume
+      {0x87, "Down2", false, 0x03},
+      {0x0B, "Up3", true, 0x0A},    // s -> m
+      {0x08, "Up3", true, 0x0B},    // d wraps to s
+      {0x0B, "Down3", true, 0x08},  // s wraps to d
+  };
+  for (const Case& c : cases) {
+    if (!c.weight) dropVar("spec_weight");
+    setByte(kFlowUnit, c.from);
+    open(&f_Str_SetFlowRate, kFlow);
+    arrow(&f_Str_SetFlowRate, c.key, kFlow);
+    confirm(&f_Str_SetFlowRate, kFlow);
+    EXPECT_EQ(byteAt(kFlowUnit), c.to) << std::hex << c.from << " " << c.key;
+    if (!c.weight) addVar("spec_weight", kWeight, 2);
+  }
+}
+
+// The range correction lands in the image while the display text is built.
+TEST_F(FlowRateEditor, RangingAtTheEndsOfWindowAndTimeBase) {
+  struct Case {
+    int diameter;
+    float weight;
+    int from;
+    int to;
+  };
+  const Case cases[] = {
+      {50, 1, 0x00, 0x09},      // l/d far too large: up the units, then m3/h
+      {5000, 1, 0x0B, 0x0B},    // still too large at m3/s: stays, nothing carries
+      {50, 1e-9f, 0x40, 0x40},  // too small at kg/d: stays
+      {50, 0.01f, 0x47, 0x43},  // t/s too small: back to kg/s
+      {50, 1e-4f, 0x43, 0x42},  // kg/s too small: the longer time base kg/m
+      {50, 1, 0x0B, 0x0B},      // in the window: unchanged
+  };
+  for (const Case& c : cases) {
+    setWord(kDiameter, c.diameter);
+    setFloat(kWeight, c.weight);
+    setByte(kFlowUnit, c.from);
+    show();
+    EXPECT_EQ(byteAt(kFlowUnit), c.to) << std::hex << c.from << " " << std::dec << c.diameter;
+  }
+}
+
+TEST_F(FlowRateEditor, UnitsThatSkipOverTheWindowEndTheRanging) {
+  setUnits(kVolume, {{1e-6f, "mm3"}, {1e6f, "km3"}});  // 2e7 and 2e-5 with diameter 50
+  setByte(kFlowUnit, 0x03);
+  show();
+  EXPECT_EQ(byteAt(kFlowUnit), 0x07);
+}
+
+TEST_F(FlowRateEditor, ArrowIntoAUnitOutsideTheWindowIsUndone) {
+  setByte(kFlowUnit, 0x43);  // kg/s, maximum 20
+  setFloat(kWeight, 0.01f);  // t/s would give 0.0002
+  open(&f_Str_SetFlowRate, kFlow);
+  ctx.v_Str_UpDownKey = "Up1";
+  call(&f_Str_SetFlowRate, kModeCheckText, kFlow, 0, 0);
+  confirm(&f_Str_SetFlowRate, kFlow);
+  EXPECT_EQ(byteAt(kFlowUnit), 0x43);
+}
+
+TEST_F(FlowRateEditor, FailuresAreReportedUnderItsName) {
+  struct Case {
+    const char* drop;  // a variable the model lacks
+    int address, kind;
+    int unitByte;
+  };
+  const Case cases[] = {{"diameter", kDiameter, 1, 0x0B},
+                        {"flow_m_unit", kFlowUnit, 0, 0x0B},
+                        {"", 0, 0, 0x0F}};  // unit index 3 of a table of three
+  for (const Case& c : cases) {
+    dropVar(c.drop);
+    setByte(kFlowUnit, c.unitByte);
+    v_Str_LastError.clear();
+    EXPECT_EQ(testing::errorOf([&] { show(); }), rt::kAlreadyReported) << c.drop;
+    EXPECT_NE(v_Str_LastError.find("Function f_Str_SetFlowRate"), std::string::npos);
+    if (*c.drop) addVar(c.drop, c.address, c.kind);
+  }
+}
+
+class PulseValueEditor : public testing::TypedEditorTest {
+ protected:
+  std::string show() { return display(&f_Str_SetPulseUnit, kPulse); }
+};
+
+TEST_F(PulseValueEditor, EditRunTakesTypedValueInItsUnitBeforeTheArrow) {
+  setByte(kVolUnit, 0x08);  // m3
+  setFloat(kPulse, 1.0f);
+  EXPECT_EQ(show(), "m3" + std::string(9, ' ') + "1.00000");
+  EXPECT_EQ(ctx.v_Str_UnitLabel, "m3");
+  EXPECT_EQ(open(&f_Str_SetPulseUnit, kPulse), "");
+  EXPECT_EQ(text(PC::LabelUnitSx), "m3");
+  EXPECT_FALSE(panel.visible(PC::UpDownUnit3));
+
+  type("2");
+  EXPECT_EQ(arrow(&f_Str_SetPulseUnit, "Up1", kPulse), "2000.00");  // 2 m3 shown in l
+  EXPECT_EQ(text(PC::LabelUnitSx), "l");
+  EXPECT_FALSE(ctx.v_Bol_TextTyped);
+  EXPECT_EQ(confirm(&f_Str_SetPulseUnit, kPulse), "2000.00");
+  EXPECT_EQ(floatAt(kPulse), 2.0f);
+  EXPECT_EQ(byteAt(kVolUnit), 0x00);
+}
+
+TEST_F(PulseValueEditor, RefusedTextWritesNothing) {
+  setByte(kVolUnit, 0x08);
+  setFloat(kPulse, 1.0f);
+  const rt::Bytes before = image;
+  open(&f_Str_SetPulseUnit, kPulse);
+  type("1.2.3");
+  EXPECT_EQ(confirm(&f_Str_SetPulseUnit, kPulse), "");
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+  EXPECT_TRUE(ctx.v_Bol_TextTyped);
+  EXPECT_EQ(image, before);
+}
+
+TEST_F(PulseValueEditor, RangingAtBothEndsOfTheTable) {
+  struct Case {
+    int from;
+    float stored;
+    int to;
+    float storedAfter;  // after a confirmation
+    const char* text;
+  };
+  const Case cases[] = {
+      {0x00, 200.0f, 0x04, 200.0f, "2000.00"},       // 200000 l: up to hl
+      {0x08, 200000.0f, 0x08, 99999.9f, "99999.9"},  // last unit: lowered below 99999.99
+      {0x08, 1e-9f, 0x00, 1e-9f, "0.00000"},         // down to the first unit
+      {0x08, 0.0f, 0x00, 0.0f, "0.00000"},           // no logarithm of 0
+      {0x04, 0.5f, 0x04, 0.5f, "5.00000"},           // in the window
+  };
+  for (const Case& c : cases) {
+    setByte(kVolUnit, c.from);
+    setFloat(kPulse, c.stored);
+    show();
+    EXPECT_EQ(byteAt(kVolUnit), c.to) << c.stored;
+    EXPECT_EQ(ctx.v_Str_ValueText, c.text) << c.stored;
+    open(&f_Str_SetPulseUnit, kPulse);
+    confirm(&f_Str_SetPulseUnit, kPulse);
+    EXPECT_FLOAT_EQ(floatAt(kPulse), c.storedAfter) << c.stored;
+  }
+}
+
+TEST_F(PulseValueEditor, WithoutDiameterTheUnitCannotChange) {
+  setWord(kDiameter, 0);
+  setByte(kVolUnit, 0x08);
+  open(&f_Str_SetPulseUnit, kPulse);
+  for (PC c : {PC::UpDownUnit1, PC::UpDownUnit2, PC::LabelUnitSx, PC::LabelUnitDx})
+    EXPECT_FALSE(panel.visible(c));
+  EXPECT_TRUE(panel.visible(PC::LabelUnitName));
+}
+
+TEST_F(PulseValueEditor, StoredValuesNoUnitCanShowEndTheRanging) {
+  // A negative value ends at the first unit, with no logarithm to take.
+  setByte(kVolUnit, 0x08);
+  setFloat(kPulse, -5.0f);
+  EXPECT_EQ(show().size(), 18u);
+  EXPECT_EQ(byteAt(kVolUnit), 0x00);
+  // One too large for tenths to count in lands on the top tenth.
+  setByte(kVolUnit, 0x08);
+  setFloat(kPulse, 1e30f);
+  EXPECT_EQ(show(), "m3" + std::string(9, ' ') + "99999.9");
+  EXPECT_EQ(byteAt(kVolUnit), 0x08);
+  // Not a number at all: reported.
+  for (float stored :
+       {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    setFloat(kPulse, stored);
+    EXPECT_EQ(testing::errorOf([&] { show(); }), rt::kAlreadyReported) << stored;
+  }
+}
+
+}  // namespace
+}  // namespace teska

@@ -1,0 +1,168 @@
+// The typed editors on the shipped MDD files, with the memory of the sample
+// converters as the image, reached through the dispatcher as the menu build
+// and the edit cycle reach them.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "teska/editors/editor_dispatch.h"
+#include "teska/editors/typed_editors_fixture.h"
+#include "teska/mdd/model_lookups.h"
+
+namespace teska {
+namespace {
+
+using PC = PanelControl;
+
+class SampleTypedEditors : public testing::SampleEditorTest {
+ protected:
+  int addr(const char* name) const { return f_Int_GetVarAddr("Form1", name, *model); }
+  std::string listed(std::string_view mode, const char* keyword) {
+    ctx.v_Str_EditMode = mode;
+    return f_Str_ListFunctions(ctx, item(keyword));
+  }
+  std::string press(const char* keyword, const char* key) {
+    ctx.v_Str_UpDownKey = key;
+    return listed(kModeCheckText, keyword);
+  }
+};
+
+TEST_F(SampleTypedEditors, DisplayTextsOfEachItem) {
+  struct Sample {
+    const char* definition;
+    const char* file;
+    const char* version;
+    std::map<std::string, std::string> values;  // keyword: unit or title, "|", value text
+  };
+  const Sample samples[] = {
+      {"qx741_305.json",
+       "QX741305.MDD",
+       "3.05",
+       {{"set_flowrate", "m3/m|2400.0"},
+        {"set_pulse_unit", "m3|1.00000"},
+        {"set_mAout",
+         "|4-20 0\xF7"
+         "20"},
+        {"set_batch_var", "|005.00"},
+        {"set_en_pwr", "kW|10.0000"},
+        {"set_temp",
+         "\xB0"
+         "C|080"},
+        {"set_minmax", "%|010/090"}}},
+      {"qx741_350.json",
+       "QX741350.MDD",
+       "3.50",
+       {{"set_pulse_unit", "m3|0.10000"},
+        {"set_mAout",
+         "|4-20 0\xF7"
+         "20"},
+        {"set_batch_var", "|0120.0"},
+        {"set_en_pwr", "kW|25.0000"},
+        {"set_temp",
+         "\xB0"
+         "F|53.6"},
+        {"set_minmax", "%|005/095"}}},
+  };
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(s.file);
+    loadSample(s.definition, s.file, "QX 741", s.version);
+    for (const auto& [keyword, expected] : s.values) {
+      ctx.v_Str_MsgText.clear();
+      ctx.v_Str_ValueText.clear();
+      listed(kModeDisplayOnly, keyword.c_str());
+      EXPECT_EQ(ctx.v_Str_MsgText + "|" + ctx.v_Str_ValueText, expected) << keyword;
+    }
+  }
+}
+
+TEST_F(SampleTypedEditors, FlowUnitOfTheSampleIsRangedIntoTheImage) {
+  loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
+  image[static_cast<size_t>(addr("flow_m_unit"))] = 0x01;  // m3/h: a maximum of 288000
+  listed(kModeDisplayOnly, "set_flowrate");
+  EXPECT_EQ(byteAt(addr("flow_m_unit")), 0x17);  // gal/s
+}
+
+TEST_F(SampleTypedEditors, EditRunsChangeOnlyTheirBytes) {
+  loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
+  rt::Bytes expected = image;
+
+  listed(kModeEdit, "set_en_pwr");
+  EXPECT_EQ(press("set_en_pwr", "Up1"), "0.01000");  // 10 kW in MW
+  type("20");
+  EXPECT_EQ(listed(kModeConfirm, "set_en_pwr"), "20.0000");
+  expected[static_cast<size_t>(addr("ep_unit"))] = 0x01;
+  expected.replace(static_cast<size_t>(addr("power_thr")), 4, f_Str_FloatToStrBigEndian(20000.0f));
+
+  listed(kModeEdit, "set_mAout");
+  press("set_mAout", "Up5");
+  press("set_mAout", "Up6");
+  EXPECT_EQ(listed(kModeConfirm, "set_mAout"),
+            "4-20 4\xF7"
+            "22");
+  expected[static_cast<size_t>(addr("mA_out"))] = 0x0C;
+  EXPECT_EQ(image, expected);
+}
+
+TEST_F(SampleTypedEditors, EditRunsOnTheFirmware350Sample) {
+  loadSample("qx741_350.json", "QX741350.MDD", "QX 741", "3.50");
+  rt::Bytes expected = image;
+
+  listed(kModeEdit, "set_temp");
+  EXPECT_EQ(panel.text(PC::Text), "53.6");
+  EXPECT_EQ(press("set_temp", "Down1"), "12.0");
+  listed(kModeConfirm, "set_temp");
+  expected[static_cast<size_t>(addr("ep_unit"))] = 0x00;
+
+  listed(kModeEdit, "set_mAout");  // the high nibble, 1
+  EXPECT_EQ(panel.text(PC::LabelValue1), "4-20");
+  press("set_mAout", "Up4");
+  press("set_mAout", "Up5");
+  EXPECT_EQ(listed(kModeConfirm, "set_mAout"),
+            "0-20 4\xF7"
+            "20");
+  expected[static_cast<size_t>(addr("mA_out"))] = 0x60;
+  EXPECT_EQ(image, expected);
+}
+
+TEST_F(SampleTypedEditors, EditRunsOfFlowBatchPulseAndMinMax) {
+  loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
+  image[static_cast<size_t>(addr("flow_m_unit"))] = 0x01;  // m3/h
+  listed(kModeDisplayOnly, "set_flowrate");                // ranged to gal/s
+  rt::Bytes expected = image;
+
+  listed(kModeEdit, "set_flowrate");
+  EXPECT_EQ(press("set_flowrate", "Up3"), "010566") << "gal/m is ranged back to gal/s";
+  EXPECT_EQ(press("set_flowrate", "Up1"), "40.000");  // the last unit wraps to m3/s: 0.5 x 80
+  EXPECT_EQ(panel.text(PC::LabelUnitSx), "m3");
+  type("30");
+  EXPECT_EQ(listed(kModeConfirm, "set_flowrate"), "30.000");
+  expected[static_cast<size_t>(addr("flow_m_unit"))] = 0x03;
+  expected.replace(static_cast<size_t>(addr("flow_fs")), 4, f_Str_FloatToStrBigEndian(0.375f));
+
+  listed(kModeEdit, "set_batch_var");
+  EXPECT_EQ(panel.text(PC::Text), "005.00");
+  type("12.5");
+  listed(kModeConfirm, "set_batch_var");
+  expected.replace(static_cast<size_t>(addr("batch_qty")), 2, rt::Bytes("\x04\xE2", 2));
+  EXPECT_EQ(image, expected);
+
+  loadSample("qx741_350.json", "QX741350.MDD", "QX 741", "3.50");
+  expected = image;
+  listed(kModeEdit, "set_pulse_unit");                   // 0.1 m3
+  EXPECT_EQ(press("set_pulse_unit", "Up2"), "0.00012");  // in t, with the specific weight 1.2
+  type("2");
+  listed(kModeConfirm, "set_pulse_unit");
+  expected[static_cast<size_t>(addr("vol_m_unit"))] = 0x40;
+  expected.replace(static_cast<size_t>(addr("pulse_value")), 4,
+                   f_Str_FloatToStrBigEndian(static_cast<float>(2 * (1000.0 / 1.2f))));
+
+  listed(kModeEdit, "set_minmax");
+  press("set_minmax", "Up1");
+  type("99");
+  listed(kModeConfirm, "set_minmax");
+  expected[static_cast<size_t>(addr("minmax_pair") + 1)] = 99;
+  EXPECT_EQ(image, expected);
+}
+
+}  // namespace
+}  // namespace teska

@@ -1,0 +1,225 @@
+#include "teska/editors/typed_editor_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/runtime/text.h"
+#include "teska/editors/unit_byte.h"
+#include "teska/editors/value_editors.h"
+#include "teska/link/big_endian.h"
+#include "teska/mdd/constant_tables.h"
+#include "teska/mdd/model_lookups.h"
+#include "teska/state/error_report.h"
+
+namespace teska {
+
+namespace {
+
+// Raises error 9 unless count bytes from address lie inside the image.
+void checkSpan(const EditorContext& ctx, int address, int count) {
+  if (address < 0 || count < 0 ||
+      static_cast<size_t>(address) + static_cast<size_t>(count) > ctx.image().size())
+    raiseRuntimeError(kErrSubscript);
+}
+
+}  // namespace
+
+int f_Int_ImageByte(const EditorContext& ctx, int address) {
+  checkSpan(ctx, address, 1);
+  return static_cast<unsigned char>(ctx.image()[static_cast<size_t>(address)]);
+}
+
+void s_SetImageByte(EditorContext& ctx, int address, int value) {
+  checkSpan(ctx, address, 1);
+  ctx.image()[static_cast<size_t>(address)] = static_cast<char>(value & 0xFF);
+}
+
+rt::Bytes f_Str_ImageBytes(const EditorContext& ctx, int address, int count) {
+  checkSpan(ctx, address, count);
+  return ctx.image().substr(static_cast<size_t>(address), static_cast<size_t>(count));
+}
+
+void s_SetImageBytes(EditorContext& ctx, int address, const rt::Bytes& bytes) {
+  checkSpan(ctx, address, static_cast<int>(bytes.size()));
+  ctx.image().replace(static_cast<size_t>(address), bytes.size(), bytes);
+}
+
+float f_Sng_ImageFloat(const EditorContext& ctx, int address) {
+  return f_Sng_StrToFloatBigEndian(f_Str_ImageBytes(ctx, address, 4));
+}
+
+void s_SetImageFloat(EditorContext& ctx, int address, float value) {
+  s_SetImageBytes(ctx, address, f_Str_FloatToStrBigEndian(value));
+}
+
+int16_t f_Int_EditorVarAddr(const EditorContext& ctx, const std::string& caller,
+                            const rt::Bytes& name) {
+  return f_Int_GetVarAddr(caller, name, ctx.mdd());
+}
+
+int f_Int_EditorVarField(const EditorContext& ctx, const std::string& caller, const rt::Bytes& name,
+                         int offset) {
+  const int16_t base = f_Int_EditorVarAddr(ctx, caller, name);
+  if (base < 0) raiseRuntimeError(kErrSubscript);
+  return base + offset;
+}
+
+std::string f_Str_TypedDisplayLine(const EditorContext& ctx, const std::string& left,
+                                   const std::string& right) {
+  return left + blanks(18 - ctx.v_Int_DispColumn - static_cast<int>(left.size() + right.size())) +
+         right;
+}
+
+int f_Int_RangeDecimals(double v, double nudge) {
+  if (!(v > 0)) return 4;
+  const double d = 4 - std::floor(std::log10(v) + nudge);
+  return static_cast<int>(std::clamp(d, 0.0, 4.0));
+}
+
+UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller) {
+  UnitGeometry g;
+  g.diameter = f_Int_StrToShortBigEndian(
+      f_Str_ImageBytes(ctx, f_Int_EditorVarAddr(ctx, caller, "diameter"), 2));
+  const int16_t weight = f_Int_EditorVarAddr(ctx, caller, "spec_weight");
+  if (weight > 0) {
+    g.specWeight = f_Sng_StrToFloatBigEndian(f_Str_ImageBytes(ctx, weight, 4));
+    g.mask = 0xC3;
+  }
+  return g;
+}
+
+UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight) {
+  const int tableValue = unitByte & 0xC0;
+  const UnitFamily& table = f_UnitTable(model, tableValue);
+  UnitChoice u;
+  u.index = (unitByte >> 2) & 0x0F;
+  if (u.index >= table.count || u.index >= kMaxUnits) raiseRuntimeError(kErrSubscript);
+  u.maxIndex = table.count - 1;
+  u.factor = table.factors[static_cast<size_t>(u.index)];
+  if (tableValue == 64 || tableValue == 192) {
+    if (specWeight == 0.0f) raiseRuntimeError(kErrDivisionByZero);
+    u.factor /= specWeight;
+  }
+  u.symbol = table.symbols[static_cast<size_t>(u.index)];
+  return u;
+}
+
+int f_Int_UnitFieldArrow(const std::string& key, int b, int index, int maxIndex, int step,
+                         int keep) {
+  if (key == "Up1") return index < maxIndex ? b + step : (b & keep);
+  if (key == "Down1") return index > 0 ? b - step : ((maxIndex * step) | (b & keep));
+  return b;
+}
+
+int f_Int_UnitTableArrow(const std::string& key, int b, int mask) {
+  // Without the mass tables the table field only moves between volume (0)
+  // and normal volume (128).
+  const int tableStep = (mask & 0x40) ? 64 : 128;
+  if (key == "Up2") return (b + tableStep) & mask;
+  if (key == "Down2") return (b - tableStep) & mask;
+  return b;
+}
+
+int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask) {
+  const int stepped = f_Int_UnitFieldArrow(key, b, (b >> 2) & 0x0F, maxIndex, 4, mask);
+  return f_Int_UnitTableArrow(key, stepped, mask);
+}
+
+RangedValue f_RangeShownValue(int unitByte, double stored, int step,
+                              const std::function<UnitChoice(int)>& unitOf) {
+  constexpr double kTop = 99999.99;
+  constexpr double kBottom = 0.00001;
+  std::set<int> seen{unitByte};
+  RangedValue r;
+  r.unitByte = unitByte;
+  r.stored = stored;
+  for (;;) {
+    r.unit = unitOf(r.unitByte);
+    const double factor = r.unit.factor;
+    r.shown = factor > 0 ? r.stored / factor : 0;
+    int next = r.unitByte;
+    if (!std::isfinite(r.shown)) return r;
+    if (r.shown >= kTop) {
+      if (r.unit.index < r.unit.maxIndex) {
+        next = r.unitByte + step;
+      } else {
+        // The last unit: lower the stored value by whole tenths of the shown
+        // unit, the fewest that bring it below the top.
+        double k = std::floor((r.shown - kTop) / 0.1) + 1;
+        const auto fits = [&](double n) { return (r.stored - n * 0.1 * factor) / factor < kTop; };
+        for (int i = 0; i < 3 && k > 1 && fits(k - 1); ++i) --k;
+        for (int i = 0; i < 3 && !fits(k); ++i) ++k;
+        r.stored -= k * 0.1 * factor;
+        r.shown = r.stored / factor;
+        // A value too large for tenths to count in lands on the top tenth.
+        if (!(r.shown >= kTop - 0.1 - 1e-6 && r.shown < kTop)) {
+          r.shown = kTop - 0.09;
+          r.stored = r.shown * factor;
+        }
+        return r;
+      }
+    } else if (r.shown < kBottom && r.unit.index > 0) {
+      next = r.unitByte - step;
+    }
+    if (next == r.unitByte || !seen.insert(next).second) return r;
+    r.unitByte = next;
+  }
+}
+
+bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
+                                double shown, double unitFactor, double& stored) {
+  if (!(ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) || !ctx.v_Bol_TextTyped)
+    return true;
+  if (ctx.modeIs(kModeCheckText)) {
+    ctx.v_Dbl_MaxValue = 1000000;
+    ctx.v_Dbl_MinValue = f_Dbl_Pow10(-(decimals + 1));
+  }
+  ctx.v_Dbl_Value = shown;
+  const std::string r = f_Str_InputVar(ctx, caller, -3, static_cast<uint16_t>(0x469 + decimals), 0);
+  if (r.empty()) return false;
+  stored = ctx.v_Dbl_Value * unitFactor;
+  ctx.v_Bol_TextTyped = false;
+  return true;
+}
+
+void s_StepFixedOrCustom(const std::string& key, int16_t& choice) {
+  if (choice != kCustomChoice) {
+    if (key == "Up1" && choice < kCustomChoice - 1) ++choice;
+    if (key == "Down1" && choice > 0) --choice;
+  }
+  if (key == "Up2") choice = kCustomChoice;
+  if (key == "Down2") choice = 0;
+}
+
+std::string blanks(int n) {
+  return std::string(n > 0 ? static_cast<size_t>(n) : 0, ' ');
+}
+
+std::string leftChars(const std::string& text, size_t count) {
+  return text.substr(0, std::min(count, text.size()));
+}
+
+void s_ShowExclamation(const EditorContext& ctx, const std::vector<std::string>& lines) {
+  ctx.dialogs().message(dlg::MessageRequest{joinLines(lines), dlg::Buttons::OK,
+                                            dlg::Icon::Exclamation, f_Str_BoxTitle()});
+}
+
+std::string f_Str_AskUnit(const EditorContext& ctx, const std::vector<std::string>& lines,
+                          const std::string& title) {
+  return ctx.dialogs().input(dlg::InputRequest{joinLines(lines), title, {}}).value_or("");
+}
+
+std::string f_Str_FilterUnit(const std::string& answer, bool lowerCase) {
+  std::string unit = leftChars(rt::trim(answer), 3);
+  if (unit.empty()) return unit;
+  unit.resize(3, ' ');
+  for (char& c : unit) {
+    const bool keep =
+        (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (lowerCase && c >= 'a' && c <= 'z');
+    if (!keep) c = ' ';
+  }
+  return unit;
+}
+
+}  // namespace teska

@@ -1,0 +1,139 @@
+// What the parameter editors share: checked access to the working-memory
+// image (an address outside it is run-time error 9, reported by the editor
+// like any failure), the variables they find by name, the display line, the
+// decimals of a value shown in a unit, the unit arrows of a measure-unit
+// byte, the ranging that keeps a shown value inside its window by moving to
+// another unit, the arrows of a fixed-or-custom choice, their message and
+// input boxes and the filter of a typed unit text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/runtime.h"
+#include "teska/editors/editor_context.h"
+
+namespace teska {
+
+// The image byte at address.
+int f_Int_ImageByte(const EditorContext& ctx, int address);
+void s_SetImageByte(EditorContext& ctx, int address, int value);
+// count image bytes from address (a negative address is a variable the model
+// lacks).
+rt::Bytes f_Str_ImageBytes(const EditorContext& ctx, int address, int count);
+// Replaces image bytes in place, with the same checks.
+void s_SetImageBytes(EditorContext& ctx, int address, const rt::Bytes& bytes);
+// The big-endian single float at address.
+float f_Sng_ImageFloat(const EditorContext& ctx, int address);
+void s_SetImageFloat(EditorContext& ctx, int address, float value);
+
+// The address of a configuration variable of the loaded model (-1: none).
+int16_t f_Int_EditorVarAddr(const EditorContext& ctx, const std::string& caller,
+                            const rt::Bytes& name);
+// The address of a byte `offset` bytes into a configuration variable that the
+// editor cannot do without: a model that lacks the variable is error 9, rather
+// than an offset from -1 landing on the image's first bytes.
+int f_Int_EditorVarField(const EditorContext& ctx, const std::string& caller, const rt::Bytes& name,
+                         int offset);
+
+// left, blanks, right: as many blanks as make the line 18 - v_Int_DispColumn
+// characters long; none when the texts already fill it.
+std::string f_Str_TypedDisplayLine(const EditorContext& ctx, const std::string& left,
+                                   const std::string& right);
+
+// Decimals of a value shown in six digits: 4 - floor(log10(v) + nudge),
+// limited to 0 ... 4; 4 for a value of 0 or less (it has no logarithm).
+int f_Int_RangeDecimals(double v, double nudge);
+
+// The diameter and specific weight that decide how a flow or volume unit
+// reads: a diameter of 0 measures velocity; without "spec_weight" the weight
+// is 1 and the mass tables are out of reach (table mask 0x83, else 0xC3).
+struct UnitGeometry {
+  int16_t diameter = 0;
+  float specWeight = 1.0f;
+  int mask = 0x83;
+};
+UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller);
+
+// One unit of a table: its index, the table's highest index, factor (per
+// specific weight for the mass tables) and symbol. The index is checked
+// against the table (run-time error 9), a weight of 0 on a mass table is a
+// division by zero (error 11).
+struct UnitChoice {
+  int index = 0;
+  int maxIndex = 0;
+  double factor = 1.0;
+  rt::Bytes symbol;
+};
+UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight);
+
+// "Up1"/"Down1" on a unit field of byte b that holds index (0 ... maxIndex)
+// in units of step: the next/previous unit, wrapping to the first (b & keep,
+// the bits outside the field) or the last. Another key leaves b as it is.
+int f_Int_UnitFieldArrow(const std::string& key, int b, int index, int maxIndex, int step,
+                         int keep);
+// "Up2"/"Down2" on the table of a measure-unit byte (bits 6-7) with the table
+// mask: the next/previous table (all four with the mass tables, else volume
+// and normal volume), unit 0, the time base kept. Another key leaves b.
+int f_Int_UnitTableArrow(const std::string& key, int b, int mask);
+
+// The unit arrows of a measure-unit byte b (index in bits 2-5, table in bits
+// 6-7) with the table mask: the field arrows on the index, wrapping to the
+// first/last (maxIndex), and the table arrows.
+int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask);
+
+// Ranging of a value shown in a unit: while the shown value (stored / factor)
+// is 99999.99 or more the unit byte steps up by `step` to the next unit; at
+// the last unit the stored value is lowered by whole steps of 0.1 shown units
+// until the shown value is below 99999.99. While it is below 0.00001 and not
+// at the first unit, the byte steps down. A unit byte met before ends the
+// ranging (a table whose units skip over the window). unitOf decodes a byte.
+struct RangedValue {
+  int unitByte = 0;
+  UnitChoice unit;
+  double stored = 0;
+  double shown = 0;
+};
+RangedValue f_RangeShownValue(int unitByte, double stored, int step,
+                              const std::function<UnitChoice(int)>& unitOf);
+
+// A value typed in a ranged unit (pulse value, power), taken in "CHECKTEXT"
+// and "CONFIRM" while v_Bol_TextTyped: on an arrow press it meets the limits
+// a confirmation applies, 10^-(decimals + 1) to 1000000; the input check
+// reads it as seven digits with decimals + 1 decimals (shown is the value it
+// replaces). An accepted value becomes stored (typed value x unitFactor);
+// false when the check refused it, stored unchanged.
+bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
+                                double shown, double unitFactor, double& stored);
+
+// The arrows of a choice among seven fixed entries (0-6) and a custom one
+// (kCustomChoice): Up1/Down1 step through the fixed ones without wrapping
+// (nothing while the custom one is chosen), Up2 picks the custom one, Down2
+// the first fixed one.
+inline constexpr int16_t kCustomChoice = 7;
+void s_StepFixedOrCustom(const std::string& key, int16_t& choice);
+
+// n blanks, none when n is not above 0 (a prefix that already reaches the
+// value field).
+std::string blanks(int n);
+
+// The first `count` characters of text (all of it when shorter).
+std::string leftChars(const std::string& text, size_t count);
+
+// A message box with the exclamation icon and the box title: the lines
+// joined by CR LF.
+void s_ShowExclamation(const EditorContext& ctx, const std::vector<std::string>& lines);
+
+// The input box of a custom unit: prompt lines joined by CR LF, no default
+// answer; "" when the user cancels.
+std::string f_Str_AskUnit(const EditorContext& ctx, const std::vector<std::string>& lines,
+                          const std::string& title);
+
+// A typed unit as the converter stores it: trimmed, cut to three characters
+// ("" when nothing is left), filled with blanks to three, and every
+// character but "A"-"Z", "0"-"9" (and "a"-"z" with lowerCase) made a blank.
+std::string f_Str_FilterUnit(const std::string& answer, bool lowerCase);
+
+}  // namespace teska

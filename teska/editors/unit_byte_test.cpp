@@ -1,0 +1,98 @@
+#include "teska/editors/unit_byte.h"
+
+#include <gtest/gtest.h>
+
+#include "teska/editors/editor_test_support.h"
+#include "teska/link/big_endian.h"
+
+namespace teska {
+namespace {
+
+using testing::errorOf;
+
+// A converter with "diameter" at 0 and, unless the test drops it,
+// "spec_weight" at 2; two volume units and three mass units.
+class UnitByte : public testing::EditorTest {
+ protected:
+  UnitByte() {
+    model->cfgVars = {{"diameter", 0x09, 0}, {"spec_weight", 0x0A, 2}};
+    model->units[kVolume].count = 2;
+    model->units[kVolume].factors = {1.0f, 1000.0f};
+    model->units[kVolume].symbols = {"m3", "l"};
+    model->units[kMass].count = 3;
+    model->units[kMass].factors = {1.0f, 3.0f, 5.0f};
+    model->units[kMass].symbols = {"t", "kg", "lb"};
+    model->units[kNormalVolume].count = 1;
+    model->units[kNormalVolume].symbols = {"Nm3"};
+    set(50, 2.0f);
+  }
+  void set(int16_t diameter, float weight) {
+    image.replace(0, 2, f_Str_ShortToStrBigEndian(diameter));
+    image.replace(2, 4, f_Str_FloatToStrBigEndian(weight));
+  }
+};
+
+TEST_F(UnitByte, DecodesTimeIndexAndTable) {
+  // 0x47: time "s", index 1 of the mass table, divided by the weight 2.
+  s_GetUvals(ctx, "Form1", 0x47);
+  EXPECT_EQ(ctx.uvals.symbol, "kg");
+  EXPECT_FLOAT_EQ(ctx.uvals.factor, 1.5f);
+  EXPECT_EQ(ctx.uvals.timeLetter, "s");
+  EXPECT_EQ(ctx.uvals.maxIndex, 2);
+  EXPECT_FLOAT_EQ(ctx.uvals.areaConst, 20.0f);
+  EXPECT_EQ(ctx.uvals.tableMask, 0xC3);
+  // 0x05: litres per hour of the volume table; the weight does not divide.
+  s_GetUvals(ctx, "Form1", 0x05);
+  EXPECT_EQ(ctx.uvals.symbol, "l");
+  EXPECT_FLOAT_EQ(ctx.uvals.factor, 1000.0f / 3600.0f);
+  EXPECT_EQ(ctx.uvals.timeLetter, "h");
+  EXPECT_EQ(ctx.uvals.maxIndex, 1);
+}
+
+TEST_F(UnitByte, VelocityModeWithoutDiameter) {
+  set(0, 2.0f);
+  const std::pair<int, const char*> cases[] = {{0x84, "ft"}, {0x00, "m"}, {0x3C, "m"}};
+  for (const auto& [byte, symbol] : cases) {
+    s_GetUvals(ctx, "Form1", byte);
+    EXPECT_EQ(ctx.uvals.symbol, symbol) << byte;
+    EXPECT_EQ(ctx.uvals.timeLetter, "s");
+    EXPECT_FLOAT_EQ(ctx.uvals.factor, 1.0f);
+    EXPECT_EQ(ctx.uvals.maxIndex, 0);
+  }
+  EXPECT_FLOAT_EQ(ctx.uvals.areaConst, 10.18592f);
+}
+
+TEST_F(UnitByte, WithoutSpecificWeightTheMassTablesAreOutOfReach) {
+  model->cfgVars.pop_back();
+  s_GetUvals(ctx, "Form1", 0x47);
+  EXPECT_EQ(ctx.uvals.tableMask, 0x83);
+  EXPECT_FLOAT_EQ(ctx.uvals.specWeight, 1.0f);
+  EXPECT_FLOAT_EQ(ctx.uvals.factor, 3.0f);
+}
+
+TEST_F(UnitByte, ImpossibleBytesTakeTheErrorPath) {
+  struct Case {
+    int byte;
+    float weight;
+    const char* number;
+  };
+  const Case cases[] = {
+      {0x28, 2.0f, "Error Number: 9"},   // index 10
+      {0x08, 2.0f, "Error Number: 9"},   // index 2 of a two-unit table
+      {0xC0, 2.0f, "Error Number: 9"},   // an empty table
+      {0x44, 0.0f, "Error Number: 11"},  // a mass unit with weight 0
+  };
+  for (const Case& c : cases) {
+    set(50, c.weight);
+    ctx.uvals.symbol = "kept";
+    EXPECT_EQ(errorOf([&] { s_GetUvals(ctx, "Form1", c.byte); }), rt::kAlreadyReported) << c.byte;
+    EXPECT_NE(v_Str_LastError.find("Sub s_GetUvals"), std::string::npos);
+    EXPECT_NE(v_Str_LastError.find(c.number), std::string::npos) << v_Str_LastError;
+    EXPECT_EQ(ctx.uvals.symbol, "kept");
+  }
+  model->cfgVars.clear();  // no "diameter" to read
+  EXPECT_EQ(errorOf([&] { s_GetUvals(ctx, "Form1", 0); }), rt::kAlreadyReported);
+}
+
+}  // namespace
+}  // namespace teska
