@@ -380,7 +380,8 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     txt.close();
     rt::doEvents();
     w.lblNumRecord.setCaption("");
-    f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
+    // The report is in the TXT file: No leaves it there and ends the download.
+    askingOnFailure([&] { f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels); });
   } catch (const Stopped&) {
   } catch (const rt::Error& e) {
     errorBox(w, "Sub s_DownLoadDataLoggerIntExtDorn2", e);

@@ -7,7 +7,8 @@
 // appends it to the TXT file only once every record is in: a cancelled or
 // abandoned download leaves the TXT file as it was. A communication failure
 // asks whether to go on: Yes sends the failed request (or the step's
-// requests) again, No ends the download.
+// requests) again, No ends the download (after the report is appended, that
+// leaves the closing request unsent).
 //
 // Generation 3 reads the configuration block, the record counts, each
 // channel's configuration and its records block by block, and appends the
