@@ -463,6 +463,52 @@ TEST_F(ModuleDownload, Gen3ModuleOutOfBounds) {
   }
 }
 
+// A module that never sends its empty last block: each channel is read up
+// to the count announced, whether a block reaches past it or ends on it;
+// the files are whole and closed, a box names the channel, and a download
+// from the module once it behaves goes through. (A safety click on the
+// cancel stops a download that would not end.)
+TEST_F(ModuleDownload, Gen3ReadsAChannelNoFurtherThanItsCount) {
+  const struct {
+    int blockRecords, blockCount;  // carried, and announced by every block
+    std::vector<std::string> blocks;
+  } cases[] = {{2, 2, {"10 01 18 55", "12", "10 01 18 AA", "12"}},
+               {3, 3, {"10 01 18 55", "12", "10 01 18 AA"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blockRecords);
+    sim::ModuleData m = gen3Module();
+    m.blockRecords = c.blockRecords;
+    m.blockCount = c.blockCount;
+    Form2& w = open(m);
+    dialogs_.clear();
+    When safety([&] { return converter().count(16) > 20; }, [&] { w.cmdCancelDLExt.click(); });
+
+    s_DownLoadDataLoggerExtDorn3(w);
+
+    EXPECT_FALSE(safety.done());
+    const std::string report = kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] +
+                               kTxtRecords[2] + kTxtChannelEnd + kGen3End;
+    EXPECT_EQ(qxtest::readFile(txt()), report);
+    const std::string table = qxtest::readFile(csv());
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 7 + 1 + 3 + 2 + 2);
+    EXPECT_EQ(boxes(), std::vector<std::string>{
+                           "Downloading Data Logger Ext.  Channel 1: the module sends more records "
+                           "than it announced ! \r\n\r\nThe records past the count announced "
+                           "are not read."});
+    std::vector<std::string> want = {"06 6E 92 00 22", "0F", "11 00", "11 01"};
+    want.insert(want.end(), c.blocks.begin(), c.blocks.end());
+    want.insert(want.end(), {"11 02", "11 03"});
+    EXPECT_EQ(requestsSent(), want);
+    EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+
+    module_->change([](sim::ModuleData& d) { d.blockCount = -1; });
+    dialogs_.clear();
+    s_DownLoadDataLoggerExtDorn3(w);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(qxtest::readFile(txt()), report + report);
+  }
+}
+
 // A configuration block that cannot be read ends the download, not the
 // program, with the error box; no file is touched.
 TEST_F(ModuleDownload, Gen3ConfigurationFailureEndsOnlyTheDownload) {
