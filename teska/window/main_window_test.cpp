@@ -109,7 +109,7 @@ class MainWindow : public testing::LinkTest {
  protected:
   void SetUp() override {
     LinkTest::SetUp();
-    rt::setProgramTitle("teska");
+    rt::setProgramTitle(kProgramTitle);  // the title the program sets at its start
     v_Mdd = MddModel{};
     v_Str_WorkMem.clear();
     v_Lng_HdwSets = 0;
@@ -431,7 +431,7 @@ TEST_F(MainWindow, ReachesItsReadyStateWithEachSampleModel) {
           EXPECT_EQ(form.accessLevel(), 2);
           EXPECT_FALSE(form.panelOpen());
           EXPECT_EQ(form.caption(), v_Str_PCName + " - TESKA - Ver. 1.0.4");
-          EXPECT_EQ(form.lblTitle.caption(), "teska");
+          EXPECT_EQ(form.lblTitle.caption(), "Teska");
           EXPECT_FALSE(form.Image1.picture().empty());
           EXPECT_EQ(form.lblConnDetails.caption(),
                     "Address PC:  " + std::to_string(scenario.model == "QX 731" ? 255 : 170) +
