@@ -148,7 +148,7 @@ TEST_F(FlowRateEditor, FailuresAreReportedUnderItsName) {
   };
   const Case cases[] = {{"diameter", kDiameter, 1, 0x0B},
                         {"flow_m_unit", kFlowUnit, 0, 0x0B},
-                        {"", 0, 0, 0x0F}};  // unit index 3 of a table of three
+                        {"", 0, 0, 0x2B}};  // unit index 10
   for (const Case& c : cases) {
     dropVar(c.drop);
     setByte(kFlowUnit, c.unitByte);

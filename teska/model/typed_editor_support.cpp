@@ -89,19 +89,27 @@ UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller)
   return g;
 }
 
+UnitChoice f_UnitOfTable(const UnitFamily& table, int index) {
+  // A table the file does not give at all is no table to look in.
+  if (index < 0 || index >= kMaxUnits || table.count <= 0) raiseRuntimeError(kErrSubscript);
+  UnitChoice u;
+  u.index = index;
+  u.maxIndex = table.count - 1;
+  u.factor = 0;
+  if (index < table.count) {
+    u.factor = table.factors[static_cast<size_t>(index)];
+    u.symbol = table.symbols[static_cast<size_t>(index)];
+  }
+  return u;
+}
+
 UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight) {
   const int tableValue = unitByte & 0xC0;
-  const UnitFamily& table = f_UnitTable(model, tableValue);
-  UnitChoice u;
-  u.index = (unitByte >> 2) & 0x0F;
-  if (u.index >= table.count || u.index >= kMaxUnits) raiseRuntimeError(kErrSubscript);
-  u.maxIndex = table.count - 1;
-  u.factor = table.factors[static_cast<size_t>(u.index)];
+  UnitChoice u = f_UnitOfTable(f_UnitTable(model, tableValue), (unitByte >> 2) & 0x0F);
   if (tableValue == 64 || tableValue == 192) {
     if (specWeight == 0.0f) raiseRuntimeError(kErrDivisionByZero);
     u.factor /= specWeight;
   }
-  u.symbol = table.symbols[static_cast<size_t>(u.index)];
   return u;
 }
 

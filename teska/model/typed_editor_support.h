@@ -57,16 +57,20 @@ struct UnitGeometry {
 };
 UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller);
 
-// One unit of a table: its index, the table's highest index, factor (per
-// specific weight for the mass tables) and symbol. The index is checked
-// against the table (run-time error 9), a weight of 0 on a mass table is a
-// division by zero (error 11).
+// One unit of a table: its index, the table's highest index (its count - 1),
+// factor and symbol. A table has room for ten units: an index of 10 or more,
+// or any index of a table without units (missing from the file), is run-time
+// error 9; an index the table has room for but no unit at has the factor 0
+// and no symbol.
 struct UnitChoice {
   int index = 0;
   int maxIndex = 0;
   double factor = 1.0;
   rt::Bytes symbol;
 };
+UnitChoice f_UnitOfTable(const UnitFamily& table, int index);
+// The unit of a measure-unit byte, the mass tables' factors per specific
+// weight (a weight of 0 on a mass table is a division by zero, error 11).
 UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight);
 
 // "Up1"/"Down1" on a unit field of byte b that holds index (0 ... maxIndex)
