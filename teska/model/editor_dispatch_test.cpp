@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 
 #include "teska/model/editor_test_support.h"
@@ -143,6 +144,44 @@ TEST_F(EditorDispatch, RecordsByIndexAndTheRealEditors) {
   // An index outside the menu ends the program after its report.
   EXPECT_THROW(f_Str_ListFunctions(ctx, 2), rt::ProgramEnded);
   EXPECT_NE(v_Str_LastError.find("Function f_Str_ListFunctions"), std::string::npos);
+}
+
+TEST_F(EditorDispatch, AValueThatIsNoNumberShowsAsterisksAndATypedNumberReplacesIt) {
+  // Floats of the converter holding no finite number, in a plain numeric
+  // item (five digits, four decimals, signed) and in a coefficient group.
+  model->minMax[0] = {100000.0f, 0.0f};
+  struct Item {
+    MenuRecord record;
+    const char* shown;
+    const char* typed;
+    float stored;
+  };
+  const Item items[] = {
+      {record("input", 8, 0x00A4, 0), "           *******", "+1.5", 1.5f},
+      {record("set_coefs", 8, 0x08A8, 0), "0         ********", "+2.25", 2.25f},
+  };
+  for (const uint32_t bits : {0xFF800000u, 0x7F800000u, 0x7FC00000u, 0xFFFFFFFFu}) {
+    float noNumber = 0;
+    std::memcpy(&noNumber, &bits, 4);
+    for (const Item& item : items) {
+      SCOPED_TRACE(item.record.keyword() + " " + std::to_string(bits));
+      setFloat(8, noNumber);
+      ctx.v_Int_DispColumn = 0;
+      ctx.v_Str_EditMode = kModeDisplayOnly;
+      EXPECT_EQ(f_Str_ListFunctions(ctx, item.record), item.shown);
+
+      ctx.v_Str_EditMode = kModeEdit;
+      f_Str_ListFunctions(ctx, item.record);
+      EXPECT_EQ(panel.text(PanelControl::Text).find_first_not_of('*'), std::string::npos);
+      panel.setText(PanelControl::Text, item.typed);
+      ctx.v_Bol_TextTyped = true;
+      ctx.v_Str_EditMode = kModeConfirm;
+      f_Str_ListFunctions(ctx, item.record);
+      EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+      EXPECT_EQ(floatAt(8), item.stored);
+    }
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace

@@ -241,11 +241,11 @@ TEST_F(PulseValueEditor, StoredValuesNoUnitCanShowEndTheRanging) {
   setFloat(kPulse, 1e30f);
   EXPECT_EQ(show(), "m3" + std::string(9, ' ') + "99999.9");
   EXPECT_EQ(byteAt(kVolUnit), 0x08);
-  // Not a number at all: reported.
+  // Not a number at all: the field shows asterisks.
   for (float stored :
        {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
     setFloat(kPulse, stored);
-    EXPECT_EQ(testing::errorOf([&] { show(); }), rt::kAlreadyReported) << stored;
+    EXPECT_EQ(show(), "m3" + std::string(9, ' ') + "*******") << stored;
   }
 }
 
