@@ -421,6 +421,12 @@ void Form1::s_ModifyParms() {
     const int level = record.accessLevel();
     if (level > v_Int_AccessLevel && !f_Bol_KeyCodeEntry(level)) return;
     f_Str_ListFunctions(editor, record, table_);
+    // An item the dispatcher could not edit (its bytes lie outside the
+    // image) leaves nothing open and nothing to write.
+    if (editor.modeIs(kModeDisplayOnly)) {
+      s_BrowseLayout();
+      return;
+    }
     if (editor.modeIs(kModeConfirm)) s_WriteBack();
   } catch (const rt::Error& e) {
     endInWindow(kForm1, "Sub s_ModifyParms", e);

@@ -20,6 +20,7 @@
 #include "teska/model/edit_panel_layouts.h"
 #include "teska/model/mdd_model.h"
 #include "teska/model/model_lookups.h"
+#include "teska/model/typed_editor_support.h"
 #include "tools/mdd/mdd_builder.h"
 
 namespace teska {
@@ -680,6 +681,45 @@ TEST_F(MainWindow, AMissingSettingsKeyEndsBeforeTheWindowShows) {
   EXPECT_FALSE(shown);
   EXPECT_EQ(converter().requests().size(), 0u);
   EXPECT_EQ(boxes.messages().size(), 1u);
+}
+
+// Stands in for an editor whose bytes lie past the image in every mode.
+std::string pastTheImage(EditorContext& ctx, const std::string&, int16_t, uint16_t, uint16_t) {
+  return std::to_string(f_Int_ImageByte(ctx, static_cast<int>(ctx.image().size())));
+}
+
+TEST_F(EditCycle, AnItemOutsideTheImageShowsAsterisksAndDoesNotOpen) {
+  static const EditorTable editors = [] {
+    EditorTable t = standInEditors();
+    for (EditorRow& row : t)
+      if (row.keyword == "set_flowrate") row.editor = &pastTheImage;
+    return t;
+  }();
+  runReady(
+      [&](Form1& form) {
+        int flowRate = 0;
+        while (v_Mdd.menu.at(flowRate).keyword() != "set_flowrate") ++flowRate;
+        EXPECT_NE(nodeText(form, flowRate).find("********"), std::string::npos);
+
+        // Opening it says why it cannot be edited and leaves the panel closed.
+        open(form, flowRate);
+        EXPECT_FALSE(form.panelOpen());
+        EXPECT_FALSE(form.frmEditMenu.visible());
+        ASSERT_EQ(otherBoxes().size(), 1u);
+        EXPECT_EQ(otherBoxes()[0].rfind("Item outside the working memory !", 0), 0u);
+        form.Form_KeyPress(13);
+        EXPECT_EQ(converter().count(5), 0);
+
+        // The next item opens and is written as ever.
+        open(form, kCutoff);
+        EXPECT_TRUE(form.panelOpen());
+        form.panel.Text.setText("7");
+        form.cmdApply_Click();
+        EXPECT_EQ(converter().count(5), 1);
+        EXPECT_EQ(memoryAt(kCutoff), 7u);
+      },
+      editors);
+  EXPECT_EQ(otherBoxes().size(), 1u);
 }
 
 TEST_F(EditCycle, TheProgramsOwnNumericEditorWritesAnItem) {
