@@ -10,6 +10,7 @@
 #include "platform/dialog/qt/qt_dialogs.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/ui.h"
+#include "teska/state/error_report.h"
 #include "teska/window/main_window.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   // Qt takes the user's locale for the C library too; numbers written into
   // files and frames keep the point whatever the locale writes.
   std::setlocale(LC_NUMERIC, "C");
-  rt::setProgramTitle("teska");
+  rt::setProgramTitle(teska::kProgramTitle);
   dlg::QtDialogs dialogs;
   dlg::setDialogs(&dialogs);
 

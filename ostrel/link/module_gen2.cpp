@@ -136,11 +136,15 @@ std::string f_Str_ReadRecDataLoggerExtDorn2(SerialControl& control, int32_t reco
 }
 
 bool f_Bol_ReadRecFFEEDataLoggerExtDorn2(SerialControl& control, int16_t channel) {
-  if (channel < 0 || channel > 255) return true;
+  const char* name = "f_Bol_ReadRecFFEEDataLoggerExtDorn2";
+  if (channel < 0 || channel > 255)
+    rt::raise(rt::kArgError, std::string(name) + " method, parameter value not valid ! ");
   try {
     moduleRequest(control, 0x02, rt::bytes({0xFF, 0xEE, channel}), kClosingReply, kRequestTimeout);
-  } catch (const std::exception&) {
-    // The module need not confirm the end of a download.
+  } catch (const rt::Error& e) {
+    // Only the communication error is named here; the caller handles every error.
+    if (!rt::isCommError(e)) throw;
+    rt::raise(rt::kCommError, std::string(name) + " method, comunication error ! ");
   }
   return true;
 }

@@ -44,7 +44,9 @@ std::string f_Str_ChannelCommDataLoggerExtDorn2(SerialControl& control);
 // record. Arguments out of range raise the argument error without traffic.
 std::string f_Str_ReadRecDataLoggerExtDorn2(SerialControl& control, int32_t record,
                                             int16_t channel);
-// The closing request after a whole download; always true, raises nothing.
+// The closing request after a whole download; true when the module answered
+// it. A channel out of range raises the argument error without traffic; a
+// missing or short reply raises the communication error to the caller.
 bool f_Bol_ReadRecFFEEDataLoggerExtDorn2(SerialControl& control, int16_t channel);
 
 // The report text of a record's 64 text bytes: zero bytes dropped, then the

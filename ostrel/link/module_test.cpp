@@ -231,16 +231,32 @@ TEST_F(ModuleLink, PresenceChecks) {
             "f_Bol_CheckDataLoggerExtDorn3 method, comunication error ! ");
 }
 
-TEST_F(ModuleLink, ClosingRequestAlwaysTrue) {
+// The closing request reports its failures to the download, which decides
+// what to do about them.
+TEST_F(ModuleLink, ClosingRequestRaisesItsFailures) {
   auto module = fit(sim::ModuleData{});
   EXPECT_TRUE(f_Bol_ReadRecFFEEDataLoggerExtDorn2(port, 4));
   EXPECT_EQ(sent(), std::vector<rt::Bytes>{framed(bytes({0xFF, 0xFF, 0x02, 0x03, 0xFF, 0xEE, 4}))});
   EXPECT_EQ(module.snapshot().closings, 1);
   converter().clearLog();
-  EXPECT_TRUE(f_Bol_ReadRecFFEEDataLoggerExtDorn2(port, 256));  // no byte for it: nothing sent
+  for (int16_t channel : {-1, 256}) {  // no byte for it: the argument error, nothing sent
+    try {
+      f_Bol_ReadRecFFEEDataLoggerExtDorn2(port, channel);
+      ADD_FAILURE() << channel << " accepted";
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.number, rt::kArgError);
+      EXPECT_EQ(e.description,
+                "f_Bol_ReadRecFFEEDataLoggerExtDorn2 method, parameter value not valid ! ");
+    }
+  }
   EXPECT_TRUE(sent().empty());
-  converter().addFault({sim::FaultKind::NoReply, -1, 10});
-  EXPECT_TRUE(f_Bol_ReadRecFFEEDataLoggerExtDorn2(port, 4));
+  for (sim::Fault fault : {sim::Fault{sim::FaultKind::NoReply, 2, 10},
+                           sim::Fault{sim::FaultKind::ShortReply, 2, 10, 0, 66}}) {
+    converter().clearFaults();
+    converter().addFault(fault);
+    EXPECT_EQ(commFailureOf([&] { f_Bol_ReadRecFFEEDataLoggerExtDorn2(port, 4); }),
+              "f_Bol_ReadRecFFEEDataLoggerExtDorn2 method, comunication error ! ");
+  }
 }
 
 TEST_F(ModuleLink, Gen3ConfigurationBlock) {

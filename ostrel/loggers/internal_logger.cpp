@@ -79,18 +79,26 @@ class RecordWriter {
     report += line(paddedLine("+" + vu, p)) + line(paddedLine("-" + vu, n));
     if (layout == Layout::Energy) return {report + energy(fu, f), ""};
     report += line(paddedLine(fu, f));
-    const std::string& sep = g_strCsvSeparator;
-    std::string csv = std::to_string(number()) + sep + time() + sep + "+" + sep + csvField(vu) +
-                      sep + p + sep + "-" + sep + csvField(vu) + sep + n + sep + csvField(fu) +
-                      sep + f;
+    const auto [date, clock] = csvDateAndTime(time(), 5);
+    std::vector<std::string> csv = {std::to_string(number()),
+                                    date,
+                                    clock,
+                                    "+",
+                                    csvField(vu),
+                                    p,
+                                    "-",
+                                    csvField(vu),
+                                    n,
+                                    csvField(fu),
+                                    f};
     if (layout == Layout::Input) {
       std::string u1 = textAt(r_, 41, 3), u2 = textAt(r_, 45, 3);
       std::string v1 = value(roundedText(floatAt(r_, 33), rt::byteAt(r_, 44)));
       std::string v2 = value(roundedText(floatAt(r_, 37), rt::byteAt(r_, 48)));
       report += line(paddedLine("I1 " + u1, v1)) + line(paddedLine("I2 " + u2, v2));
-      csv += sep + "I1 " + csvField(u1) + sep + v1 + sep + "I2 " + csvField(u2) + sep + v2;
+      csv.insert(csv.end(), {"I1 " + csvField(u1), v1, "I2 " + csvField(u2), v2});
     }
-    return {report + line(" "), line(csv)};
+    return {report + line(" "), line(csvJoin(csv))};
   }
 
  private:

@@ -249,10 +249,10 @@ std::string gen3CsvColumns() {
 }
 
 std::string gen3CsvRecord(const Gen3Channel& c, const Gen3Line& l) {
-  const std::string& s = g_strCsvSeparator;
-  return line(std::to_string(c.ch) + s + c.readModeName + s + csvField(c.deviceModel) + s +
-              c.software + s + c.bus + s + c.address + s + l.status + s + std::to_string(l.record) +
-              s + l.dateTime + s + l.value + s + csvField(l.unit) + s + l.sample);
+  const auto [date, clock] = csvDateAndTime(l.dateTime, 8);
+  return line(csvJoin({std::to_string(c.ch), c.readModeName, csvField(c.deviceModel), c.software,
+                       c.bus, c.address, l.status, std::to_string(l.record), date, clock, l.value,
+                       csvField(l.unit), l.sample}));
 }
 
 std::string gen3TxtChannelEnd() {

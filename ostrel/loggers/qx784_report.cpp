@@ -98,12 +98,20 @@ std::string f_Str_Qx784ReportBlock(const Qx784RecordTexts& r, int32_t index, int
 }
 
 std::string f_Str_Qx784CsvLine(const Qx784RecordTexts& r, int32_t index, bool batch) {
-  const std::string& sep = g_strCsvSeparator;
-  std::string text = std::to_string(index + 1) + sep + r.time + sep + "+" + sep +
-                     csvField(r.unit1) + sep + r.value1 + sep + "-" + sep + csvField(r.unit1) +
-                     sep + r.value2 + sep + csvField(r.unit3) + sep + r.value3;
-  if (batch) text += sep + csvField(r.unit4) + sep + r.value4;
-  return line(text);
+  const auto [date, clock] = csvDateAndTime(r.time, 8);
+  std::vector<std::string> fields = {std::to_string(index + 1),
+                                     date,
+                                     clock,
+                                     "+",
+                                     csvField(r.unit1),
+                                     r.value1,
+                                     "-",
+                                     csvField(r.unit1),
+                                     r.value2,
+                                     csvField(r.unit3),
+                                     r.value3};
+  if (batch) fields.insert(fields.end(), {csvField(r.unit4), r.value4});
+  return line(csvJoin(fields));
 }
 
 }  // namespace ostrel

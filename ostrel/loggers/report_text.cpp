@@ -1,6 +1,6 @@
 #include "ostrel/loggers/report_text.h"
 
-#include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,11 +18,6 @@ namespace {
 std::function<PcDateTime()>& clockOverride() {
   static std::function<PcDateTime()> clock;
   return clock;
-}
-
-std::optional<std::string>& separatorOverride() {
-  static std::optional<std::string> separator;
-  return separator;
 }
 
 std::optional<std::string> nonFinite(double value) {
@@ -67,16 +62,6 @@ PcDateTime pcNow() {
 
 void setPcClock(std::function<PcDateTime()> clock) {
   clockOverride() = std::move(clock);
-}
-
-std::string decimalSeparator() {
-  if (separatorOverride()) return *separatorOverride();
-  std::string sep = rt::utf8ToCp1252(QLocale::system().decimalPoint().toStdString());
-  return sep.size() == 1 && sep != "?" ? sep : ".";
-}
-
-void setDecimalSeparator(std::optional<std::string> separator) {
-  separatorOverride() = std::move(separator);
 }
 
 std::string totalText(int32_t raw, int decimals) {
@@ -126,6 +111,33 @@ std::string csvField(const std::string& text) {
   for (char c : text)
     if (c != '\r' && c != '\n' && g_strCsvSeparator.find(c) == std::string::npos) out.push_back(c);
   return out;
+}
+
+std::string csvJoin(const std::vector<std::string>& fields) {
+  const std::string& sep = g_strCsvSeparator;
+  std::string out;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += sep;
+    const std::string& f = fields[i];
+    if (f.find_first_of(sep + "\"\r\n") == std::string::npos) {
+      out += f;
+      continue;
+    }
+    out += '"';
+    for (char c : f) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  return out;
+}
+
+std::pair<std::string, std::string> csvDateAndTime(const std::string& text, size_t timeLength) {
+  if (text.size() < timeLength) return {text, ""};
+  const size_t time = text.size() - timeLength;
+  const size_t sep = std::min(time, g_strCsvSeparator.size());
+  return {text.substr(0, time - sep), text.substr(time)};
 }
 
 std::string headerDateTime(const PcDateTime& now, int16_t language) {

@@ -9,8 +9,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "ostrel/state/model_rules.h"  // isQx784Family
+#include "ostrel/state/model_rules.h"   // isQx784Family
+#include "ostrel/state/path_dialogs.h"  // decimalSeparator
 
 namespace ostrel {
 
@@ -27,10 +30,8 @@ PcDateTime pcNow();
 // Tests replace the clock; nullptr restores the real one.
 void setPcClock(std::function<PcDateTime()> clock);
 
-// The PC's decimal separator (from the regional settings), as Windows-1252.
-std::string decimalSeparator();
-// Tests set a separator; nullopt restores the PC's own.
-void setDecimalSeparator(std::optional<std::string> separator);
+// The PC's decimal separator: decimalSeparator() (path_dialogs.h), which the
+// CSV separator dialog checks too.
 
 // ---- Value texts ---------------------------------------------------------------
 // A raw total in units of 10^-decimals, written with exactly that many
@@ -60,6 +61,17 @@ std::string rightAligned(const std::string& value, int width = 15);
 // A converter text as a CSV field: without the characters of the field
 // separator, CR and LF, which would split or shift the line's fields.
 std::string csvField(const std::string& text);
+// The fields of a CSV line joined by the field separator (no line end). A
+// field that holds a character of the separator, a double quote, CR or LF
+// stands between double quotes, its own quotes doubled, as RFC 4180 writes
+// it: a separator that values hold too (a decimal comma, a digit, a sign)
+// still divides the line where it should. Other fields are written as they are.
+std::string csvJoin(const std::vector<std::string>& fields);
+// A record's date and time text (f_Str_MinutesToDateTime or
+// f_Str_SecondsToDateTime: the field separator between the two) as its two
+// fields; the time is the text's last `timeLength` characters (5 for
+// "hh:mm", 8 for "hh:mm:ss").
+std::pair<std::string, std::string> csvDateAndTime(const std::string& text, size_t timeLength);
 
 // ---- Report header ---------------------------------------------------------------
 // "**** " + the download-time label + date + " " + time + " **** ", then

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QLocale>
 #include <algorithm>
 #include <cerrno>
 
@@ -67,6 +68,19 @@ std::string chooseFolder(const dlg::FileRequest& request, const std::string& fil
     }
     if (!askAgain(mismatch)) return {};
   }
+}
+
+// A CSV field separator that values of the tables hold (the PC's decimal
+// separator, digits, signs) or that a spreadsheet takes for a quote or a
+// line end would cut the lines into the wrong columns.
+bool refusedSeparator(char c) {
+  return std::string("0123456789+-\"'\r\n").find(c) != std::string::npos ||
+         decimalSeparator().find(c) != std::string::npos;
+}
+
+std::optional<std::string>& separatorOverride() {
+  static std::optional<std::string> separator;
+  return separator;
 }
 
 }  // namespace
@@ -168,15 +182,37 @@ bool f_Bol_ChangeNameFile(const std::string& caller, std::string& fileName,
 }
 
 void s_SetCsvSeparator() {
-  std::string answer =
-      dlg::dialogs()
-          .input({"Insert the field separator for the CSV file for your version of Microsoft "
-                  "Excel program (typical characters are ';' or ',' etc):",
-                  "Ostrel Interface", g_strCsvSeparator})
-          .value_or("");
-  if (rt::trim(answer).empty()) return;
-  g_strCsvSeparator = answer.substr(0, 1);  // a leading blank is a separator too
-  s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), kKeyCsvSeparator, g_strCsvSeparator);
+  std::string proposal = g_strCsvSeparator;
+  for (;;) {
+    std::string answer =
+        dlg::dialogs()
+            .input({"Insert the field separator for the CSV file for your version of Microsoft "
+                    "Excel program (typical characters are ';' or ',' etc):",
+                    "Ostrel Interface", proposal})
+            .value_or("");
+    if (rt::trim(answer).empty()) return;
+    if (refusedSeparator(answer[0])) {
+      exclaim(answer +
+              "\r\n\r\nField separator error !   The separator cannot be the decimal "
+              "separator of the PC (" +
+              decimalSeparator() + "), a digit, a sign (+ -), a quote (\" ') or a line end.");
+      proposal = answer;
+      continue;
+    }
+    g_strCsvSeparator = answer.substr(0, 1);  // a leading blank is a separator too
+    s_ModifyDataOnFile("Update", f_Str_SettingsFilePath(), kKeyCsvSeparator, g_strCsvSeparator);
+    return;
+  }
+}
+
+std::string decimalSeparator() {
+  if (separatorOverride()) return *separatorOverride();
+  std::string sep = rt::utf8ToCp1252(QLocale::system().decimalPoint().toStdString());
+  return sep.size() == 1 && sep != "?" ? sep : ".";
+}
+
+void setDecimalSeparator(std::optional<std::string> separator) {
+  separatorOverride() = std::move(separator);
 }
 
 std::string fileSystemPath(const std::string& folder, const std::string& fileName) {

@@ -1,6 +1,8 @@
 // The small dialogs through which the user picks the folders and names of the
 // logger files and the CSV field separator, each storing its answer in the
-// settings key file at once; and three text helpers of the downloads.
+// settings key file at once; three text helpers of the downloads; and the
+// PC's decimal separator, which the values in the files and the separator
+// dialog follow.
 //
 // Boxes go through the dialog service (platform/dialog). Folders end with "/".
 // File names are texts of the program (Windows-1252: typed by the user, shown
@@ -8,6 +10,7 @@
 // them. fileSystemPath joins the two.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace ostrel {
@@ -45,8 +48,15 @@ bool f_Bol_ChangeNameFile(const std::string& caller, std::string& fileName,
                           const std::string& extension, const std::string& key);
 
 // Asks for the CSV field separator and stores its first character in
-// g_strCsvSeparator and the settings key file.
+// g_strCsvSeparator and the settings key file. A character that the values
+// of the CSV files hold (the PC's decimal separator, a digit, a sign), a
+// quote or a line end is refused with a message and asked for again.
 void s_SetCsvSeparator();
+
+// The PC's decimal separator (from the regional settings), as Windows-1252.
+std::string decimalSeparator();
+// Tests set a separator; nullopt restores the PC's own.
+void setDecimalSeparator(std::optional<std::string> separator);
 
 // The text without its characters of code 0.
 std::string f_Str_RemoveNull(const std::string& text);

@@ -29,7 +29,9 @@ class Dialogs : public ::testing::Test {
   Dialogs() {
     writeFile(folder.settings(), kSettings);
     g_strCsvSeparator = ";";
+    setDecimalSeparator(".");
   }
+  ~Dialogs() override { setDecimalSeparator(std::nullopt); }
   std::string stored(const std::string& key) {
     return f_Str_ReadDataFromFile(folder.settings(), key);
   }
@@ -227,6 +229,40 @@ TEST_F(Dialogs, SeparatorAnswers) {
     EXPECT_EQ(box.prompt,
               "Insert the field separator for the CSV file for your version of Microsoft Excel "
               "program (typical characters are ';' or ',' etc):");
+  }
+}
+
+// A separator that the values of the tables hold, a quote or a line end is
+// refused with a message and asked for again, the refused answer proposed;
+// the next answer is taken, or a cancel leaves everything as it was. The
+// decimal separator that is refused is the PC's: the other one is taken.
+TEST_F(Dialogs, SeparatorRefusesWhatTheValuesHold) {
+  for (const char* mark : {".", ","}) {
+    setDecimalSeparator(mark);
+    const char* other = std::string(mark) == "." ? "," : ".";
+    const std::string refusals[] = {mark, "7", "+", "-;", "\"", "'", "\r", "\n"};
+    const std::optional<std::string> nexts[] = {other, std::nullopt};
+    for (const std::string& refused : refusals) {
+      for (const std::optional<std::string>& next : nexts) {
+        SCOPED_TRACE(std::string(mark) + " [" + refused + "] then " + next.value_or("cancel"));
+        writeFile(folder.settings(), kSettings);
+        g_strCsvSeparator = ";";
+        dialogs.clear();
+        dialogs.typeText(refused);
+        dialogs.typeText(next);
+        s_SetCsvSeparator();
+        const std::string kept = next.value_or(";");
+        EXPECT_EQ(g_strCsvSeparator, kept);
+        EXPECT_EQ(stored(kKeyCsvSeparator), kept);
+        EXPECT_EQ(kinds(), (std::vector{I, M, I}));
+        EXPECT_EQ(dialogs.messages().at(0).text,
+                  refused +
+                      "\r\n\r\nField separator error !   The separator cannot be the "
+                      "decimal separator of the PC (" +
+                      mark + "), a digit, a sign (+ -), a quote (\" ') or a line end.");
+        EXPECT_EQ(dialogs.shown().at(2).input.defaultText, refused);
+      }
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "ostrel/link/module_gen2.h"
 #include "ostrel/link/module_gen3.h"
@@ -197,6 +198,7 @@ class Dorn3Download {
     write(gen3ReportEnd(), gen3ReportEnd());
     if (txt_) txt_->close();
     if (csv_) csv_->close();
+    if (!pastCount_.empty()) tellPastCount();
   }
 
  private:
@@ -232,13 +234,16 @@ class Dorn3Download {
     if (count == 0) return;
     write(gen3ChannelLines(c), gen3CsvColumns());
     try {
-      rt::Bytes block = readBlock(c, kFirstBlock);
-      writeBlock(c, count, block);
-      for (;;) {
-        block = readBlock(c, kNextBlock);
-        if (gen3BlockCount(block) > 0) writeBlock(c, count, block);
+      // The channel ends with a block without records, or where the module
+      // sends records past the count it announced: a module that never sends
+      // the empty block is still read to its count and no further.
+      bool withinCount = writeBlock(c, count, readBlock(c, kFirstBlock));
+      while (withinCount) {
+        const rt::Bytes block = readBlock(c, kNextBlock);
+        if (gen3BlockCount(block) > 0) withinCount = writeBlock(c, count, block);
         if (w_.v_Bol_CancelDownload || gen3BlockCount(block) == 0) break;
       }
+      if (!withinCount) pastCount_.push_back(c.ch);
     } catch (const Stopped&) {
       write(gen3TxtChannelEnd(), gen3CsvChannelEnd());
       throw;
@@ -270,9 +275,14 @@ class Dorn3Download {
     return {};  // the block's records go without unit names
   }
 
-  void writeBlock(const Gen3Channel& c, int32_t count, const rt::Bytes& block) {
+  // Writes the block's records up to the channel's count; false when the
+  // block holds records past it, which are left out.
+  bool writeBlock(const Gen3Channel& c, int32_t count, const rt::Bytes& block) {
+    const int n = gen3BlockCount(block);
+    const int take = static_cast<int>(std::min<int32_t>(n, count - channelRecords_));
+    if (take <= 0 && n > 0) return false;
     const Gen3UnitTable units = unitTable();
-    for (int k = 1; k <= gen3BlockCount(block); ++k) {
+    for (int k = 1; k <= take; ++k) {
       const Gen3Record r = decodeGen3Record(gen3BlockRecord(block, k));
       Gen3Line l;
       l.count = count;
@@ -290,6 +300,15 @@ class Dorn3Download {
       w_.ProgressBarNumRec.setValue(running_ / 2 + 1);
       w_.lblNumRecord.setCaption(samplesCaption(running_, total_));
     }
+    return take == n;
+  }
+
+  void tellPastCount() {
+    std::string channels;
+    for (int ch : pastCount_) channels += (channels.empty() ? "" : ", ") + std::to_string(ch);
+    exclaim("Downloading Data Logger Ext.  Channel " + channels +
+            ": the module sends more records than it announced ! \r\n\r\n"
+            "The records past the count announced are not read.");
   }
 
   // Named once a download: its records are written without a unit.
@@ -306,6 +325,7 @@ class Dorn3Download {
   std::optional<AppendFile> txt_, csv_;
   int32_t total_ = 0, running_ = 0, channelRecords_ = 0;
   bool badUnitShown_ = false;
+  std::vector<int> pastCount_;  // channels whose module went past their count
 };
 
 }  // namespace
@@ -380,7 +400,8 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     txt.close();
     rt::doEvents();
     w.lblNumRecord.setCaption("");
-    f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
+    // The report is in the TXT file: No leaves it there and ends the download.
+    askingOnFailure([&] { f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels); });
   } catch (const Stopped&) {
   } catch (const rt::Error& e) {
     errorBox(w, "Sub s_DownLoadDataLoggerIntExtDorn2", e);

@@ -7,7 +7,8 @@
 // appends it to the TXT file only once every record is in: a cancelled or
 // abandoned download leaves the TXT file as it was. A communication failure
 // asks whether to go on: Yes sends the failed request (or the step's
-// requests) again, No ends the download.
+// requests) again, No ends the download (after the report is appended, that
+// leaves the closing request unsent).
 //
 // Generation 3 reads the configuration block, the record counts, each
 // channel's configuration and its records block by block, and appends the
@@ -17,7 +18,10 @@
 // channel. A configuration block that cannot be read ends the download with
 // the error box; a module that announces more records in a block than a
 // block holds ends it with a message, and a unit index outside the unit
-// table is named in a message and leaves the record's unit empty.
+// table is named in a message and leaves the record's unit empty. A channel
+// is read up to the record count the module announced for it: records past
+// it (a module that never sends its empty last block) are left unread and
+// named in a message once the files are closed.
 //
 // On every path the files are closed, the temporary file removed, the
 // window's download controls given back and the cancel request cleared.

@@ -192,20 +192,24 @@ TEST_F(ModuleDownload, Gen2CancelLeavesTheFileAsItWas) {
 // A request that goes unanswered asks whether to go on: Yes sends it again
 // and the report is whole; No ends the download with the TXT file as it was
 // and no temporary file, whether the failure came in the configuration's
-// requests or in a record's.
+// requests or in a record's; a closing request that fails after the report
+// is in the file asks too, and No leaves the report there. The next download
+// then goes through.
 TEST_F(ModuleDownload, Gen2CommunicationFailureAsks) {
   const struct {
     const char* where;
-    bool record;
+    int address;  // of the request that goes unanswered once
     dlg::Answer answer;
-  } cases[] = {{"configuration, Yes", false, dlg::Answer::Yes},
-               {"configuration, No", false, dlg::Answer::No},
-               {"record 2, Yes", true, dlg::Answer::Yes},
-               {"record 2, No", true, dlg::Answer::No}};
+  } cases[] = {{"configuration, Yes", 0xFFFF, dlg::Answer::Yes},
+               {"configuration, No", 0xFFFF, dlg::Answer::No},
+               {"record 2, Yes", 1, dlg::Answer::Yes},
+               {"record 2, No", 1, dlg::Answer::No},
+               {"closing, Yes", 0xFFEE, dlg::Answer::Yes},
+               {"closing, No", 0xFFEE, dlg::Answer::No}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     sim::ModuleData m = gen2Module(3);
-    m.unansweredRecords[c.record ? 1 : 0xFFFF] = 1;
+    m.unansweredRecords[c.address] = 1;
     Form2& w = open(m);
     dialogs_.clear();
     dialogs_.answer(c.answer);
@@ -216,10 +220,18 @@ TEST_F(ModuleDownload, Gen2CommunicationFailureAsks) {
         "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nContinue the Download ?";
     EXPECT_EQ(boxes(), std::vector<std::string>{question});
     const bool yes = c.answer == dlg::Answer::Yes;
-    EXPECT_EQ(qxtest::readFile(txt()), yes ? gen2Report(3) : "");
+    const bool reportIn = yes || c.address == 0xFFEE;
+    EXPECT_EQ(qxtest::readFile(txt()), reportIn ? gen2Report(3) : "");
     EXPECT_EQ(module_->snapshot().closings, yes ? 1 : 0);
     EXPECT_EQ(filesInData(), (std::set<std::string>{"Data_Logger.txt", "Data_Logger.CSV"}));
     EXPECT_FALSE(w.v_Bol_CancelDownload);
+    EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+
+    dialogs_.clear();
+    s_DownLoadDataLoggerExtDorn2(w);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(qxtest::readFile(txt()), (reportIn ? gen2Report(3) : "") + gen2Report(3));
+    EXPECT_EQ(module_->snapshot().closings, yes ? 2 : 1);
   }
 }
 
@@ -448,6 +460,52 @@ TEST_F(ModuleDownload, Gen3ModuleOutOfBounds) {
               std::string::npos);
     EXPECT_EQ(qxtest::readFile(txt()), kHeader + kChannel1 + kTxtChannelEnd + kGen3End);
     EXPECT_EQ(requestsSent().back(), "10 01 18 55");
+  }
+}
+
+// A module that never sends its empty last block: each channel is read up
+// to the count announced, whether a block reaches past it or ends on it;
+// the files are whole and closed, a box names the channel, and a download
+// from the module once it behaves goes through. (A safety click on the
+// cancel stops a download that would not end.)
+TEST_F(ModuleDownload, Gen3ReadsAChannelNoFurtherThanItsCount) {
+  const struct {
+    int blockRecords, blockCount;  // carried, and announced by every block
+    std::vector<std::string> blocks;
+  } cases[] = {{2, 2, {"10 01 18 55", "12", "10 01 18 AA", "12"}},
+               {3, 3, {"10 01 18 55", "12", "10 01 18 AA"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blockRecords);
+    sim::ModuleData m = gen3Module();
+    m.blockRecords = c.blockRecords;
+    m.blockCount = c.blockCount;
+    Form2& w = open(m);
+    dialogs_.clear();
+    When safety([&] { return converter().count(16) > 20; }, [&] { w.cmdCancelDLExt.click(); });
+
+    s_DownLoadDataLoggerExtDorn3(w);
+
+    EXPECT_FALSE(safety.done());
+    const std::string report = kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] +
+                               kTxtRecords[2] + kTxtChannelEnd + kGen3End;
+    EXPECT_EQ(qxtest::readFile(txt()), report);
+    const std::string table = qxtest::readFile(csv());
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 7 + 1 + 3 + 2 + 2);
+    EXPECT_EQ(boxes(), std::vector<std::string>{
+                           "Downloading Data Logger Ext.  Channel 1: the module sends more records "
+                           "than it announced ! \r\n\r\nThe records past the count announced "
+                           "are not read."});
+    std::vector<std::string> want = {"06 6E 92 00 22", "0F", "11 00", "11 01"};
+    want.insert(want.end(), c.blocks.begin(), c.blocks.end());
+    want.insert(want.end(), {"11 02", "11 03"});
+    EXPECT_EQ(requestsSent(), want);
+    EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+
+    module_->change([](sim::ModuleData& d) { d.blockCount = -1; });
+    dialogs_.clear();
+    s_DownLoadDataLoggerExtDorn3(w);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(qxtest::readFile(txt()), report + report);
   }
 }
 

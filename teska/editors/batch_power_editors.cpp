@@ -34,14 +34,7 @@ struct PowerState {
 // The unit of the power or energy table (by the field's divisor) that the
 // field of unit byte b selects.
 UnitChoice powerUnitOf(const MddModel& model, int b, int mask, int divisor) {
-  const UnitFamily& table = model.units[divisor > 1 ? kEnergy : kPower];
-  UnitChoice u;
-  u.index = (b & mask) / divisor;
-  if (u.index >= table.count || u.index >= kMaxUnits) raiseRuntimeError(kErrSubscript);
-  u.maxIndex = table.count - 1;
-  u.factor = table.factors[static_cast<size_t>(u.index)];
-  u.symbol = table.symbols[static_cast<size_t>(u.index)];
-  return u;
+  return f_UnitOfTable(model.units[divisor > 1 ? kEnergy : kPower], (b & mask) / divisor);
 }
 
 }  // namespace

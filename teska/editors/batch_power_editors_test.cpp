@@ -144,10 +144,37 @@ TEST_F(PowerEditor, RangingKeepsTheShownValueInItsWindow) {
 }
 
 TEST_F(PowerEditor, UnitIndexOutsideItsTableIsReported) {
-  setByte(kEpUnit, 0x05);  // index 5 of three power units
-  EXPECT_EQ(testing::errorOf([&] { run(kModeDisplayOnly); }), rt::kAlreadyReported);
+  setByte(kEpUnit, 0x0A);  // index 10 of a field of bits 0-3
+  EXPECT_EQ(testing::errorOf([&] { run(kModeDisplayOnly, 0x0030); }), rt::kAlreadyReported);
   EXPECT_NE(v_Str_LastError.find("Function f_Str_SetEnPwr"), std::string::npos);
-  EXPECT_EQ(byteAt(kEpUnit), 0x05);
+  EXPECT_EQ(byteAt(kEpUnit), 0x0A);
+}
+
+TEST_F(PowerEditor, AnIndexPastThePowerUnitsShowsZeroAndRangesDown) {
+  // Units 3 to 9 of the table have no factor: the value shows 0 there, and
+  // the ranging steps down to a unit that shows it.
+  struct Case {
+    int from;
+    float stored;
+    const char* line;
+    int to;
+    float one;  // 1 typed in the ranged unit
+  };
+  const Case cases[] = {{0xFD, 2.5f, "MW         0.00250", 0xFA, 1000.0f},
+                        {0x07, 0.0f, "W          0.00000", 0x00, 0.001f}};
+  for (const Case& c : cases) {
+    setByte(kEpUnit, c.from);
+    setFloat(kPowerThr, c.stored);
+    EXPECT_EQ(run(kModeDisplayOnly), c.line) << c.from;
+    EXPECT_EQ(byteAt(kEpUnit), c.to);
+    // The edit that follows starts from the ranged unit.
+    run(kModeEdit);
+    type("1");
+    run(kModeConfirm);
+    EXPECT_EQ(byteAt(kEpUnit), c.to);
+    EXPECT_FLOAT_EQ(floatAt(kPowerThr), c.one) << c.from;
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace

@@ -41,9 +41,8 @@ std::string f_Str_SetCoefs(EditorContext& ctx, const std::string& caller, int16_
     if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) index = 0;
 
     const int address = par1 + 4 * index;
-    double v = f_Sng_ImageFloat(ctx, address);
+    const double v = f_Sng_ImageFloat(ctx, address);
     const int16_t d = f_Int_CoefDecimals(v);
-    if (!std::isfinite(v)) v = 0;  // bytes that are no number show as zero
     const auto format = static_cast<uint16_t>(par2 | d);
 
     if ((ctx.modeIs(kModeConfirm) || ctx.modeIs(kModeCheckText)) && ctx.v_Bol_TextTyped) {

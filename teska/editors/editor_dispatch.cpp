@@ -1,6 +1,9 @@
 #include "teska/editors/editor_dispatch.h"
 
+#include <algorithm>
+
 #include "platform/runtime/text.h"
+#include "teska/editors/typed_editor_support.h"
 #include "teska/editors/typed_editors.h"
 #include "teska/editors/value_editors.h"
 #include "teska/state/error_report.h"
@@ -44,6 +47,39 @@ namespace {
 const std::string kCaller = "Form1";
 const std::string kProcedure = "Function f_Str_ListFunctions";
 
+// An item whose bytes lie outside the image: asterisks to the end of the
+// display line in "DISPLAYONLY"; in any other mode a box says why it cannot
+// be edited and the mode becomes "DISPLAYONLY", so that nothing stays open.
+std::string outsideImage(EditorContext& ctx, const ImageOutside& outside) {
+  const std::string stars(static_cast<size_t>(std::max(18 - ctx.v_Int_DispColumn, 1)), '*');
+  ctx.v_Str_MsgText.clear();
+  ctx.v_Str_ValueText = stars;
+  if (ctx.modeIs(kModeDisplayOnly)) return stars;
+  const int last = outside.address + std::max(outside.count, 1) - 1;
+  s_ShowExclamation(
+      ctx, {"Item outside the working memory !", "",
+            "Its bytes " + std::to_string(outside.address) + " to " + std::to_string(last) +
+                " lie outside the " + std::to_string(outside.length) +
+                " bytes of memory the MDD file gives the converter.",
+            "", "The item cannot be edited."});
+  ctx.v_Str_EditMode = kModeDisplayOnly;
+  return {};
+}
+
+// The editor on the record's parameters, when every byte it needs lies in
+// the image; a call that meets the image's end leaves the image as it was.
+std::string runEditor(EditorContext& ctx, const MenuRecord& record, EditorFn editor) {
+  const rt::Bytes before = ctx.image();
+  try {
+    if (const std::optional<ImageSpan> span = f_EditorImageSpan(record))
+      s_RequireInImage(ctx, record.Par1 + span->from, span->count);
+    return editor(ctx, kCaller, record.Par1, record.Par2, record.Par3);
+  } catch (const ImageOutside& outside) {
+    ctx.image() = before;
+    return outsideImage(ctx, outside);
+  }
+}
+
 }  // namespace
 
 std::string f_Str_ListFunctions(EditorContext& ctx, const MenuRecord& record,
@@ -56,8 +92,7 @@ std::string f_Str_ListFunctions(EditorContext& ctx, const MenuRecord& record,
     const std::string keyword = record.keyword();
     for (const EditorRow& row : table) {
       if (row.keyword != keyword) continue;
-      return row.editor ? row.editor(ctx, kCaller, record.Par1, record.Par2, record.Par3)
-                        : std::string();
+      return row.editor ? runEditor(ctx, record, row.editor) : std::string();
     }
     return {};
   } catch (const rt::Error& e) {

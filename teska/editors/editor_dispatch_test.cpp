@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 
 #include "teska/editors/editor_test_support.h"
+#include "teska/editors/typed_editor_support.h"
 #include "teska/editors/typed_editors.h"
 #include "teska/editors/value_editors.h"
 
@@ -143,6 +145,116 @@ TEST_F(EditorDispatch, RecordsByIndexAndTheRealEditors) {
   // An index outside the menu ends the program after its report.
   EXPECT_THROW(f_Str_ListFunctions(ctx, 2), rt::ProgramEnded);
   EXPECT_NE(v_Str_LastError.find("Function f_Str_ListFunctions"), std::string::npos);
+}
+
+// Writes a byte inside the image, then reads past its end.
+std::string writesThenMeetsTheEnd(EditorContext& ctx, const std::string&, int16_t, uint16_t,
+                                  uint16_t) {
+  s_SetImageByte(ctx, 0, 0x55);
+  return std::to_string(f_Int_ImageByte(ctx, static_cast<int>(ctx.image().size())));
+}
+
+TEST_F(EditorDispatch, AnItemWhoseBytesLieOutsideTheImageShowsAsterisksAndIsNotEdited) {
+  // A 64-byte image; "ep_unit" lies past it, "diameter" before it.
+  model->cfgVars = {{"ep_unit", 0x08, 70}, {"diameter", 0x09, -4}, {"spec_weight", 0x0A, 2}};
+  model->units[kPower].count = 1;
+  model->units[kPower].factors[0] = 1.0f;
+  for (int i = 0; i < 64; ++i) image[static_cast<size_t>(i)] = static_cast<char>(i);
+  const rt::Bytes before = image;
+  struct Case {
+    MenuRecord record;
+    const char* bytes;  // as the box names them
+  };
+  const Case cases[] = {
+      {record("input", 62, 0x0000, 0), "62 to 65"},       // a float over the end
+      {record("set_coefs", 56, 0x08A8, 0), "56 to 67"},   // the third coefficient
+      {record("setflag", 0, 0x0706, 0xFF03), "-1 to 0"},  // display modes: the byte before
+      {record("set_en_pwr", 8, 0x0038, 1), "70 to 70"},   // its unit variable
+      {record("set_flowrate", 8, 0, 0), "-4 to -3"},      // the diameter it reads
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record.keyword());
+    dialogs.clear();
+    ctx.v_Str_EditMode = kModeDisplayOnly;
+    ctx.v_Int_DispColumn = 5;
+    ctx.v_Str_MsgText = "unit";
+    EXPECT_EQ(f_Str_ListFunctions(ctx, c.record), std::string(13, '*'));
+    EXPECT_EQ(ctx.v_Str_ValueText, std::string(13, '*'));
+    EXPECT_EQ(ctx.v_Str_MsgText, "");
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // Opened, or Applied (the power editor writes its float before its
+    // unit): a box each time, nothing stays open, no byte changes.
+    for (std::string_view mode : {kModeEdit, kModeConfirm}) {
+      ctx.v_Str_EditMode = mode;
+      EXPECT_EQ(f_Str_ListFunctions(ctx, c.record), "");
+      EXPECT_EQ(ctx.v_Str_EditMode, kModeDisplayOnly);
+    }
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              std::string("Item outside the working memory !\r\n\r\nIts bytes ") + c.bytes +
+                  " lie outside the 64 bytes of memory the MDD file gives the converter.\r\n\r\n"
+                  "The item cannot be edited.");
+    EXPECT_EQ(dialogs.messages()[0].icon, dlg::Icon::Exclamation);
+    EXPECT_TRUE(panel.shown().empty());
+    EXPECT_EQ(image, before);
+  }
+
+  // A call that wrote before it met the end leaves no byte changed.
+  EditorTable table = f_EditorTable();
+  table[0].editor = &writesThenMeetsTheEnd;
+  ctx.v_Str_EditMode = kModeConfirm;
+  EXPECT_EQ(f_Str_ListFunctions(ctx, record("input", 8, 0x0100, 0), table), "");
+  EXPECT_EQ(image, before);
+
+  // The next item inside the image is edited as ever.
+  dialogs.clear();
+  ctx.v_Str_EditMode = kModeEdit;
+  f_Str_ListFunctions(ctx, record("input", 8, 0x0119, 0));
+  panel.setText(PanelControl::Text, "12.5");
+  ctx.v_Str_EditMode = kModeConfirm;
+  EXPECT_EQ(f_Str_ListFunctions(ctx, record("input", 8, 0x0119, 0)), "012.5");
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+  EXPECT_EQ(image.substr(8, 2), rt::bytes({0x00, 0x7D}));
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(EditorDispatch, AValueThatIsNoNumberShowsAsterisksAndATypedNumberReplacesIt) {
+  // Floats of the converter holding no finite number, in a plain numeric
+  // item (five digits, four decimals, signed) and in a coefficient group.
+  model->minMax[0] = {100000.0f, 0.0f};
+  struct Item {
+    MenuRecord record;
+    const char* shown;
+    const char* typed;
+    float stored;
+  };
+  const Item items[] = {
+      {record("input", 8, 0x00A4, 0), "           *******", "+1.5", 1.5f},
+      {record("set_coefs", 8, 0x08A8, 0), "0         ********", "+2.25", 2.25f},
+  };
+  for (const uint32_t bits : {0xFF800000u, 0x7F800000u, 0x7FC00000u, 0xFFFFFFFFu}) {
+    float noNumber = 0;
+    std::memcpy(&noNumber, &bits, 4);
+    for (const Item& item : items) {
+      SCOPED_TRACE(item.record.keyword() + " " + std::to_string(bits));
+      setFloat(8, noNumber);
+      ctx.v_Int_DispColumn = 0;
+      ctx.v_Str_EditMode = kModeDisplayOnly;
+      EXPECT_EQ(f_Str_ListFunctions(ctx, item.record), item.shown);
+
+      ctx.v_Str_EditMode = kModeEdit;
+      f_Str_ListFunctions(ctx, item.record);
+      EXPECT_EQ(panel.text(PanelControl::Text).find_first_not_of('*'), std::string::npos);
+      panel.setText(PanelControl::Text, item.typed);
+      ctx.v_Bol_TextTyped = true;
+      ctx.v_Str_EditMode = kModeConfirm;
+      f_Str_ListFunctions(ctx, item.record);
+      EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+      EXPECT_EQ(floatAt(8), item.stored);
+    }
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace

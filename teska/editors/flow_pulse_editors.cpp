@@ -67,12 +67,13 @@ FlowUnit flowUnitOf(const EditorContext& ctx, int b, const UnitGeometry& g) {
   const UnitChoice u = f_UnitOfByte(ctx.mdd(), b, g.specWeight);
   const int t = b & 0x03;
   const double factor = u.factor / v_Sng_TimeDiv[static_cast<size_t>(t)];
-  if (factor == 0) raiseRuntimeError(kErrDivisionByZero);
   f.index = u.index;
   f.maxIndex = u.maxIndex;
   f.symbol = u.symbol;
   f.timeLetter = v_Str_TimeLetter[static_cast<size_t>(t)];
-  f.maxValue = static_cast<double>(g.diameter) * g.diameter * 0.008 / factor;
+  // A unit without a factor (an index past the table's units) has a maximum
+  // of 0, so that the ranging moves off it to a smaller unit.
+  f.maxValue = factor > 0 ? static_cast<double>(g.diameter) * g.diameter * 0.008 / factor : 0;
   return f;
 }
 
@@ -223,10 +224,9 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
     if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unitFactor, s.stored))
       return {};
 
+    // A unit without a factor shows 0, which the ranging moves off.
     const RangedValue r = f_RangeShownValue(ctx.v_Int_UnitByte, s.stored, 4, [&](int b) {
-      UnitChoice u = f_UnitOfByte(ctx.mdd(), b, g.specWeight);
-      if (u.factor == 0) raiseRuntimeError(kErrDivisionByZero);
-      return u;
+      return f_UnitOfByte(ctx.mdd(), b, g.specWeight);
     });
     ctx.v_Int_UnitByte = static_cast<int16_t>(r.unitByte);
     ctx.v_Int_UnitIndex = static_cast<int16_t>(r.unit.index);

@@ -148,7 +148,7 @@ TEST_F(FlowRateEditor, FailuresAreReportedUnderItsName) {
   };
   const Case cases[] = {{"diameter", kDiameter, 1, 0x0B},
                         {"flow_m_unit", kFlowUnit, 0, 0x0B},
-                        {"", 0, 0, 0x0F}};  // unit index 3 of a table of three
+                        {"", 0, 0, 0x2B}};  // unit index 10
   for (const Case& c : cases) {
     dropVar(c.drop);
     setByte(kFlowUnit, c.unitByte);
@@ -241,11 +241,11 @@ TEST_F(PulseValueEditor, StoredValuesNoUnitCanShowEndTheRanging) {
   setFloat(kPulse, 1e30f);
   EXPECT_EQ(show(), "m3" + std::string(9, ' ') + "99999.9");
   EXPECT_EQ(byteAt(kVolUnit), 0x08);
-  // Not a number at all: reported.
+  // Not a number at all: the field shows asterisks.
   for (float stored :
        {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
     setFloat(kPulse, stored);
-    EXPECT_EQ(testing::errorOf([&] { show(); }), rt::kAlreadyReported) << stored;
+    EXPECT_EQ(show(), "m3" + std::string(9, ' ') + "*******") << stored;
   }
 }
 

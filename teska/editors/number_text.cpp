@@ -110,7 +110,8 @@ void s_ShowRefusal(const std::string& reason) {
 std::string f_Str_FormatString(const std::string& caller, double v, int16_t w, int16_t d, int16_t s,
                                const std::string& pad) {
   return trapErrors(caller, "Function f_Str_FormatString", [&] {
-    if (!std::isfinite(v)) raiseRuntimeError(kErrOverflow);
+    // Four bytes from the converter may hold no number at all.
+    if (!std::isfinite(v)) return std::string(static_cast<size_t>(std::max<int>(w, 0)), '*');
     const std::string padding =
         pad.empty() ? std::string() : std::string(std::max<int>(w, 0), pad[0]);
     const double magnitude = std::fabs(v);

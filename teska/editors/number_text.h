@@ -14,7 +14,8 @@ namespace teska {
 // "-" in front (s = 0 writes the magnitude only); integer digits that do not
 // fit drop off on the left, the integer part is truncated (after a 1.0000001
 // nudge) and the fraction rounded to even, carrying into the integer part.
-// pad: the fill character of the integer part ("0" everywhere).
+// pad: the fill character of the integer part ("0" everywhere). A value
+// that is not a finite number (infinite, NaN) shows as w asterisks.
 std::string f_Str_FormatString(const std::string& caller, double v, int16_t w, int16_t d, int16_t s,
                                const std::string& pad);
 

@@ -75,6 +75,36 @@ TEST_F(SampleTypedEditors, DisplayTextsOfEachItem) {
   }
 }
 
+// The menu build of a converter whose unit byte holds an index below 10 that
+// its table has no unit at: every item shows, with no report (and so no end
+// of the program), and the ranging editors move the byte onto a unit.
+TEST_F(SampleTypedEditors, AUnitIndexPastItsTableLetsEveryItemShow) {
+  struct Case {
+    const char* definition;
+    const char* file;
+    const char* version;
+    const char* variable;
+    int byte;
+  };
+  const Case cases[] = {
+      {"qx741_305.json", "QX741305.MDD", "3.05", "vol_m_unit", 0x1C},   // volume 7 of 6
+      {"qx741_305.json", "QX741305.MDD", "3.05", "flow_m_unit", 0x22},  // volume 8 of 6, per minute
+      {"qx741_305.json", "QX741305.MDD", "3.05", "ep_unit", 0x05},      // power 5 of 3
+      {"qx741_350.json", "QX741350.MDD", "3.50", "ep_unit", 0x3D},  // power 5 of 3, energy 7 of 4
+      {"qx741_350.json", "QX741350.MDD", "3.50", "vol_m_unit", 0xA4},  // normal volume 9 of 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.variable);
+    loadSample(c.definition, c.file, "QX 741", c.version);
+    image[static_cast<size_t>(addr(c.variable))] = static_cast<char>(c.byte);
+    for (int16_t r = 0; r < model->numMenuRec(); ++r) {
+      ctx.v_Str_EditMode = kModeDisplayOnly;
+      EXPECT_NO_THROW(f_Str_ListFunctions(ctx, r)) << model->menu[static_cast<size_t>(r)].keyword();
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+  }
+}
+
 TEST_F(SampleTypedEditors, FlowUnitOfTheSampleIsRangedIntoTheImage) {
   loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
   image[static_cast<size_t>(addr("flow_m_unit"))] = 0x01;  // m3/h: a maximum of 288000

@@ -16,14 +16,19 @@ namespace teska {
 
 namespace {
 
-// Raises error 9 unless count bytes from address lie inside the image.
+// Error 9 for a variable the model lacks; ImageOutside for bytes past the end.
 void checkSpan(const EditorContext& ctx, int address, int count) {
-  if (address < 0 || count < 0 ||
-      static_cast<size_t>(address) + static_cast<size_t>(count) > ctx.image().size())
-    raiseRuntimeError(kErrSubscript);
+  if (address < 0 || count < 0) raiseRuntimeError(kErrSubscript);
+  s_RequireInImage(ctx, address, count);
 }
 
 }  // namespace
+
+void s_RequireInImage(const EditorContext& ctx, int address, int count) {
+  const auto length = static_cast<int64_t>(ctx.image().size());
+  if (address < 0 || count < 0 || int64_t{address} + count > length)
+    throw ImageOutside{address, count, static_cast<int>(length)};
+}
 
 int f_Int_ImageByte(const EditorContext& ctx, int address) {
   checkSpan(ctx, address, 1);
@@ -55,7 +60,12 @@ void s_SetImageFloat(EditorContext& ctx, int address, float value) {
 
 int16_t f_Int_EditorVarAddr(const EditorContext& ctx, const std::string& caller,
                             const rt::Bytes& name) {
-  return f_Int_GetVarAddr(caller, name, ctx.mdd());
+  const int16_t address = f_Int_GetVarAddr(caller, name, ctx.mdd());
+  if (address < 0)
+    for (const CfgVariable& v : ctx.mdd().cfgVars)
+      if (v.name == name)
+        throw ImageOutside{v.address, v.byteCount(), static_cast<int>(ctx.image().size())};
+  return address;
 }
 
 int f_Int_EditorVarField(const EditorContext& ctx, const std::string& caller, const rt::Bytes& name,
@@ -81,7 +91,8 @@ UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller)
   UnitGeometry g;
   g.diameter = f_Int_StrToShortBigEndian(
       f_Str_ImageBytes(ctx, f_Int_EditorVarAddr(ctx, caller, "diameter"), 2));
-  const int16_t weight = f_Int_EditorVarAddr(ctx, caller, "spec_weight");
+  // An address of 0 or less counts as no specific weight.
+  const int16_t weight = f_Int_GetVarAddr(caller, "spec_weight", ctx.mdd());
   if (weight > 0) {
     g.specWeight = f_Sng_StrToFloatBigEndian(f_Str_ImageBytes(ctx, weight, 4));
     g.mask = 0xC3;
@@ -89,19 +100,27 @@ UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller)
   return g;
 }
 
+UnitChoice f_UnitOfTable(const UnitFamily& table, int index) {
+  // A table the file does not give at all is no table to look in.
+  if (index < 0 || index >= kMaxUnits || table.count <= 0) raiseRuntimeError(kErrSubscript);
+  UnitChoice u;
+  u.index = index;
+  u.maxIndex = table.count - 1;
+  u.factor = 0;
+  if (index < table.count) {
+    u.factor = table.factors[static_cast<size_t>(index)];
+    u.symbol = table.symbols[static_cast<size_t>(index)];
+  }
+  return u;
+}
+
 UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight) {
   const int tableValue = unitByte & 0xC0;
-  const UnitFamily& table = f_UnitTable(model, tableValue);
-  UnitChoice u;
-  u.index = (unitByte >> 2) & 0x0F;
-  if (u.index >= table.count || u.index >= kMaxUnits) raiseRuntimeError(kErrSubscript);
-  u.maxIndex = table.count - 1;
-  u.factor = table.factors[static_cast<size_t>(u.index)];
+  UnitChoice u = f_UnitOfTable(f_UnitTable(model, tableValue), (unitByte >> 2) & 0x0F);
   if (tableValue == 64 || tableValue == 192) {
     if (specWeight == 0.0f) raiseRuntimeError(kErrDivisionByZero);
     u.factor /= specWeight;
   }
-  u.symbol = table.symbols[static_cast<size_t>(u.index)];
   return u;
 }
 

@@ -1,6 +1,5 @@
 // What the parameter editors share: checked access to the working-memory
-// image (an address outside it is run-time error 9, reported by the editor
-// like any failure), the variables they find by name, the display line, the
+// image, the variables they find by name, the display line, the
 // decimals of a value shown in a unit, the unit arrows of a measure-unit
 // byte, the ranging that keeps a shown value inside its window by moving to
 // another unit, the arrows of a fixed-or-custom choice, their message and
@@ -17,11 +16,27 @@
 
 namespace teska {
 
+// Bytes an item needs that lie outside the image: the MDD file puts a
+// variable or an editor's value beyond the memory it gives the converter (or
+// before its start). Not a run-time error: the editors' handlers let it pass
+// untouched, and the dispatcher shows the item as asterisks and refuses to
+// edit it (editor_dispatch.h).
+struct ImageOutside {
+  int address = 0;
+  int count = 0;
+  int length = 0;  // of the image
+};
+// Throws ImageOutside unless count bytes from address lie inside the image.
+void s_RequireInImage(const EditorContext& ctx, int address, int count);
+
+// Image access. A negative address is a variable the model lacks (the
+// lookup's -1): run-time error 9, reported by the editor like any failure.
+// Bytes from an address of 0 or more that run past the image's end throw
+// ImageOutside: nothing is read or written there.
 // The image byte at address.
 int f_Int_ImageByte(const EditorContext& ctx, int address);
 void s_SetImageByte(EditorContext& ctx, int address, int value);
-// count image bytes from address (a negative address is a variable the model
-// lacks).
+// count image bytes from address.
 rt::Bytes f_Str_ImageBytes(const EditorContext& ctx, int address, int count);
 // Replaces image bytes in place, with the same checks.
 void s_SetImageBytes(EditorContext& ctx, int address, const rt::Bytes& bytes);
@@ -29,7 +44,8 @@ void s_SetImageBytes(EditorContext& ctx, int address, const rt::Bytes& bytes);
 float f_Sng_ImageFloat(const EditorContext& ctx, int address);
 void s_SetImageFloat(EditorContext& ctx, int address, float value);
 
-// The address of a configuration variable of the loaded model (-1: none).
+// The address of a configuration variable of the loaded model (-1: none). A
+// variable the file puts at a negative address throws ImageOutside.
 int16_t f_Int_EditorVarAddr(const EditorContext& ctx, const std::string& caller,
                             const rt::Bytes& name);
 // The address of a byte `offset` bytes into a configuration variable that the
@@ -57,16 +73,20 @@ struct UnitGeometry {
 };
 UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller);
 
-// One unit of a table: its index, the table's highest index, factor (per
-// specific weight for the mass tables) and symbol. The index is checked
-// against the table (run-time error 9), a weight of 0 on a mass table is a
-// division by zero (error 11).
+// One unit of a table: its index, the table's highest index (its count - 1),
+// factor and symbol. A table has room for ten units: an index of 10 or more,
+// or any index of a table without units (missing from the file), is run-time
+// error 9; an index the table has room for but no unit at has the factor 0
+// and no symbol.
 struct UnitChoice {
   int index = 0;
   int maxIndex = 0;
   double factor = 1.0;
   rt::Bytes symbol;
 };
+UnitChoice f_UnitOfTable(const UnitFamily& table, int index);
+// The unit of a measure-unit byte, the mass tables' factors per specific
+// weight (a weight of 0 on a mass table is a division by zero, error 11).
 UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight);
 
 // "Up1"/"Down1" on a unit field of byte b that holds index (0 ... maxIndex)

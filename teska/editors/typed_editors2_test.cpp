@@ -12,6 +12,7 @@
 #include "teska/editors/coefficient_editor.h"
 #include "teska/editors/editor_dispatch.h"
 #include "teska/editors/editor_test_support.h"
+#include "teska/editors/typed_editor_support.h"
 #include "teska/editors/typed_editors.h"
 #include "teska/link/big_endian.h"
 #include "teska/mdd/mdd_reader.h"
@@ -596,16 +597,14 @@ TEST_F(TypedEditors, AnalogInputEndCodesAndUnitTexts) {
             "Insert the custom measure unit: \r\n\r\nmax 3 chars\r\n\r\nBENCH-PC - TESKA");
 }
 
-TEST_F(TypedEditors, EditorsReportAnAddressOutsideTheImage) {
+TEST_F(TypedEditors, EditorsLeaveAnAddressOutsideTheImageToTheDispatcher) {
+  // Not reported as a failure of the editor: the dispatcher shows the item.
   const Item outside[] = {{f_Str_SetCoefs, 94, 0x08A8, 0},
                           {f_Str_SetValuta, 94, 0, 0},
                           {f_Str_SetKlsFromMenu, 80, 0, 0},
                           {f_Str_SetIScale, 95, 0, 0}};
-  for (const Item& item : outside) {
-    EXPECT_EQ(errorOf([&] { show(item); }), rt::kAlreadyReported);
-  }
-  EXPECT_EQ(dialogs.messages().size(), std::size(outside));
-  EXPECT_NE(dialogs.messages()[0].text.find("Function f_Str_SetCoefs"), std::string::npos);
+  for (const Item& item : outside) EXPECT_THROW(show(item), ImageOutside);
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 // ---- The sample MDD files ------------------------------------------------------

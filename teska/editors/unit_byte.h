@@ -15,9 +15,10 @@ namespace teska {
 // The unit table of a table value (0, 64, 128, 192).
 const UnitFamily& f_UnitTable(const MddModel& model, int tableValue);
 
-// Decodes unitByte into ctx.uvals. A unit index outside its table, a specific
-// weight of 0 on a mass table or a missing image variable is reported
-// ("Sub s_GetUvals") and raises base + 513.
+// Decodes unitByte into ctx.uvals. An index past the table's units (below 10)
+// gives the factor 0 and no symbol. A unit index of 10 or more, a table the
+// file does not give, a specific weight of 0 on a mass table or a missing
+// image variable is reported ("Sub s_GetUvals") and raises base + 513.
 void s_GetUvals(EditorContext& ctx, const std::string& caller, int unitByte);
 
 }  // namespace teska

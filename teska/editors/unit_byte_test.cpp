@@ -70,6 +70,24 @@ TEST_F(UnitByte, WithoutSpecificWeightTheMassTablesAreOutOfReach) {
   EXPECT_FLOAT_EQ(ctx.uvals.factor, 3.0f);
 }
 
+TEST_F(UnitByte, AnIndexPastTheTablesUnitsHasNoFactorAndNoSymbol) {
+  // A table has room for ten units; past the ones the file gives, a unit has
+  // the factor 0 and no symbol, and the table's highest index stays its own.
+  struct Case {
+    int byte;
+    int maxIndex;
+  };
+  const Case cases[] = {{0x0B, 1}, {0x27, 1}, {0x4C, 2}};  // volume 2 and 9, mass 3
+  for (const Case& c : cases) {
+    ctx.uvals.symbol = "kept";
+    s_GetUvals(ctx, "Form1", c.byte);
+    EXPECT_EQ(ctx.uvals.symbol, "") << c.byte;
+    EXPECT_EQ(ctx.uvals.factor, 0.0f) << c.byte;
+    EXPECT_EQ(ctx.uvals.maxIndex, c.maxIndex) << c.byte;
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(UnitByte, ImpossibleBytesTakeTheErrorPath) {
   struct Case {
     int byte;
@@ -78,7 +96,6 @@ TEST_F(UnitByte, ImpossibleBytesTakeTheErrorPath) {
   };
   const Case cases[] = {
       {0x28, 2.0f, "Error Number: 9"},   // index 10
-      {0x08, 2.0f, "Error Number: 9"},   // index 2 of a two-unit table
       {0xC0, 2.0f, "Error Number: 9"},   // an empty table
       {0x44, 0.0f, "Error Number: 11"},  // a mass unit with weight 0
   };

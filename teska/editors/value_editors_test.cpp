@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "teska/editors/editor_test_support.h"
+#include "teska/editors/typed_editor_support.h"
 
 namespace teska {
 namespace {
@@ -255,10 +256,12 @@ TEST_F(ValueEditor, ValueThroughTheContextAndTheKeyCode) {
 }
 
 TEST_F(ValueEditor, FailuresAreReportedAsTheEditors) {
-  // An address past the image; decimals that the powers of ten do not reach.
-  EXPECT_EQ(errorOf([&] { input(kModeDisplayOnly, 63, 0x119); }), rt::kAlreadyReported);
-  EXPECT_NE(v_Str_LastError.find("Function f_Str_InputVar"), std::string::npos);
+  // Decimals that the powers of ten do not reach. An address past the image
+  // is no failure of the editor: it goes to the dispatcher untouched.
+  EXPECT_THROW(input(kModeDisplayOnly, 63, 0x119), ImageOutside);
+  EXPECT_TRUE(dialogs.shown().empty());
   EXPECT_EQ(errorOf([&] { input(kModeDisplayOnly, 8, 0x03E); }), rt::kAlreadyReported);
+  EXPECT_NE(v_Str_LastError.find("Function f_Str_InputVar"), std::string::npos);
   ctx.panel = nullptr;
   EXPECT_EQ(errorOf([&] { input(kModeEdit, 8, 0x119); }), rt::kAlreadyReported);
 }

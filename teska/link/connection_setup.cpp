@@ -44,7 +44,7 @@ void s_ConvConnection(SerialControl& MSComm1, const std::string& settingsPath,
                        std::to_string(v_Int_CommPort));
     s_ModifyDataOnFile(kCaller, "Update", settingsPath, kKeyLastSpeed, v_Str_CommSpeed);
   } catch (const rt::Error& e) {
-    endAtTopLevel(kCaller, "Sub s_ConvConnection", e);
+    endInWindow(kCaller, "Sub s_ConvConnection", e);
   }
 }
 

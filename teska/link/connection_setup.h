@@ -32,7 +32,8 @@ inline constexpr double kSearchRest = 0.2;
 // attempt before every attempt. Returns only with a converter answering.
 // A failure the store or a probe has reported (base + 513) ends the program;
 // any other (a stored port that is no number included) is reported in the
-// window layout, "Sub s_ConvConnection", and ends it. Closing the window
+// window layout, "Sub s_ConvConnection", under the window title text, and
+// ends it. Closing the window
 // during the search ends the program from inside the wait.
 void s_ConvConnection(SerialControl& MSComm1, const std::string& settingsPath,
                       const Caption& lblPort, const Caption& lblSpeed);

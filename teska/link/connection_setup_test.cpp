@@ -94,6 +94,8 @@ TEST_F(ConnectionSetup, FailuresEndTheProgram) {
       "TESKA\r\nForm1\r\n\r\nSub s_ConvConnection\r\n\r\n"
       "Error Source: Teska\r\nError Number: 13\r\nError Description: Type mismatch";
   EXPECT_EQ(boxTexts(), Strings{report});
+  EXPECT_EQ(boxes.messages().at(0).title, "BENCH-PC - TESKA - Ver. 1.0.4");
+  EXPECT_EQ(boxes.messages().at(0).icon, dlg::Icon::Critical);
   EXPECT_EQ(log(), testing::logEntry(report));
   EXPECT_FALSE(port.portOpen());
 

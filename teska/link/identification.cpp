@@ -85,7 +85,7 @@ void s_SetAddress(const std::string& /*caller*/) {
     v_Int_AddrPC = 0xFF;
 }
 
-void s_GetDevice(const std::string& caller, SerialControl& control) {
+void s_GetDevice(const std::string& caller, SerialControl& control, CommFailure onComm) {
   try {
     v_Str_NameFileMDD.clear();
     v_Str_ConvModel = f_Str_Model(caller, control);
@@ -99,6 +99,7 @@ void s_GetDevice(const std::string& caller, SerialControl& control) {
     v_Rec_ConvIdentity.HdwSets = f_Int_HdwSets(caller, control);
     v_Str_NameFileMDD = f_Str_NameFileMDD(v_Rec_ConvIdentity.Model, version);
   } catch (const rt::Error& e) {
+    if (onComm == CommFailure::PassOn && rt::isCommError(e)) throw;
     identificationFailed(caller, "Sub s_GetDevice", e);
   }
 }

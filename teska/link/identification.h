@@ -30,14 +30,23 @@ inline std::string v_Str_ConvVersion;
 // "QX741305.MDD": the model's MDD file, upper case.
 inline std::string v_Str_NameFileMDD;
 
+// What s_GetDevice does with the communication error of a query, which the
+// query has reported: reports it again and goes on as base + 513, as every
+// other failure (the start-up, which then ends), or lets it go on as it came
+// (base + 1000), for a caller that reconnects (the identification after a
+// write).
+enum class CommFailure { Report, PassOn };
+
 // Fills v_Str_ConvModel, v_Int_AddrPC (s_SetAddress), v_Str_ConvVersion,
 // v_Rec_ConvIdentity and v_Str_NameFileMDD, in that order, with four identify
 // requests; the version request and the later ones carry the PC address just
 // chosen. A failure already reported (base + 513) ends the program; any other
-// (a query's communication error or a refused model or version included) is
-// reported in the window layout, "Sub s_GetDevice", and goes on as
-// base + 513. The steps after a failing one are skipped.
-void s_GetDevice(const std::string& caller, SerialControl& control);
+// (a refused model or version included) is reported in the window layout,
+// "Sub s_GetDevice", and goes on as base + 513, and so is a communication
+// error unless onComm passes it on. The steps after a failing one are
+// skipped.
+void s_GetDevice(const std::string& caller, SerialControl& control,
+                 CommFailure onComm = CommFailure::Report);
 
 // Sets v_Int_AddrPC from v_Str_ConvModel: 0xAA for "QX6PTD", "QX K6P",
 // "QX 512", "QX 513", "QX 622", "QX 741", "QX 742", "QX 743", "QX 784",

@@ -32,30 +32,6 @@ std::string printable(const rt::Bytes& text) {
   return out;
 }
 
-[[noreturn]] void outsideImage(const std::string& what, int address, int count, int length) {
-  throw rt::Error(kErrSubscript, rt::programTitle(),
-                  "Address outside the working memory: " + what + " at " + std::to_string(address) +
-                      ", " + std::to_string(count) + " bytes, image of " + std::to_string(length) +
-                      " bytes");
-}
-
-// Every variable and every address an editor takes from a menu record lies
-// inside the image.
-void checkAddresses(const MddModel& model, int length) {
-  for (const CfgVariable& v : model.cfgVars)
-    if (v.address < 0 || v.address + v.byteCount() > length)
-      outsideImage("variable " + printable(v.name), v.address, v.byteCount(), length);
-  for (size_t r = 0; r < model.menu.size(); ++r) {
-    const MenuRecord& record = model.menu[r];
-    const std::optional<ImageSpan> span = f_EditorImageSpan(record);
-    if (!span) continue;
-    const int from = record.Par1 + span->from;
-    if (from < 0 || from + span->count > length)
-      outsideImage("menu record " + std::to_string(r) + " (" + record.keyword() + ")", record.Par1,
-                   span->count, length);
-  }
-}
-
 void readCfgStruct(const mdd::Bytes& bytes, int d, int e, MddModel& model) {
   for (int p = d; p < e;) {
     if (model.cfgVars.size() >= kMaxCfgVars) raiseRuntimeError(kErrSubscript);
@@ -262,9 +238,7 @@ void s_ParseMDD(const std::string& caller, const rt::Bytes& text, bool layout350
         break;
     }
   }
-  const int16_t length = f_Int_ImageLength(model);
-  checkAddresses(model, length);
-  model.lenWorkMem = length;
+  model.lenWorkMem = f_Int_ImageLength(model);
 }
 
 void s_LoadMDD(const std::string& caller, const std::string& fileName, const rt::Bytes& stored,

@@ -37,8 +37,10 @@ struct SectionSpan {
 std::vector<SectionSpan> f_ScanSections(const rt::Bytes& text);
 
 // Fills model from the decoded text, section by section, and sets its image
-// length; the model is reset first. Checks every variable and every editor
-// address against the image. Failures are raised as they come: base + 514
+// length; the model is reset first. Addresses are taken as the file gives
+// them: a variable or an editor's value may lie outside the image (the
+// editors' image access and the dispatcher deal with such items). Failures
+// are raised as they come: base + 514
 // for a menu keyword that is not supported, base + 513 from the unit and
 // message readers (which have reported), run-time errors otherwise. What the
 // sections before the failure filled stays.

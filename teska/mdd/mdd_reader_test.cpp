@@ -268,18 +268,19 @@ TEST_F(MddReader, BadFilesFailCleanly) {
   }
 }
 
-TEST_F(MddReader, AddressesOutsideTheImageNameWhatLiesThere) {
-  store(withSections({{kSecFList, menuRecord("set_coefs", kAll, false, 1, 0, 0)}}));
-  EXPECT_EQ(readError(), rt::kAlreadyReported);
-  ASSERT_EQ(dialogs.messages().size(), 1u);
-  EXPECT_NE(dialogs.messages()[0].text.find(
-                "Error Number: 9\r\nError Description: Address outside the working memory: "
-                "menu record 0 (set_coefs) at 0, 12 bytes, image of 2 bytes"),
-            std::string::npos)
-      << dialogs.messages()[0].text;
-
-  // Records whose editor does not take Par1 as an address pass; so do the
-  // option editor's display modes, which reach one byte before it.
+TEST_F(MddReader, FilesWithBytesOutsideTheImageLoad) {
+  // The image is as long as the last variable gives, whatever an earlier
+  // variable or a menu item names beyond it (or before address 0); the items
+  // are left to the editors' dispatcher.
+  for (const mdd::OutsideFile& f : mdd::outsideFiles()) {
+    SCOPED_TRACE(f.id + ": " + f.what);
+    store(f.decoded);
+    read();
+    EXPECT_EQ(model->lenWorkMem, f.imageLength);
+    EXPECT_EQ(image, rt::Bytes(static_cast<size_t>(f.imageLength), '\0'));
+    EXPECT_TRUE(dialogs.shown().empty());
+  }
+  // So do records whose editor does not take Par1 as an address.
   store(withSections({{kSecCfgStruct, cfgEntry("a", 0x10, 0)},
                       {kSecFList, menuRecord("set_tot_unit", kAll, false, 1, 0, 500) +
                                       menuRecord("disp_logs", kAll, false, 1, 0, 500) +
@@ -287,9 +288,7 @@ TEST_F(MddReader, AddressesOutsideTheImageNameWhatLiesThere) {
                                       menuRecord("input", kAll, false, 1, 0, 0, 0x0100)}}));
   read();
   EXPECT_EQ(model->menu.size(), 4u);
-  store(withSections({{kSecCfgStruct, cfgEntry("a", 0x10, 0)},
-                      {kSecFList, menuRecord("setflag", kAll, false, 1, 0, 0, 0x0706, 0xFF03)}}));
-  EXPECT_EQ(readError(), rt::kAlreadyReported);
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace

@@ -37,6 +37,10 @@ inline std::string v_Str_PathFileErrorLog;
 // 1000000 bytes; any other value keeps the log whatever its size.
 inline std::string v_Str_LogMode = "CyclicKill";
 
+// The program's title: the source of the errors it raises, the title label
+// and, in capitals, the window and box titles. The program sets it at its
+// start.
+inline constexpr const char* kProgramTitle = "Teska";
 // The program's version: the window title's "Ver. 1.0.4".
 inline constexpr const char* kProgramVersion = "1.0.4";
 

@@ -28,7 +28,7 @@ class ScopedTeska {
  public:
   explicit ScopedTeska(const std::string& logFolder)
       : title_(rt::programTitle()), locale_(QLocale()) {
-    rt::setProgramTitle("Teska");
+    rt::setProgramTitle(kProgramTitle);
     v_Str_PCName = "BENCH-PC";
     v_Str_PathFileErrorLog = logFolder + "/";
     v_Str_NameFileErrorLog = "ErrorLog.txt";

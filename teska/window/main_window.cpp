@@ -243,11 +243,13 @@ void Form1::s_ShowPathLabels() {
   if (!paths_.reportFrameCaption.empty()) frmReport.setCaption(paths_.reportFrameCaption);
 }
 
-// The hardware sets that filter the menu: the identity's 16 bits widened
-// with their sign, or the 32-bit query when the MDD file has a version.
+// The hardware sets that filter the menu: the 32-bit query when the MDD file
+// has a version, else the identity's 16 bits widened with their sign.
 void Form1::s_TakeHardwareSets() {
-  v_Lng_HdwSets = v_Rec_ConvIdentity.HdwSets;
-  if (v_Mdd.versionMDD != 0) v_Lng_HdwSets = f_Lng_HdwSets3(kForm1, MSComm1);
+  if (v_Mdd.versionMDD != 0)
+    v_Lng_HdwSets = f_Lng_HdwSets3(kForm1, MSComm1);
+  else
+    v_Lng_HdwSets = v_Rec_ConvIdentity.HdwSets;
 }
 
 void Form1::s_SetMenuFunction() {
@@ -419,10 +421,15 @@ void Form1::s_ModifyParms() {
     const int level = record.accessLevel();
     if (level > v_Int_AccessLevel && !f_Bol_KeyCodeEntry(level)) return;
     f_Str_ListFunctions(editor, record, table_);
+    // An item the dispatcher could not edit (its bytes lie outside the
+    // image) leaves nothing open and nothing to write.
+    if (editor.modeIs(kModeDisplayOnly)) {
+      s_BrowseLayout();
+      return;
+    }
     if (editor.modeIs(kModeConfirm)) s_WriteBack();
   } catch (const rt::Error& e) {
-    if (!rt::isCommError(e)) endInWindow(kForm1, "Sub s_ModifyParms", e);
-    s_Reconnect();
+    endInWindow(kForm1, "Sub s_ModifyParms", e);
   }
 }
 
@@ -466,19 +473,22 @@ bool Form1::f_Bol_KeyCodeEntry(int level) {
 
 // Sends the whole image with the level-5 key code as access code (a write
 // in two frames is read back before it counts as written). The image becomes
-// the echo, the hardware sets are read again and the trees rebuilt with the
-// edited item selected.
+// the echo, the converter is identified again (or its 32-bit hardware sets
+// read when the MDD file has a version) and the trees rebuilt with the
+// edited item selected. A communication failure on the way reconnects.
 void Form1::s_WriteBack() {
-  {
+  bool written = false;
+  try {
     BusyWhile busy(v_Bol_Busy);
     v_Str_WorkMem = f_Str_WriteWorkMemVerified(kForm1, MSComm1, v_Mdd.lenWorkMem,
                                                v_Mdd.memoryAccessCode(), v_Str_WorkMem);
-    if (v_Mdd.versionMDD != 0) {
-      v_Lng_HdwSets = f_Lng_HdwSets3(kForm1, MSComm1);
-    } else {
-      v_Rec_ConvIdentity.HdwSets = f_Int_HdwSets(kForm1, MSComm1);
-      v_Lng_HdwSets = v_Rec_ConvIdentity.HdwSets;
-    }
+    written = true;
+    if (v_Mdd.versionMDD == 0) s_GetDevice(kForm1, MSComm1, CommFailure::PassOn);
+    s_TakeHardwareSets();
+  } catch (const rt::Error& e) {
+    if (!rt::isCommError(e)) throw;
+    s_Reconnect(written);
+    return;
   }
   const int16_t record = trees.curRecord;
   const int16_t group = trees.curTree;
@@ -493,26 +503,41 @@ void Form1::s_WriteBack() {
   }
 }
 
-// After a communication failure: says so, searches the converter again and
-// returns to browsing. The image keeps the change, which the next accepted
-// change sends along; the trees show the image as it is.
-void Form1::s_Reconnect() {
+// After a communication failure: says so, searches the converter again,
+// reads its working memory anew and returns to browsing. A write that failed
+// may have reached the converter whole, in part (one frame of two) or not at
+// all, so the image, and with it the trees, the report and the next write,
+// takes what the converter holds rather than the change. A read that fails
+// too is one more communication failure.
+void Form1::s_Reconnect(bool written) {
   BusyWhile busy(v_Bol_Busy);
-  dlg::msgBox("Comunication Error !\r\n\r\nCheck the connection with the Converter...",
-              dlg::Buttons::OK, dlg::Icon::Exclamation, f_Str_WindowTitle());
-  frmMenu.setVisible(false);
-  frmEditMenu.setVisible(false);
-  v_Bol_PanelOpen = false;
-  panel.Text.setMasked(false);
-  frmConnDetails.setCaption(" wait for connection... ");
-  MSComm1.setPortOpen(false);
-  s_ConvConnection(
-      MSComm1, f_Str_SettingsPath(), [this](const std::string& t) { lblPort.setCaption(t); },
-      [this](const std::string& t) { lblSpeed.setCaption(t); });
-  frmMenu.setVisible(true);
-  frmConnDetails.setCaption(" Connection details");
-  s_BrowseLayout();
-  editor.v_Str_EditMode = kModeDisplayOnly;
+  for (;;) {
+    dlg::msgBox(
+        written ? kCommErrorText : std::string(kCommErrorText) + "\r\n\r\n" + kNotWrittenText,
+        dlg::Buttons::OK, dlg::Icon::Exclamation, f_Str_WindowTitle());
+    frmMenu.setVisible(false);
+    frmEditMenu.setVisible(false);
+    v_Bol_PanelOpen = false;
+    panel.Text.setMasked(false);
+    frmConnDetails.setCaption(" wait for connection... ");
+    MSComm1.setPortOpen(false);
+    s_ConvConnection(
+        MSComm1, f_Str_SettingsPath(), [this](const std::string& t) { lblPort.setCaption(t); },
+        [this](const std::string& t) { lblSpeed.setCaption(t); });
+    frmMenu.setVisible(true);
+    frmConnDetails.setCaption(" Connection details");
+    s_BrowseLayout();
+    editor.v_Str_EditMode = kModeDisplayOnly;
+    try {
+      v_Str_WorkMem =
+          f_Str_ReadWorkMem(kForm1, MSComm1, v_Mdd.lenWorkMem, v_Mdd.memoryAccessCode());
+      break;
+    } catch (const rt::Error& e) {
+      // The read has reported its failure (a reply with a wrong checksum
+      // as one already reported).
+      if (!rt::isCommError(e) && !isAlreadyReported(e)) throw;
+    }
+  }
   s_SetMenuFunction();
 }
 

@@ -8,6 +8,9 @@
 // values of the memory image; a double-click on an item opens the edit
 // panel, where the item's editor takes the entry, and an accepted entry is
 // written to the converter, read back where it went in two frames, and shown.
+// After a communication failure the window reconnects and reads the
+// converter's working memory again, so that what it shows and writes next is
+// what the converter holds.
 //
 // Layout: frames and controls in twips on a sizable window; the menu frame,
 // report frame, scroll bar and MDD-folder label follow the window's size
@@ -43,6 +46,13 @@ inline int32_t v_Lng_HdwSets = 0;
 // The two heights of the menu frame: browsing, and with the edit panel open.
 inline constexpr double kMenuHeightBrowse = 5985;
 inline constexpr double kMenuHeightEdit = 5500;
+
+// The box of a communication failure during the edit cycle, and the
+// sentence it adds when the change did not reach the converter whole.
+inline constexpr const char* kCommErrorText =
+    "Comunication Error !\r\n\r\nCheck the connection with the Converter...";
+inline constexpr const char* kNotWrittenText =
+    "The change may not have been written: the values are read again from the Converter.";
 
 // The key-code entry: the numeric format of a 5-digit unsigned number
 // without limits, and the value travelling through the context (Par1 -3).
@@ -118,7 +128,7 @@ class Form1 : public ui::Form {
   void s_ModifyParms();
   bool f_Bol_KeyCodeEntry(int level);
   void s_WriteBack();
-  void s_Reconnect();
+  void s_Reconnect(bool written);
 
   int16_t v_Int_AccessLevel = 2;
   bool v_Bol_PanelOpen = false;

@@ -16,10 +16,12 @@
 #include "platform/testing/event_script.h"
 #include "simulator/model_scenario.h"
 #include "teska/editors/edit_panel_layouts.h"
+#include "teska/editors/typed_editor_support.h"
 #include "teska/link/converter_queries.h"
 #include "teska/link/link_test_support.h"
 #include "teska/mdd/mdd_model.h"
 #include "teska/mdd/model_lookups.h"
+#include "tools/mdd/mdd_builder.h"
 
 namespace teska {
 namespace {
@@ -109,7 +111,7 @@ class MainWindow : public testing::LinkTest {
  protected:
   void SetUp() override {
     LinkTest::SetUp();
-    rt::setProgramTitle("teska");
+    rt::setProgramTitle(kProgramTitle);  // the title the program sets at its start
     v_Mdd = MddModel{};
     v_Str_WorkMem.clear();
     v_Lng_HdwSets = 0;
@@ -167,14 +169,31 @@ class MainWindow : public testing::LinkTest {
   sim::Scenario scenario;
 };
 
-// The edit cycle on the QX 741 3.05 with the stand-in editors: the test body
-// runs once the window is ready, then the window is closed.
+// A converter's memory write that loses the frames starting at `lostFrom`
+// or beyond: they are neither stored nor answered. The others are stored
+// and answered with the bytes stored.
+sim::Handler writeLosingFrom(size_t lostFrom) {
+  return [lostFrom](const sim::Request& r, sim::Scenario& s) -> std::optional<sim::Reply> {
+    const size_t address = static_cast<unsigned char>(r.data.at(2));
+    if (address >= lostFrom) return std::nullopt;
+    s.memory.replace(address, r.data.size() - 4, r.data.substr(4));
+    return sim::Reply{r.data.substr(4)};
+  };
+}
+constexpr size_t kNoFrameLost = std::string::npos;
+
+// The edit cycle with the stand-in editors, on the converter of a sample
+// model (the QX 741 3.05 unless told) or on the one the test has started:
+// the test body runs once the window is ready, then the window is closed.
 class EditCycle : public MainWindow {
  protected:
   void runReady(const std::function<void(Form1&)>& body,
-                const EditorTable& editors = standInEditors()) {
-    startModel("qx741_305.json");
-    writeSettings();
+                const EditorTable& editors = standInEditors(),
+                const std::string& sample = "qx741_305.json") {
+    if (!sample.empty()) {
+      startModel(sample);
+      writeSettings();
+    }
     Form1 form(editors);
     Script script;
     bool ran = false;
@@ -202,6 +221,25 @@ class EditCycle : public MainWindow {
   int16_t address(int record) const { return v_Mdd.menu.at(record).Par1; }
   unsigned memoryAt(int record) {
     return static_cast<unsigned char>(converter().scenario().memory.at(address(record)));
+  }
+  // The converter's memory over the image's length.
+  rt::Bytes convertersImage() { return converter().scenario().memory.substr(0, v_Mdd.lenWorkMem); }
+  // The first record of the keyword at an address, or -1.
+  static int recordAt(const std::string& keyword, int16_t par1) {
+    for (size_t r = 0; r < v_Mdd.menu.size(); ++r)
+      if (v_Mdd.menu[r].keyword() == keyword && v_Mdd.menu[r].Par1 == par1)
+        return static_cast<int>(r);
+    return -1;
+  }
+  // Starts the converter of a definition and the settings naming a folder
+  // with its MDD file only.
+  void startDefinition(const mdd::Definition& def) {
+    const std::filesystem::path mddFolder = folder() / "mdd";
+    std::filesystem::create_directories(mddFolder);
+    testing::writeFile((mddFolder / def.fileName()).string(), mdd::buildFile(def));
+    scenario = sim::scenarioFromDefinition(def);
+    startConverter(scenario);
+    writeSettings(mddFolder.string() + "/");
   }
 };
 
@@ -343,13 +381,16 @@ TEST_F(EditCycle, AnItemOpenedOverAKeyEntryShowsItsValueUnmasked) {
 
 // A write whose reply has a wrong checksum, and an identification after the
 // write that gets no reply: each is a communication failure, not the end.
-TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectKeepingTheChange) {
+// Both converters took the change: the memory read again shows it.
+TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectAndReadTheMemoryAgain) {
+  const std::string notWritten = std::string(kCommErrorText) + "\r\n\r\n" + kNotWrittenText;
   const struct {
     sim::Fault fault;
     const char* report;  // in the link's box
     int value;
-  } cases[] = {{{sim::FaultKind::BadChecksum, 5, 1}, kBadWriteReply, 11},
-               {{sim::FaultKind::NoReply, 0, 6}, "Function f_Int_HdwSets", 13}};
+    std::string box;
+  } cases[] = {{{sim::FaultKind::BadChecksum, 5, 1}, kBadWriteReply, 11, notWritten},
+               {{sim::FaultKind::NoReply, 0, 6}, "Function f_Str_Model", 13, kCommErrorText}};
   runReady([&](Form1& form) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.report);
@@ -365,11 +406,15 @@ TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectKeepingTheChange
       EXPECT_TRUE(form.HScroll1.visible());
       EXPECT_EQ(form.frmConnDetails.caption(), " Connection details");
       EXPECT_EQ(static_cast<unsigned char>(v_Str_WorkMem.at(address(kCutoff))), c.value);
+      EXPECT_EQ(v_Str_WorkMem, convertersImage());
+      EXPECT_EQ(commands().back(), 6);  // the memory read again
       EXPECT_NE(nodeText(form, kCutoff).find(std::to_string(c.value)), std::string::npos);
       const std::vector<std::string> shown = otherBoxes();
       ASSERT_EQ(shown.size(), 2u);
       EXPECT_NE(shown[0].find(c.report), std::string::npos);
-      EXPECT_EQ(shown[1], "Comunication Error !\r\n\r\nCheck the connection with the Converter...");
+      EXPECT_NE(shown[0].find("Error Source: Teska\r\n"), std::string::npos);
+      EXPECT_EQ(shown[1], c.box);
+      EXPECT_EQ(boxes.messages().back().title, f_Str_WindowTitle());
     }
     // The program goes on: the next accepted change is written.
     const int writes = converter().count(5);
@@ -409,7 +454,146 @@ TEST_F(EditCycle, ASilentWriteHoldsInputOffThenReconnects) {
   });
   ASSERT_EQ(otherBoxes().size(), 2u);  // the link's report and the one below
   EXPECT_EQ(otherBoxes().back(),
-            "Comunication Error !\r\n\r\nCheck the connection with the Converter...");
+            "Comunication Error !\r\n\r\nCheck the connection with the Converter...\r\n\r\n"
+            "The change may not have been written: the values are read again from the Converter.");
+}
+
+// The memory read after the reconnection fails too (a reply with a wrong
+// checksum): one more communication failure, and the converter is searched
+// and read again.
+TEST_F(EditCycle, AFailedReadAfterTheReconnectionSearchesAgain) {
+  runReady([&](Form1& form) {
+    converter().addFault({sim::FaultKind::BadChecksum, 5, 1});
+    converter().addFault({sim::FaultKind::BadChecksum, 6, 1});
+    open(form, kCutoff);
+    form.panel.Text.setText("9");
+    form.cmdApply_Click();
+    EXPECT_EQ(converter().count(6), 2);
+    EXPECT_EQ(v_Str_WorkMem, convertersImage());
+    EXPECT_NE(nodeText(form, kCutoff).find("9"), std::string::npos);
+    const std::vector<std::string> shown = otherBoxes();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_NE(shown[2].find("Function f_Str_ReadWorkMem"), std::string::npos);
+    EXPECT_EQ(shown[1], shown[3]);
+    EXPECT_NE(shown[3].find(kNotWrittenText), std::string::npos);
+    EXPECT_FALSE(form.busy());
+    EXPECT_FALSE(form.panelOpen());
+  });
+}
+
+// A write the converter never got: the trees and the report stay at what it
+// holds, and the next accepted change sends that change alone.
+TEST_F(EditCycle, AfterALostWriteTheTreesTheReportAndTheNextWriteStartFromTheConvertersMemory) {
+  runReady([&](Form1& form) {
+    const int damping = recordAt("input", f_Int_GetVarAddr(kForm1, "damping", v_Mdd));
+    ASSERT_GE(damping, 0);
+    const rt::Bytes held = convertersImage();
+    const std::string cutoffLine = nodeText(form, kCutoff);
+    const MenuReport report = form.trees.report();
+    converter().setHandler(5, writeLosingFrom(0));
+    open(form, kCutoff);
+    form.panel.Text.setText("7");
+    form.cmdApply_Click();
+    EXPECT_EQ(converter().count(5), 6);
+    EXPECT_EQ(convertersImage(), held);
+    EXPECT_EQ(v_Str_WorkMem, held);
+    EXPECT_EQ(nodeText(form, kCutoff), cutoffLine);
+    EXPECT_TRUE(form.trees.report() == report);
+
+    converter().setHandler(5, writeLosingFrom(kNoFrameLost));
+    converter().clearLog();
+    open(form, damping);
+    form.panel.Text.setText("1");
+    form.cmdApply_Click();
+    rt::Bytes expected = held;
+    expected.at(address(damping)) = 1;
+    const auto sent = converter().requests();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().frame.substr(8, expected.size()), expected);  // after the header
+    EXPECT_EQ(convertersImage(), expected);
+    EXPECT_EQ(v_Str_WorkMem, expected);
+  });
+}
+
+// A write in two frames whose second frame is lost: the converter holds the
+// first frame's bytes, and a 16-bit value across the two frames is half new.
+// The trees show that value, as the converter holds it.
+TEST_F(EditCycle, AWriteLeftHalfDoneShowsWhatTheConverterHolds) {
+  mdd::Definition def = mdd::loadDefinition(QX_MDD_MODELS_DIR "/qx741_305.json");
+  mdd::Variable across{"across", 1, 1, false, 119, rt::bytes({0x01, 0x02})};  // 258
+  mdd::Variable last{"spare", 0, 1, false, 219, rt::Bytes(1, '\0')};
+  def.variables.push_back(across);
+  def.variables.push_back(last);
+  mdd::Item item = def.menu->at(0).at(kCutoff);  // level 2, "input"
+  item.par1 = 119;
+  item.par2 = 0x0120;  // 2-byte unsigned, five digits, no decimals, no limits
+  def.menu->at(0).push_back(item);
+  startDefinition(def);
+  runReady(
+      [&](Form1& form) {
+        ASSERT_GE(v_Mdd.lenWorkMem, static_cast<int16_t>(kTwoFrameWrite));
+        const int record = recordAt("input", 119);
+        ASSERT_GE(record, 0);
+        converter().setHandler(5, writeLosingFrom(kFirstWriteFrame));
+        open(form, record);
+        form.panel.Text.setText("1000");  // 03 E8
+        form.cmdApply_Click();
+        EXPECT_EQ(converter().count(5), 7);  // the first frame, the second six times
+        EXPECT_EQ(convertersImage().substr(119, 2), rt::bytes({0x03, 0x02}));  // 770
+        EXPECT_EQ(v_Str_WorkMem, convertersImage());
+        const std::string line = nodeText(form, record);
+        EXPECT_NE(line.find("770"), std::string::npos) << line;
+      },
+      f_EditorTable(), "");
+}
+
+// After a write the converter is identified again, with four identify
+// requests, or its 32-bit hardware sets are read when the MDD file has a
+// version. A QX 731, whose PC address a reconnection set back to 0xAA, has
+// its own again from the version request on.
+TEST_F(EditCycle, AfterAWriteTheConverterIsIdentifiedAgain) {
+  const struct {
+    const char* sample;
+    std::vector<int> commands;   // after the write
+    std::vector<int> addresses;  // header byte 2 of the identifies
+  } cases[] = {{"qx741_350.json", {5, 10}, {}},
+               {"qx731_120.json", {5, 0, 0, 0, 0}, {0xAA, 0xFF, 0xFF, 0xFF}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sample);
+    runReady(
+        [&](Form1& form) {
+          const int record = [] {
+            for (size_t r = 0; r < v_Mdd.menu.size(); ++r)
+              if (v_Mdd.menu[r].keyword() == "input" && v_Mdd.menu[r].accessLevel() <= 2)
+                return static_cast<int>(r);
+            return -1;
+          }();
+          ASSERT_GE(record, 0);
+          // A write whose reply has a wrong checksum: a reconnection.
+          converter().addFault({sim::FaultKind::BadChecksum, 5, 1});
+          open(form, record);
+          form.panel.Text.setText("3");
+          form.cmdApply_Click();
+          EXPECT_EQ(v_Int_AddrPC, 0xAA);
+
+          converter().clearLog();
+          v_Str_ConvVersion.clear();
+          open(form, record);
+          form.panel.Text.setText("4");
+          form.cmdApply_Click();
+          EXPECT_EQ(commands(), c.commands);
+          std::vector<int> addresses;
+          for (const auto& r : converter().requests())
+            if (r.frame.at(2) == 0) addresses.push_back(static_cast<unsigned char>(r.frame.at(1)));
+          EXPECT_EQ(addresses, c.addresses);
+          if (!c.addresses.empty()) {
+            EXPECT_EQ(v_Int_AddrPC, 0xFF);
+            EXPECT_EQ(v_Str_ConvVersion, "QX 731 Ver. 1.20");
+          }
+          EXPECT_EQ(static_cast<unsigned char>(v_Str_WorkMem.at(address(record))), 4);
+        },
+        standInEditors(), c.sample);
+  }
 }
 
 TEST_F(MainWindow, ReachesItsReadyStateWithEachSampleModel) {
@@ -431,7 +615,7 @@ TEST_F(MainWindow, ReachesItsReadyStateWithEachSampleModel) {
           EXPECT_EQ(form.accessLevel(), 2);
           EXPECT_FALSE(form.panelOpen());
           EXPECT_EQ(form.caption(), v_Str_PCName + " - TESKA - Ver. 1.0.4");
-          EXPECT_EQ(form.lblTitle.caption(), "teska");
+          EXPECT_EQ(form.lblTitle.caption(), "Teska");
           EXPECT_FALSE(form.Image1.picture().empty());
           EXPECT_EQ(form.lblConnDetails.caption(),
                     "Address PC:  " + std::to_string(scenario.model == "QX 731" ? 255 : 170) +
@@ -497,6 +681,45 @@ TEST_F(MainWindow, AMissingSettingsKeyEndsBeforeTheWindowShows) {
   EXPECT_FALSE(shown);
   EXPECT_EQ(converter().requests().size(), 0u);
   EXPECT_EQ(boxes.messages().size(), 1u);
+}
+
+// Stands in for an editor whose bytes lie past the image in every mode.
+std::string pastTheImage(EditorContext& ctx, const std::string&, int16_t, uint16_t, uint16_t) {
+  return std::to_string(f_Int_ImageByte(ctx, static_cast<int>(ctx.image().size())));
+}
+
+TEST_F(EditCycle, AnItemOutsideTheImageShowsAsterisksAndDoesNotOpen) {
+  static const EditorTable editors = [] {
+    EditorTable t = standInEditors();
+    for (EditorRow& row : t)
+      if (row.keyword == "set_flowrate") row.editor = &pastTheImage;
+    return t;
+  }();
+  runReady(
+      [&](Form1& form) {
+        int flowRate = 0;
+        while (v_Mdd.menu.at(flowRate).keyword() != "set_flowrate") ++flowRate;
+        EXPECT_NE(nodeText(form, flowRate).find("********"), std::string::npos);
+
+        // Opening it says why it cannot be edited and leaves the panel closed.
+        open(form, flowRate);
+        EXPECT_FALSE(form.panelOpen());
+        EXPECT_FALSE(form.frmEditMenu.visible());
+        ASSERT_EQ(otherBoxes().size(), 1u);
+        EXPECT_EQ(otherBoxes()[0].rfind("Item outside the working memory !", 0), 0u);
+        form.Form_KeyPress(13);
+        EXPECT_EQ(converter().count(5), 0);
+
+        // The next item opens and is written as ever.
+        open(form, kCutoff);
+        EXPECT_TRUE(form.panelOpen());
+        form.panel.Text.setText("7");
+        form.cmdApply_Click();
+        EXPECT_EQ(converter().count(5), 1);
+        EXPECT_EQ(memoryAt(kCutoff), 7u);
+      },
+      editors);
+  EXPECT_EQ(otherBoxes().size(), 1u);
 }
 
 TEST_F(EditCycle, TheProgramsOwnNumericEditorWritesAnItem) {

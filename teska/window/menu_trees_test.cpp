@@ -320,6 +320,7 @@ std::string standInEditor(EditorContext& ctx, const std::string&, int16_t, uint1
 TEST_F(TreesTest, DisplayCallsGoThroughTheEditorsOfTheContext) {
   EditorTable table = f_EditorTable();
   table[0].editor = &standInEditor;  // "input"
+  image.resize(4, '\0');             // holds the float of an "input" item at 0
   EditorContext ctx;
   ctx.model = model.get();
   ctx.workMem = &image;

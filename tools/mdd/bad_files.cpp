@@ -136,11 +136,6 @@ std::vector<BadFile> badFiles() {
       assemble(with(kSecCfgStruct, variables() + cfgEntry("end", 0x12, 32760))), kErrOverflow);
   add("image_negative", "an image that ends before address 0",
       assemble(with(kSecCfgStruct, cfgEntry("end", 0x08, -4))), kErrInvalidCall);
-  add("variable_outside", "a variable beyond the last one's end",
-      assemble(with(kSecCfgStruct, cfgEntry("far", 0x09, 10) + variables())), kErrSubscript);
-  add("editor_outside", "a value editor's float at the image's last two bytes",
-      assemble(with(kSecFList, menu() + menuRecord("input", kAllOptions, false, 1, 0, 6, 0, 0))),
-      kErrSubscript);
   add("keyword_wrong_case", "a menu keyword in another letter case",
       assemble(with(kSecFList, menu() + menuRecord("Input", kAllOptions, false))),
       rt::kNotSupported);
@@ -148,6 +143,25 @@ std::vector<BadFile> badFiles() {
   big.resize(kMaxFileBytes + 1, ' ');
   add("file_32768", "a file of 32768 bytes", big, kErrOverflow);
   return files;
+}
+
+std::vector<OutsideFile> outsideFiles() {
+  // The good file's image is 8 bytes: spec_weight, the last variable, at 4.
+  return {
+      {"variable_outside", "a variable beyond the last one's end",
+       assemble(with(kSecCfgStruct, cfgEntry("far", 0x09, 10) + variables())), 8},
+      {"variable_before", "a variable at a negative address",
+       assemble(with(kSecCfgStruct, cfgEntry("diameter", 0x09, -4) + variables())), 8},
+      {"editor_outside", "a value editor's float at the image's last two bytes",
+       assemble(with(kSecFList, menu() + menuRecord("input", kAllOptions, false, 1, 0, 6, 0, 0))),
+       8},
+      {"modes_before_image", "display modes at address 0, their bit in the byte before",
+       assemble(with(kSecFList,
+                     menu() + menuRecord("setflag", kAllOptions, false, 1, 0, 0, 0x0706, 0xFF03))),
+       8},
+      {"last_not_highest", "the last variable (4 floats at 100) below an earlier one at 200",
+       assemble(with(kSecCfgStruct, cfgEntry("far", 0x0A, 200) + cfgEntry("", 0x22, 100))), 116},
+  };
 }
 
 }  // namespace mdd

@@ -28,4 +28,16 @@ rt::Bytes goodFile();
 
 std::vector<BadFile> badFiles();
 
+// Files the reader loads although some bytes their variables or menu items
+// name lie outside the image that their last variable gives: Teska shows
+// those items as asterisks and does not edit them. The fuzz target of the
+// reader starts from them too.
+struct OutsideFile {
+  std::string id;  // the seed file's name
+  std::string what;
+  rt::Bytes decoded;
+  int imageLength = 0;  // what the last variable gives
+};
+std::vector<OutsideFile> outsideFiles();
+
 }  // namespace mdd

@@ -25,8 +25,9 @@ void usage(FILE* out) {
       "       mdd check DIR DEFINITION...     each model's file in DIR is what build makes\n"
       "       mdd dump FILE                   list the sections of an MDD file\n"
       "       mdd fixtures [--check] DIR [DEFINITION...]\n"
-      "                                       the reader's fuzz seeds: the bad files and\n"
-      "                                       the models' files, decoded\n",
+      "                                       the reader's fuzz seeds: the bad files, the\n"
+      "                                       files with bytes outside their image and the\n"
+      "                                       models' files, decoded\n",
       out);
 }
 
@@ -92,6 +93,8 @@ int run(const std::vector<std::string>& a) {
       if (f.fileName != "QX741305.MDD" || f.decoded.size() > 8192) continue;
       same = put(check, (dir / f.id).string(), f.decoded) && same;
     }
+    for (const mdd::OutsideFile& f : mdd::outsideFiles())
+      same = put(check, (dir / f.id).string(), f.decoded) && same;
     for (size_t i = first + 1; i < a.size(); ++i) {
       const mdd::Definition def = mdd::loadDefinition(a[i]);
       same = put(check, (dir / fs::path(def.fileName()).stem()).string(), mdd::buildDecoded(def)) &&
