@@ -18,6 +18,7 @@
 #include "ostrel/windows/graphic_window.h"
 #include "ostrel/windows/internal_downloads.h"
 #include "platform/dialog/dialog_service.h"
+#include "platform/testing/file_writes.h"
 #include "platform/testing/files.h"
 #include "platform/testing/recording_program.h"
 #include "simulator/loggers.h"
@@ -240,6 +241,44 @@ TEST_F(LoggerFiles, ClearFollowsTheClosedFileAndAFailureBeforeItSendsNone) {
             "Downloading Data Logger Int.  Comunication Error !\r\n\r\n"
             "Check the comunication with the device and restart the Download.");
   EXPECT_FALSE(form.v_Bol_DownloadRunning);
+}
+
+// Each file of a download is appended with one write and is on the disk
+// (the file synced, and its folder, as the file was empty or new) before
+// the logger's clear request goes out.
+TEST_F(LoggerFiles, EachFileIsOneWriteOnTheDiskBeforeTheClear) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(true);
+  dlg::ScopedScriptedDialogs boxes;
+  const std::string txt = form.v_Str_NameFileDataLoggerTXT, csv = form.v_Str_NameFileDataLoggerCSV,
+                    events = form.v_Str_NameFileEventLogger,
+                    minMax = form.v_Str_NameFileMinMaxLogger;
+  fileThere(kDataLoggerKeys.folder, txt);
+  fileThere(kEventLoggerKeys.folder, events);
+  fileThere(kMinMaxLoggerKeys.folder, minMax);
+  sim::installLoggers(converter());
+  converter().update([](sim::Scenario& sc) { sc.internalRecords = 3, sc.eventRecords = 2; });
+  qxtest::FileWrites writes(folder() / "logs");
+  for (Logger l : {Logger::Data, Logger::Event, Logger::MinMax}) download(form, l);
+
+  std::vector<std::pair<double, std::string>> clearRequests;
+  for (const auto& r : converter().requests())
+    if (rt::byteAt(r.frame, 4) == 1 && rt::byteAt(r.frame, 5) == 0xAA)
+      clearRequests.emplace_back(r.time, "clear " + std::to_string(rt::byteAt(r.frame, 3)));
+  const auto written = [&](const std::string& name) {
+    return "write " + name + " " + std::to_string(qxtest::readFile(logs() + name).size());
+  };
+  EXPECT_EQ(qxtest::timeline(writes.calls(), clearRequests),
+            (std::vector<std::string>{written(txt), "sync " + txt, "sync .", written(csv),
+                                      "sync " + csv, "sync .", "clear 2", written(events),
+                                      "sync " + events, "sync .", "clear 11", written(minMax),
+                                      "sync " + minMax, "sync .", "clear 12"}));
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(LoggerFiles, CommunicationFailureOfTheAlphanumericWindowShowsNothing) {
