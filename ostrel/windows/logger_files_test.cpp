@@ -281,6 +281,60 @@ TEST_F(LoggerFiles, EachFileIsOneWriteOnTheDiskBeforeTheClear) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+// A logger that announces more records than a download reads (32 data
+// records, 64 events) keeps them all: the file gets the records read, no
+// clear goes out and a box says so. Once the converter announces no more
+// than that, the next download reads and clears the logger.
+TEST_F(LoggerFiles, RecordsBeyondWhatADownloadReadsKeepTheLogger) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(false);
+  dlg::ScopedScriptedDialogs boxes;
+  const struct {
+    const char* what;
+    Logger logger;
+    int command, announced, most;
+  } cases[] = {{"data", Logger::Data, 2, 40, 32}, {"events", Logger::Event, 11, 70, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool events = c.logger == Logger::Event;
+    const std::string name =
+        events ? form.v_Str_NameFileEventLogger : form.v_Str_NameFileDataLoggerTXT;
+    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, name);
+    const auto announce = [&](int records) {
+      converter().update(
+          [&](sim::Scenario& sc) { (events ? sc.eventRecords : sc.internalRecords) = records; });
+    };
+    sim::installLoggers(converter());
+    announce(c.announced);
+    boxes.clear();
+    const int clearsBefore = clears(c.command);
+    download(form, c.logger);
+    EXPECT_EQ(clears(c.command), clearsBefore);
+    const std::string report = qxtest::readFile(logs() + name);
+    const std::string most = std::to_string(c.most), announced = std::to_string(c.announced);
+    EXPECT_NE(report.find("Record " + most + "/" + announced + " "), std::string::npos);
+    EXPECT_EQ(report.find("Record " + std::to_string(c.most + 1) + "/"), std::string::npos);
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{
+                         "Record " + std::to_string(c.most + 1) +
+                         " and the ones after it are not read: the logger announces " + announced +
+                         " records and a download reads at most " + most +
+                         ".\r\nThe records before it are written; the logger keeps its records."});
+
+    boxes.clear();
+    announce(c.most);
+    download(form, c.logger);
+    EXPECT_EQ(clears(c.command), clearsBefore + 1);
+    EXPECT_TRUE(boxes.messages().empty());
+  }
+}
+
 TEST_F(LoggerFiles, CommunicationFailureOfTheAlphanumericWindowShowsNothing) {
   sim::Scenario s;
   s.model = "QX 513";

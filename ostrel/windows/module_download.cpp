@@ -332,10 +332,11 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     const PcDateTime now = pcNow();
 
     int16_t channels = 0;
-    int32_t n = 0;
+    int32_t n = 0, announced = 0;
     askingOnFailure([&] {
       channels = f_Int_NumChannelDataLoggerExtDorn2(w.MSComm1);
-      n = f_Lng_NumRecDataLoggerExtDorn2(w.MSComm1);
+      announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1);
+      n = std::min(announced, kMaxModuleRecord);
     });
     w.ProgressBarNumRec.setMax(n / 2 + 1);
 
@@ -380,6 +381,13 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     txt.close();
     rt::doEvents();
     w.lblNumRecord.setCaption("");
+    // The closing request ends the module's log: not while it holds records
+    // that were not read.
+    announced = std::max(announced, c.records);
+    if (n < announced) {
+      exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));
+      return;
+    }
     f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
   } catch (const Stopped&) {
   } catch (const rt::Error& e) {

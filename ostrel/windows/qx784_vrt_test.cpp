@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <set>
 
 #include "ostrel/loggers/qx784_test_records.h"
@@ -444,6 +445,46 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
       EXPECT_FALSE(fs::exists(out_ / csvName));
     }
   }
+}
+
+// A RAM logger that announces more records than the 512 a download can
+// read: the 512 are written, the logger is not cleared, a box says so, and
+// the loop goes on.
+TEST_F(Qx784AndVrt, RecordsBeyondTheRamTableKeepTheLogger) {
+  sim::Scenario s;
+  s.model = "QX 784";
+  s.fwMinor = 20;
+  s.ramRecords = 600;
+  s.baud = 230400;  // 512 record exchanges quicker on the line
+  start(s);
+  g_lngBaudRate = 230400;
+  setKey(kRamLoggerKeys.folder, outFolder());
+  qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+  LoggerPlay p;
+  p.countAt = [](int) { return 600; };
+  auto play = playLogger(false, p);
+  Form3 form(&graphic);
+  countBlits(form);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  runDownload(
+      form, false, [] {}, [&] { expectControlsRestored(form); }, script);
+  std::vector<int> all(512);
+  std::iota(all.begin(), all.end(), 0);
+  EXPECT_EQ(recordsAsked(2), all);
+  EXPECT_EQ(snapshot(play).clears, 0);
+  const std::string txt = qxtest::readFile((out_ / "Data_Logger_Ram.txt").string());
+  EXPECT_NE(txt.find("Record 511/600 \r\n"), std::string::npos);
+  EXPECT_EQ(txt.find("Record 512/"), std::string::npos);
+  EXPECT_NE(txt.find("**** DATA LOGGER Ram DOWNLOADED ****"), std::string::npos);
+  const std::string csv = qxtest::readFile((out_ / "Data_Logger_Ram.csv").string());
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 512);
+  std::vector<std::string> texts;
+  for (const auto& m : boxes.messages()) texts.push_back(m.text);
+  EXPECT_EQ(texts, std::vector<std::string>{
+                       "Record 512 and the ones after it are not read: the logger announces 600 "
+                       "records and a download reads at most 512.\r\nThe records before it are "
+                       "written; the logger keeps its records."});
 }
 
 // A table file that cannot be opened (a folder holds its name): the error
