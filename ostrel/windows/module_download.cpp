@@ -21,6 +21,7 @@
 #include "ostrel/windows/internal_downloads.h"
 #include "ostrel/windows/logger_files.h"
 #include "platform/dialog/dialog_service.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
 
 namespace ostrel {
@@ -56,13 +57,7 @@ class TemporaryReport {
   TemporaryReport& operator=(const TemporaryReport&) = delete;
 
   void write(const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) fileError(path_);
-      done += static_cast<size_t>(n);
-    }
+    if (!rt::writeAll(fd_, text)) fileError(path_);
   }
   // Appends what was written to `target`, a piece at a time, serving the
   // window's events between the pieces.
