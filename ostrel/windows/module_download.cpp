@@ -374,8 +374,6 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     report.copyTo(txt);
     txt.write(gen2ReportEnd());
     txt.close();
-    rt::doEvents();
-    w.lblNumRecord.setCaption("");
     // The closing request ends the module's log: not while it holds records
     // that were not read.
     announced = std::max(announced, c.records);
@@ -383,6 +381,8 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
       exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));
       return;
     }
+    rt::doEvents();
+    w.lblNumRecord.setCaption("");
     f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
   } catch (const Stopped&) {
   } catch (const rt::Error& e) {
