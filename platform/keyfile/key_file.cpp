@@ -93,7 +93,7 @@ void setRenameForTest(std::function<int(const std::string&, const std::string&)>
 }
 
 Change modify(const std::string& operation, const std::string& path, const std::string& key,
-              const std::string& value) {
+              const std::string& value, EmptyFile empty) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     try {
@@ -110,17 +110,17 @@ Change modify(const std::string& operation, const std::string& path, const std::
   // lines that read as keys and values of their own.
   if (holdsKeyMarker(value) || value.find_first_of("\r\n") != std::string::npos)
     return {Outcome::ValueHoldsMarker, {}};
+  const bool insert = operation == "Insert";
+  if (!insert && operation != "Update" && operation != "Delete") return {Outcome::BadOperation, {}};
   rt::Bytes content;
   try {
     content = rt::readFile(path);
   } catch (const rt::Error& e) {
     return failure(Outcome::Unreadable, e);
   }
-  const bool insert = operation == "Insert";
-  if (!insert && operation != "Update" && operation != "Delete") return {Outcome::BadOperation, {}};
   try {
     std::vector<Line> lines = splitLines(content);
-    if (lines.empty()) rt::raiseFileError(rt::kErrInputPastEnd);
+    if (lines.empty() && empty == EmptyFile::Unreadable) rt::raiseFileError(rt::kErrInputPastEnd);
 
     int matches = 0;
     for (const Line& line : lines) matches += matchesKey(line.text, key) ? 1 : 0;
@@ -130,7 +130,8 @@ Change modify(const std::string& operation, const std::string& path, const std::
     rt::Bytes updated;
     if (insert) {
       updated = content;
-      if (lines.back().end.empty()) updated += "\r\n";  // the new key starts a line of its own
+      if (!lines.empty() && lines.back().end.empty())
+        updated += "\r\n";  // the new key starts a line of its own
       updated += key + "\r\n" + value + "\r\n";
     } else {
       if (matches == 0) {

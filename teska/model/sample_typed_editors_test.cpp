@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <tuple>
 
 #include "teska/model/editor_dispatch.h"
 #include "teska/model/model_lookups.h"
@@ -192,6 +194,43 @@ TEST_F(SampleTypedEditors, EditRunsOfFlowBatchPulseAndMinMax) {
   listed(kModeConfirm, "set_minmax");
   expected[static_cast<size_t>(addr("minmax_pair") + 1)] = 99;
   EXPECT_EQ(image, expected);
+}
+
+// The coefficients of both QX 741 samples are typed as a technician types
+// them: signed, with the decimals their size gives, within their limits. A
+// number without its sign is refused and the coefficient kept; the next entry
+// with its sign is taken.
+TEST_F(SampleTypedEditors, CoefficientsTakeTheirDigitsAndDecimals) {
+  for (const auto& [definition, file, version] :
+       {std::tuple{"qx741_305.json", "QX741305.MDD", "3.05"},
+        std::tuple{"qx741_350.json", "QX741350.MDD", "3.50"}}) {
+    SCOPED_TRACE(file);
+    loadSample(definition, file, "QX 741", version);
+    const auto coef = [&](int index) {
+      return image.substr(static_cast<size_t>(addr("coefs") + 4 * index), 4);
+    };
+    const struct {
+      const char* arrow;  // to the coefficient, "" for the first
+      int index;
+      const char* typed;
+      std::optional<float> stored;  // nullopt: refused
+    } entries[] = {{"", 0, "1.0312", std::nullopt},
+                   {"", 0, "+1.0312", 1.0312f},
+                   {"Up1", 1, "-0.0125", -0.0125f},
+                   {"Down1", 2, "+25.5", 25.5f}};
+    for (const auto& e : entries) {
+      SCOPED_TRACE(e.typed);
+      const rt::Bytes before = coef(e.index);
+      listed(kModeEdit, "set_coefs");
+      if (*e.arrow) press("set_coefs", e.arrow);
+      type(e.typed);
+      listed(kModeConfirm, "set_coefs");
+      EXPECT_EQ(ctx.v_Str_EditMode, e.stored ? kModeConfirm : kModeEdit);
+      EXPECT_EQ(coef(e.index), e.stored ? f_Str_FloatToStrBigEndian(*e.stored) : before);
+    }
+    listed(kModeDisplayOnly, "set_coefs");
+    EXPECT_EQ(ctx.v_Str_ValueText, "+01.0312");
+  }
 }
 
 }  // namespace
