@@ -167,19 +167,33 @@ RangedValue f_RangeShownValue(int unitByte, double stored, int step,
   }
 }
 
+TypedValue f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint16_t format,
+                            double shown, double& value) {
+  if (!(ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) || !ctx.v_Bol_TextTyped)
+    return TypedValue::None;
+  ctx.v_Dbl_Value = shown;
+  if (f_Str_InputVar(ctx, caller, -3, format, 0).empty()) return TypedValue::Refused;
+  value = ctx.v_Dbl_Value;
+  ctx.v_Bol_TextTyped = false;
+  return TypedValue::Taken;
+}
+
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
                                 double shown, double unitFactor, double& stored) {
-  if (!(ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) || !ctx.v_Bol_TextTyped)
-    return true;
-  if (ctx.modeIs(kModeCheckText)) {
+  if (ctx.modeIs(kModeCheckText) && ctx.v_Bol_TextTyped) {
     ctx.v_Dbl_MaxValue = 1000000;
     ctx.v_Dbl_MinValue = f_Dbl_Pow10(-(decimals + 1));
   }
-  ctx.v_Dbl_Value = shown;
-  const std::string r = f_Str_InputVar(ctx, caller, -3, static_cast<uint16_t>(0x469 + decimals), 0);
-  if (r.empty()) return false;
-  stored = ctx.v_Dbl_Value * unitFactor;
-  ctx.v_Bol_TextTyped = false;
+  double typed = 0;
+  switch (f_TakeTypedValue(ctx, caller, static_cast<uint16_t>(0x469 + decimals), shown, typed)) {
+    case TypedValue::Refused:
+      return false;
+    case TypedValue::Taken:
+      stored = typed * unitFactor;
+      break;
+    case TypedValue::None:
+      break;
+  }
   return true;
 }
 

@@ -99,12 +99,24 @@ struct RangedValue {
 RangedValue f_RangeShownValue(int unitByte, double stored, int step,
                               const std::function<UnitChoice(int)>& unitOf);
 
-// A value typed in a ranged unit (pulse value, power), taken in "CHECKTEXT"
-// and "CONFIRM" while v_Bol_TextTyped: on an arrow press it meets the limits
-// a confirmation applies, 10^-(decimals + 1) to 1000000; the input check
-// reads it as seven digits with decimals + 1 decimals (shown is the value it
-// replaces). An accepted value becomes stored (typed value x unitFactor);
-// false when the check refused it, stored unchanged.
+// The number typed into Text, in "CHECKTEXT" and "CONFIRM" while
+// v_Bol_TextTyped, checked by the numeric editor (Par1 -3, format word
+// `format`, within the limits the context holds; shown is the value it
+// replaces). Taken: value is the accepted number and the typed flag is
+// cleared. Refused: nothing changes, the text stays in the box and the typed
+// flag stays set (a refused confirmation has put the mode back to "EDIT");
+// the caller then drops the arrow press or the confirmation, so that a
+// refusal never moves a unit or writes a value. None: nothing to take.
+enum class TypedValue { None, Taken, Refused };
+TypedValue f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint16_t format,
+                            double shown, double& value);
+
+// A value typed in a ranged unit (pulse value, power), taken as above: on an
+// arrow press it meets the limits a confirmation applies, 10^-(decimals + 1)
+// to 1000000; the input check reads it as seven digits with decimals + 1
+// decimals (shown is the value it replaces). An accepted value becomes
+// stored (typed value x unitFactor); false when the check refused it,
+// stored unchanged.
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
                                 double shown, double unitFactor, double& stored);
 
