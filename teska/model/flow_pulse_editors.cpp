@@ -144,13 +144,13 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
     double typed = 0;
     switch (
         f_TakeTypedValue(ctx, caller, static_cast<uint16_t>(0x420 + s.decimals), s.value, typed)) {
-      case TypedValue::Refused:
+      case TypedEntry::Refused:
         return {};
-      case TypedValue::Taken:
+      case TypedEntry::Taken:
         if (ctx.v_Dbl_MaxValue == 0) raiseRuntimeError(kErrDivisionByZero);
         s.ratio = typed / ctx.v_Dbl_MaxValue;
         break;
-      case TypedValue::None:
+      case TypedEntry::None:
         break;
     }
     if (ctx.modeIs(kModeCheckText)) {

@@ -59,14 +59,14 @@ std::string f_Str_SetTemp(EditorContext& ctx, const std::string& caller, int16_t
     // panel shows again below with the value it holds.
     double typed = 0;
     switch (f_TakeTypedValue(ctx, caller, tenths ? 0x411 : 0x410, s.value, typed)) {
-      case TypedValue::Refused:
+      case TypedEntry::Refused:
         if (ctx.modeIs(kModeCheckText)) return {};
         ctx.v_Bol_TextTyped = false;
         break;
-      case TypedValue::Taken:
+      case TypedEntry::Taken:
         s.celsius = (s.unitByte & kFahrenheit) ? (typed - 32) / 1.8 : typed;
         break;
-      case TypedValue::None:
+      case TypedEntry::None:
         break;
     }
     if (ctx.modeIs(kModeCheckText) &&

@@ -167,15 +167,15 @@ RangedValue f_RangeShownValue(int unitByte, double stored, int step,
   }
 }
 
-TypedValue f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint16_t format,
+TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint16_t format,
                             double shown, double& value) {
   if (!(ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) || !ctx.v_Bol_TextTyped)
-    return TypedValue::None;
+    return TypedEntry::None;
   ctx.v_Dbl_Value = shown;
-  if (f_Str_InputVar(ctx, caller, -3, format, 0).empty()) return TypedValue::Refused;
+  if (f_Str_InputVar(ctx, caller, -3, format, 0).empty()) return TypedEntry::Refused;
   value = ctx.v_Dbl_Value;
   ctx.v_Bol_TextTyped = false;
-  return TypedValue::Taken;
+  return TypedEntry::Taken;
 }
 
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
@@ -186,12 +186,12 @@ bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, i
   }
   double typed = 0;
   switch (f_TakeTypedValue(ctx, caller, static_cast<uint16_t>(0x469 + decimals), shown, typed)) {
-    case TypedValue::Refused:
+    case TypedEntry::Refused:
       return false;
-    case TypedValue::Taken:
+    case TypedEntry::Taken:
       stored = typed * unitFactor;
       break;
-    case TypedValue::None:
+    case TypedEntry::None:
       break;
   }
   return true;

@@ -107,8 +107,8 @@ RangedValue f_RangeShownValue(int unitByte, double stored, int step,
 // flag stays set (a refused confirmation has put the mode back to "EDIT");
 // the caller then drops the arrow press or the confirmation, so that a
 // refusal never moves a unit or writes a value. None: nothing to take.
-enum class TypedValue { None, Taken, Refused };
-TypedValue f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint16_t format,
+enum class TypedEntry { None, Taken, Refused };
+TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint16_t format,
                             double shown, double& value);
 
 // A value typed in a ranged unit (pulse value, power), taken as above: on an
