@@ -148,7 +148,9 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
         return {};
       case TypedEntry::Taken:
         if (ctx.v_Dbl_MaxValue == 0) raiseRuntimeError(kErrDivisionByZero);
-        s.ratio = typed / ctx.v_Dbl_MaxValue;
+        // As the image's single float holds it: the value shown is the one
+        // Apply writes.
+        s.ratio = static_cast<float>(typed / ctx.v_Dbl_MaxValue);
         break;
       case TypedEntry::None:
         break;

@@ -128,7 +128,9 @@ int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask) {
 
 RangedValue f_RangeShownValue(int unitByte, double stored, int step,
                               const std::function<UnitChoice(int)>& unitOf) {
-  constexpr double kTop = 99999.99;
+  // The window of the seven-character value text: from 0.00001 up to the
+  // first value it cannot show, 99999.95, which would read 100000.0.
+  constexpr double kTop = 99999.95;
   constexpr double kBottom = 0.00001;
   std::set<int> seen{unitByte};
   RangedValue r;
@@ -145,17 +147,21 @@ RangedValue f_RangeShownValue(int unitByte, double stored, int step,
         next = r.unitByte + step;
       } else {
         // The last unit: lower the stored value by whole tenths of the shown
-        // unit, the fewest that bring it below the top.
+        // unit, the fewest that bring it below the top as the converter's
+        // single float holds it.
+        const auto lowered = [&](double n) {
+          return static_cast<double>(static_cast<float>(r.stored - n * 0.1 * factor));
+        };
+        const auto fits = [&](double n) { return lowered(n) / factor < kTop; };
         double k = std::floor((r.shown - kTop) / 0.1) + 1;
-        const auto fits = [&](double n) { return (r.stored - n * 0.1 * factor) / factor < kTop; };
         for (int i = 0; i < 3 && k > 1 && fits(k - 1); ++i) --k;
         for (int i = 0; i < 3 && !fits(k); ++i) ++k;
-        r.stored -= k * 0.1 * factor;
+        r.stored = lowered(k);
         r.shown = r.stored / factor;
         // A value too large for tenths to count in lands on the top tenth.
-        if (!(r.shown >= kTop - 0.1 - 1e-6 && r.shown < kTop)) {
-          r.shown = kTop - 0.09;
-          r.stored = r.shown * factor;
+        if (!(r.shown >= kTop - 0.1 - 0.01 && r.shown < kTop)) {
+          r.stored = static_cast<float>((kTop - 0.05) * factor);
+          r.shown = r.stored / factor;
         }
         return r;
       }
@@ -189,7 +195,9 @@ bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, i
     case TypedEntry::Refused:
       return false;
     case TypedEntry::Taken:
-      stored = typed * unitFactor;
+      // As the converter's single float holds it, so that the value shown
+      // is the one Apply writes.
+      stored = static_cast<float>(typed * unitFactor);
       break;
     case TypedEntry::None:
       break;

@@ -85,11 +85,13 @@ int f_Int_UnitTableArrow(const std::string& key, int b, int mask);
 int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask);
 
 // Ranging of a value shown in a unit: while the shown value (stored / factor)
-// is 99999.99 or more the unit byte steps up by `step` to the next unit; at
-// the last unit the stored value is lowered by whole steps of 0.1 shown units
-// until the shown value is below 99999.99. While it is below 0.00001 and not
-// at the first unit, the byte steps down. A unit byte met before ends the
-// ranging (a table whose units skip over the window). unitOf decodes a byte.
+// is 99999.95 or more (its seven-character text would read 100000.0) the
+// unit byte steps up by `step` to the next unit; at the last unit the stored
+// value is lowered by whole steps of 0.1 shown units until the shown value,
+// held as a single float, is below 99999.95. While it is below 0.00001 and
+// not at the first unit, the byte steps down. A unit byte met before ends
+// the ranging (a table whose units skip over the window). unitOf decodes a
+// byte.
 struct RangedValue {
   int unitByte = 0;
   UnitChoice unit;
@@ -115,8 +117,8 @@ TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint1
 // arrow press it meets the limits a confirmation applies, 10^-(decimals + 1)
 // to 1000000; the input check reads it as seven digits with decimals + 1
 // decimals (shown is the value it replaces). An accepted value becomes
-// stored (typed value x unitFactor); false when the check refused it,
-// stored unchanged.
+// stored (typed value x unitFactor, rounded to single precision as the image
+// holds it); false when the check refused it, stored unchanged.
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
                                 double shown, double unitFactor, double& stored);
 
