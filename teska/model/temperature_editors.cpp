@@ -63,9 +63,13 @@ std::string f_Str_SetTemp(EditorContext& ctx, const std::string& caller, int16_t
         if (ctx.modeIs(kModeCheckText)) return {};
         ctx.v_Bol_TextTyped = false;
         break;
-      case TypedEntry::Taken:
-        s.celsius = (s.unitByte & kFahrenheit) ? (typed - 32) / 1.8 : typed;
+      case TypedEntry::Taken: {
+        // As the byte holds it, in whole degrees or tenths: the value shown
+        // in either scale is the one Apply writes.
+        const double celsius = (s.unitByte & kFahrenheit) ? (typed - 32) / 1.8 : typed;
+        s.celsius = tenths ? std::nearbyint(celsius * 10) / 10 : std::nearbyint(celsius);
         break;
+      }
       case TypedEntry::None:
         break;
     }
