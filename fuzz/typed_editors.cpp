@@ -30,7 +30,9 @@
 //   its unit);
 // - Apply of the value the panel shows (nothing typed since) writes a value
 //   that, shown again from the image, reads otherwise: a unit or label of
-//   its own, or a number off by half a unit of its last digit or more.
+//   its own, or a number off by more than half a unit of the last digit of
+//   the coarser of the two texts (a text may show fewer decimals than were
+//   typed).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -419,8 +421,8 @@ class Session {
       bool same = a == b;
       if (!same && kValueControls[i] == PC::Text) {
         const double tolerance = std::max(halfUnit(a), halfUnit(b));
-        same = std::fabs(teska::f_Dbl_TextValue(a) - teska::f_Dbl_TextValue(b)) <
-               tolerance * (1 - 1e-9);
+        same = std::fabs(teska::f_Dbl_TextValue(a) - teska::f_Dbl_TextValue(b)) <=
+               tolerance * (1 + 1e-9);
       }
       if (!same)
         fault(record().keyword() + " showed \"" + b + "\" in " +
