@@ -45,7 +45,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz/teska_support.h"
 #include "platform/dialog/dialog_service.h"
 #include "simulator/model_scenario.h"
 #include "teska/link/error_report.h"
@@ -88,6 +88,25 @@ bool reopensOnItsValue(const std::string& k) {
   return k != "set_coefs" && k != "set_kls" && k != "set_minmax";
 }
 
+// The bits of the unit and mode variables that an editor owns besides its
+// item's own bytes (the power field and the analog input's unit are the
+// item's, below).
+struct OwnedBits {
+  const char* keyword;
+  const char* variable;
+  int offset;
+  int count;
+  int mask;
+};
+constexpr OwnedBits kOwnedBits[] = {
+    {"set_flowrate", "flow_m_unit", 0, 1, 0xFF}, {"set_pulse_unit", "vol_m_unit", 0, 1, 0xFC},
+    {"set_tot_unit", "vol_m_unit", 0, 1, 0xFC},  {"set_tot_unit", "disp_mode", 1, 1, 0x03},
+    {"set_nrg_unit", "ep_unit", 0, 1, 0x38},     {"set_nrg_unit", "disp_mode", 0, 1, 0x60},
+    {"set_temp", "ep_unit", 0, 1, 0x40},         {"set_val_unit", "uv_mode", 0, 1, 0x1C},
+    {"set_val_unit", "uvmsg", 0, 3, 0xFF},       {"set_iscale", "auxin_um", 0, 1, 0x1F},
+    {"set_iscale", "auxin_msg", 0, 3, 0xFF},
+};
+
 // The bits of the image an item's editor may change.
 std::vector<uint8_t> writableBits(const teska::MddModel& m, const teska::MenuRecord& r) {
   std::vector<uint8_t> bits(static_cast<size_t>(m.lenWorkMem), 0);
@@ -105,26 +124,9 @@ std::vector<uint8_t> writableBits(const teska::MddModel& m, const teska::MenuRec
   } else if (const auto span = teska::f_EditorImageSpan(r)) {
     allow(r.Par1 + span->from, span->count, 0xFF);
   }
-  if (k == "set_flowrate") var("flow_m_unit", 0, 1, 0xFF);
-  if (k == "set_pulse_unit") var("vol_m_unit", 0, 1, 0xFC);
-  if (k == "set_tot_unit") {
-    var("vol_m_unit", 0, 1, 0xFC);
-    var("disp_mode", 1, 1, 0x03);
-  }
-  if (k == "set_nrg_unit") {
-    var("ep_unit", 0, 1, 0x38);
-    var("disp_mode", 0, 1, 0x60);
-  }
+  for (const OwnedBits& o : kOwnedBits)
+    if (k == o.keyword) var(o.variable, o.offset, o.count, o.mask);
   if (k == "set_en_pwr") var("ep_unit", 0, 1, ((r.Par2 & 0xFF) ^ 0x3F) & 0xFF);
-  if (k == "set_temp") var("ep_unit", 0, 1, 0x40);
-  if (k == "set_val_unit") {
-    var("uv_mode", 0, 1, 0x1C);
-    var("uvmsg", 0, 3, 0xFF);
-  }
-  if (k == "set_iscale") {
-    var("auxin_um", 0, 1, 0x1F);
-    var("auxin_msg", 0, 3, 0xFF);
-  }
   if (k == "set_ainscale") var(r.Par3 == 0 ? "ain_msg1" : "ain_msg2", 0, 3, 0xFF);
   return bits;
 }
@@ -514,10 +516,7 @@ void run(Loaded& sample, Reader& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::setUpProgram();
-  rt::setProgramTitle("Teska");
-  teska::v_Str_PathFileErrorLog = fuzz::programFolder() + "/";
-  teska::v_Str_NameFileErrorLog = "ErrorLog.txt";
+  fuzz::setUpTeska();
   for (const Sample& s : kSamples) samples().push_back(load(s));
   return 0;
 }
