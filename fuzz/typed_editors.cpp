@@ -29,7 +29,7 @@
 //   text typed, the item's own bytes stay as they were (arrows may move
 //   its unit);
 // - Apply of the value the panel shows (nothing typed since) writes a value
-//   that, shown again from the image, reads otherwise: a unit or label of
+//   that, opened again from the image it left, reads otherwise: a unit or label of
 //   its own, or a number off by more than half a unit of the last digit of
 //   the coarser of the two texts (a text may show fewer decimals than were
 //   typed).
@@ -295,18 +295,19 @@ class Session {
     if (refusedOver_ && valueBytes() != *refusedOver_)
       fault("a refused text changed the value " + record().keyword() + " wrote");
     refusedOver_.reset();
+    open_ = false;
+    // What the confirmation wrote, opened again from the image it left (not
+    // from the image the trees leave: displaying the pulse value ranges the
+    // unit byte it shares with the totalizer unit).
+    if (standing && reopensOnItsValue(record().keyword())) {
+      trace("open again");
+      ctx_.v_Int_DispColumn = 0;
+      call(teska::kModeEdit, false);
+      compare(before, shown());
+    }
     // Written: the converter's echo is the image; the trees are built again
     // and the panel closes.
-    open_ = false;
     rebuild();
-    if (!standing || !reopensOnItsValue(record().keyword())) return;
-    trace("open again");
-    panel_.setText(PC::LabelUnitName, nodes_[static_cast<size_t>(current_)].msgText);
-    panel_.setText(PC::Text, nodes_[static_cast<size_t>(current_)].valueText);
-    ctx_.v_Int_DispColumn = 0;
-    call(teska::kModeEdit, false);
-    compare(before, shown());
-    ctx_.v_Str_EditMode = teska::kModeDisplayOnly;
   }
 
   void cancel() {
