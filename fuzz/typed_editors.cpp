@@ -29,10 +29,10 @@
 //   text typed, the item's own bytes stay as they were (arrows may move
 //   its unit);
 // - Apply of the value the panel shows (nothing typed since) writes a value
-//   that, opened again from the image it left, reads otherwise: a unit or label of
-//   its own, or a number off by more than half a unit of the last digit of
-//   the coarser of the two texts (a text may show fewer decimals than were
-//   typed).
+//   that, opened again from the image it left, reads otherwise: a unit or
+//   label of its own, or a number off by more than half a unit of the last
+//   digit of the coarser of the two texts (a text may show fewer decimals
+//   than were typed).
 #include <algorithm>
 #include <array>
 #include <cmath>
