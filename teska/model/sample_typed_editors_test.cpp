@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "teska/model/editor_dispatch.h"
 #include "teska/model/model_lookups.h"
@@ -230,6 +231,56 @@ TEST_F(SampleTypedEditors, CoefficientsTakeTheirDigitsAndDecimals) {
     }
     listed(kModeDisplayOnly, "set_coefs");
     EXPECT_EQ(ctx.v_Str_ValueText, "+01.0312");
+  }
+}
+
+// A typed text the value editor refuses, then unit arrows and Apply: each
+// press is dropped with the text still in the box, Apply is refused, nothing
+// reaches the image and a valid entry after it is taken.
+TEST_F(SampleTypedEditors, RefusedTextThenArrowsChangeNothing) {
+  struct Case {
+    const char* definition;
+    const char* file;
+    const char* version;
+    const char* keyword;
+    const char* typed;
+    std::vector<const char*> keys;
+  };
+  const Case cases[] = {
+      {"qx741_350.json", "QX741350.MDD", "3.50", "set_temp", "..", {"Up1"}},  // shown in °F
+      {"qx741_305.json", "QX741305.MDD", "3.05", "set_temp", "..", {"Up1"}},  // shown in °C
+      {"qx741_305.json", "QX741305.MDD", "3.05", "set_pulse_unit", ",,", {"Up2", "Down1"}},
+      {"qx741_305.json", "QX741305.MDD", "3.05", "set_en_pwr", "..", {"Up1", "Up1", "Down1"}},
+      {"qx741_305.json", "QX741305.MDD", "3.05", "set_flowrate", "..", {"Up1", "Down2", "Up3"}},
+  };
+  // A program end fails the case and lets the next one run.
+  auto run = [&](const Case& c) {
+    loadSample(c.definition, c.file, "QX 741", c.version);
+    listed(kModeDisplayOnly, c.keyword);
+    const rt::Bytes before = image;
+    listed(kModeEdit, c.keyword);
+    const std::string unit = panel.text(PC::LabelUnitSx);
+    type(c.typed);
+    for (const char* key : c.keys) {
+      SCOPED_TRACE(key);
+      EXPECT_EQ(press(c.keyword, key), "");
+      EXPECT_EQ(panel.text(PC::Text), c.typed);
+      EXPECT_EQ(panel.text(PC::LabelUnitSx), unit);
+      EXPECT_EQ(image, before);
+    }
+    EXPECT_EQ(listed(kModeConfirm, c.keyword), "");
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+    EXPECT_EQ(image, before);
+
+    type("1");
+    press(c.keyword, c.keys.front());
+    listed(kModeConfirm, c.keyword);
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+    EXPECT_NE(image, before);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.keyword);
+    EXPECT_NO_THROW(run(c));
   }
 }
 
