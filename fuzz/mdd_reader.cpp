@@ -19,7 +19,7 @@
 #include <numeric>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz/teska_support.h"
 #include "platform/dialog/dialog_service.h"
 #include "teska/editors/editor_dispatch.h"
 #include "teska/link/identification.h"
@@ -84,10 +84,7 @@ void showEveryItem(const teska::MddModel& m, rt::Bytes& image, bool layout350) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::setUpProgram();
-  rt::setProgramTitle("Teska");
-  teska::v_Str_PathFileErrorLog = fuzz::programFolder() + "/";
-  teska::v_Str_NameFileErrorLog = "ErrorLog.txt";
+  fuzz::setUpTeska();
   if (vandrel::StrToShort(rt::bytes({0x34, 0x12})) != 0x1234)
     fault("libvandrel.so gives wrong numbers");
   return 0;

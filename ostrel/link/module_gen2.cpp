@@ -1,5 +1,6 @@
 #include "ostrel/link/module_gen2.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "ostrel/link/converter_queries.h"
@@ -75,15 +76,18 @@ float f_Sng_VersionDataLoggerExt(SerialControl& control) {
   }
 }
 
-int32_t f_Lng_NumRecDataLoggerExtDorn2(SerialControl& control) {
+int32_t f_Lng_AnnouncedRecDataLoggerExtDorn2(SerialControl& control) {
   return guardQuery("f_Lng_NumRecDataLoggerExtDorn2", [&] {
     rt::Bytes r = configurationRecord(control);
     rt::Bytes le = {r[5], r[4], '\0', '\0'};
-    int32_t count = vandrel::StrToLong(le);
-    // Records past 65510 cannot be requested: a larger count would make a
-    // download fail at its end, so every larger count reads as the most there is.
-    return count > kMaxModuleRecord ? kMaxModuleRecord : count;
+    return vandrel::StrToLong(le);
   });
+}
+
+int32_t f_Lng_NumRecDataLoggerExtDorn2(SerialControl& control) {
+  // Records past 65510 cannot be requested: a larger count would make a
+  // download fail at its end, so every larger count reads as the most there is.
+  return std::min(f_Lng_AnnouncedRecDataLoggerExtDorn2(control), kMaxModuleRecord);
 }
 
 int16_t f_Int_NumChannelDataLoggerExtDorn2(SerialControl& control) {

@@ -33,6 +33,9 @@ float f_Sng_VersionDataLoggerExt(SerialControl& control);
 
 // The record count of the configuration record, at most 65510.
 int32_t f_Lng_NumRecDataLoggerExtDorn2(SerialControl& control);
+// The same count as the module announces it, 0-65535: a download that can
+// read only 65510 of them must not close the module's log.
+int32_t f_Lng_AnnouncedRecDataLoggerExtDorn2(SerialControl& control);
 // The channel byte of the configuration record, 0-255.
 int16_t f_Int_NumChannelDataLoggerExtDorn2(SerialControl& control);
 // The module's network address byte, 0-255.

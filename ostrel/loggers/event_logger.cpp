@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kName = "f_Str_DownloadEventLoggerInt";
 constexpr int kCommand = 11;
-constexpr int kRecords = 64;
 constexpr int kClearIndex = 0xAA;
 constexpr int32_t kStartupWords[] = {0x300FF, 0x3FFFF};
 
@@ -37,7 +36,8 @@ std::string alarmLines(int32_t word) {
 
 }  // namespace
 
-std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear) {
+std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
+                                         LoggerRecordCount* counted) {
   return guardDownload(kName, [&]() -> std::string {
     if (clear) {
       sendFrame(comm, request(kCommand, {kClearIndex}));
@@ -49,7 +49,7 @@ std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear) {
     PcDateTime now = pcNow();
     std::string report = reportHeader(now, f_Int_GetLanguage(comm), 4);
 
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < kEventLoggerRecords; ++i) {
       rt::Bytes reply = sendFrame(comm, request(kCommand, {i}));
       requireReply(reply, 15, kCommand);
       int n = rt::byteAt(reply, 5) + 1, c = rt::byteAt(reply, 6);
@@ -60,6 +60,7 @@ std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear) {
       report += line("Time: " + time + " ");
       report += alarmLines(longAt(reply, 11));
       report += line(" ") + line(" ");
+      if (counted) *counted = {i + 1, c};
       if (n == c) {
         report += line(g_strLabels[26] + " ") + line(" ");
         break;

@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kName = "f_Str_DownDataLoggerInt";
 constexpr int kCommand = 2;
-constexpr int kRecords = 32;
 constexpr int kClearIndex = 0xAA;
 
 enum class Group { None, Volume, FlowOrInput, Energy };
@@ -135,7 +134,7 @@ class RecordWriter {
 }  // namespace
 
 std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool clear,
-                                    std::string& csvText) {
+                                    std::string& csvText, LoggerRecordCount* counted) {
   return guardDownload(kName, [&]() -> std::string {
     csvText.clear();
     std::string first = f_Str_Model(comm);
@@ -154,7 +153,8 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
       sendFrame(comm, request(kCommand, {kClearIndex}));
       return {};
     }
-    for (int i = 0; i < kRecords; ++i) {
+    LoggerRecordCount count;
+    for (int i = 0; i < kInternalLoggerRecords; ++i) {
       rt::Bytes reply = sendFrame(comm, request(kCommand, {i}));
       std::optional<Layout> layout = layoutOf(group, reply);
       if (!layout) continue;
@@ -162,6 +162,8 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
       auto [block, csvLine] = record.write(*layout);
       report += block;
       csvText += csvLine;
+      ++count.read;
+      count.announced = record.count();
       if (record.number() == record.count()) {
         std::string closing = g_strLabels[25] + " " + kCrLf + " " + kCrLf;
         report += closing;
@@ -169,6 +171,7 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
         break;
       }
     }
+    if (counted) *counted = count;
     if (group == Group::FlowOrInput) csvText = f_Str_RemoveNull(csvText);
     return f_Str_RemoveNull(report);
   });

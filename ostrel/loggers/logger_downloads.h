@@ -18,6 +18,19 @@
 
 namespace ostrel {
 
+// The most records a download reads of the internal data logger and of the
+// event logger.
+constexpr int32_t kInternalLoggerRecords = 32;
+constexpr int32_t kEventLoggerRecords = 64;
+
+// What a report holds against what the converter announced: the records
+// read into it and the count that the last record reply carried. A logger
+// that announces more records than were read must not be cleared.
+struct LoggerRecordCount {
+  int32_t read = 0;
+  int32_t announced = 0;
+};
+
 // The internal data logger (command 2, records 0 to 31) of "QX 731" and
 // "ZQ 731" (volume records), "QX 513" and "QX 741" (flow and input records)
 // and "QX 742" (energy records). Returns the report text and sets csvText to
@@ -26,13 +39,16 @@ namespace ostrel {
 // With clear set, only the clear request goes out and the result is empty.
 // The batch error (rt::kBatchError) comes for a QX 731 or ZQ 731 whose batch
 // function is active, before any record request, in the clear call as well.
+// `counted`, when given, receives the records read and the count announced.
 std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool clear,
-                                    std::string& csvText);
+                                    std::string& csvText, LoggerRecordCount* counted = nullptr);
 
 // The event logger (command 11, records 0 to 63): a block per event with its
 // time and alarm texts. With clear set, only the clear request goes out and
-// the result is empty.
-std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear);
+// the result is empty. `counted`, when given, receives the records read and
+// the count announced.
+std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
+                                         LoggerRecordCount* counted = nullptr);
 
 // The min/max logger (command 12) of the single-flow ("QX 513", "QX 741"),
 // heat ("QX 742") and flow-and-auxiliary (QX 784 family) converters, with

@@ -31,7 +31,28 @@ void trappedDownload(const DownloadPlace& at, const std::string& place,
   }
 }
 
+// True when the report holds every record the logger announced, so that
+// its clear erases none unsaved; otherwise the box says what is kept.
+bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
+  if (counted.read >= counted.announced) return true;
+  dlg::msgBox(
+      f_Str_UnreadRecordsText(counted.read + 1, f_Str_MoreAnnouncedText(counted.announced, most)),
+      dlg::Buttons::OK, dlg::Icon::Exclamation);
+  return false;
+}
+
 }  // namespace
+
+std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why) {
+  return "Record " + std::to_string(firstUnread) + " and the ones after it are not read: " + why +
+         ".\r\nThe records before it are written; the logger keeps its records.";
+}
+
+std::string f_Str_MoreAnnouncedText(int32_t announced, int32_t most) {
+  std::string why = "the logger announces " + std::to_string(announced) + " records";
+  if (announced > most) why += " and a download reads at most " + std::to_string(most);
+  return why;
+}
 
 void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& files, bool wantTxt,
                                bool wantCsv, const std::function<bool()>& tidemap,
@@ -48,9 +69,11 @@ void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& f
     at.lblPath.setCaption(files.folder + files.txtName);
 
     std::string csv;
-    const std::string txt = f_Str_DownDataLoggerInt(at.comm, tidemap(), false, csv);
+    LoggerRecordCount counted;
+    const std::string txt = f_Str_DownDataLoggerInt(at.comm, tidemap(), false, csv, &counted);
     if (wantTxt) s_AppendLine(fileSystemPath(files.folder, files.txtName), txt);
     if (wantCsv) s_AppendLine(fileSystemPath(files.folder, files.csvName), csv);
+    if (!everyRecordRead(counted, kInternalLoggerRecords)) return;
     f_Str_DownDataLoggerInt(at.comm, tidemap(), true, csv);
   });
 }
@@ -68,11 +91,14 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
     at.lblPath.setCaption(folder + name);
     if (divert && divert()) return;
 
+    // The min/max logger holds its values, not records: nothing to count.
+    LoggerRecordCount counted;
     auto report = [&](bool clear) {
-      return events ? f_Str_DownloadEventLoggerInt(at.comm, clear)
+      return events ? f_Str_DownloadEventLoggerInt(at.comm, clear, &counted)
                     : f_Str_DownloadMinMaxLogger(at.comm, clear);
     };
     s_AppendLine(fileSystemPath(folder, name), report(false));
+    if (!everyRecordRead(counted, kEventLoggerRecords)) return;
     report(true);
   });
 }

@@ -6,12 +6,15 @@
 // A download settles the logger's folder before anything goes to the
 // converter (a declined question ends it, the logger untouched), reads the
 // report texts from the link, appends each chosen file (opened for appending,
-// never truncated, closed whatever happens: s_AppendLine) and only then asks the converter
-// to clear the logger. A communication failure ends the download with the
-// window's message for it (or none); any other error shows the window's
-// error box; the program goes on either way.
+// never truncated, closed whatever happens, on the disk before the clear:
+// s_AppendLine) and only then asks the converter to clear the logger - unless
+// the logger announced more records than the report holds: it then keeps
+// them all, and a box says so. A communication failure ends the download
+// with the window's message for it (or none); any other error shows the
+// window's error box; the program goes on either way.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -70,6 +73,14 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
                              std::string& folder, const std::string& place,
                              const std::string& commMessage,
                              const std::function<bool()>& divert = {});
+
+// The box of a download that read fewer records than its logger announced:
+// the first record not read (as the download's report numbers it) and why;
+// the records read are written and the logger keeps its records.
+std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why);
+// Why, for a logger that announced more records than a download reads
+// (`most`) or, when it announced no more than that, than this one read.
+std::string f_Str_MoreAnnouncedText(int32_t announced, int32_t most);
 
 // What the graphic-display window does with a data-logger request.
 enum class DataLoggerRoute {

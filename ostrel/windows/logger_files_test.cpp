@@ -18,6 +18,7 @@
 #include "ostrel/windows/graphic_window.h"
 #include "ostrel/windows/internal_downloads.h"
 #include "platform/dialog/dialog_service.h"
+#include "platform/testing/file_writes.h"
 #include "platform/testing/files.h"
 #include "platform/testing/recording_program.h"
 #include "simulator/loggers.h"
@@ -240,6 +241,98 @@ TEST_F(LoggerFiles, ClearFollowsTheClosedFileAndAFailureBeforeItSendsNone) {
             "Downloading Data Logger Int.  Comunication Error !\r\n\r\n"
             "Check the comunication with the device and restart the Download.");
   EXPECT_FALSE(form.v_Bol_DownloadRunning);
+}
+
+// Each file of a download is appended with one write and is on the disk
+// (the file synced, and its folder, as the file was empty or new) before
+// the logger's clear request goes out.
+TEST_F(LoggerFiles, EachFileIsOneWriteOnTheDiskBeforeTheClear) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(true);
+  dlg::ScopedScriptedDialogs boxes;
+  const std::string txt = form.v_Str_NameFileDataLoggerTXT, csv = form.v_Str_NameFileDataLoggerCSV,
+                    events = form.v_Str_NameFileEventLogger,
+                    minMax = form.v_Str_NameFileMinMaxLogger;
+  fileThere(kDataLoggerKeys.folder, txt);
+  fileThere(kEventLoggerKeys.folder, events);
+  fileThere(kMinMaxLoggerKeys.folder, minMax);
+  sim::installLoggers(converter());
+  converter().update([](sim::Scenario& sc) { sc.internalRecords = 3, sc.eventRecords = 2; });
+  qxtest::FileWrites writes(folder() / "logs");
+  for (Logger l : {Logger::Data, Logger::Event, Logger::MinMax}) download(form, l);
+
+  std::vector<std::pair<double, std::string>> clearRequests;
+  for (const auto& r : converter().requests())
+    if (rt::byteAt(r.frame, 4) == 1 && rt::byteAt(r.frame, 5) == 0xAA)
+      clearRequests.emplace_back(r.time, "clear " + std::to_string(rt::byteAt(r.frame, 3)));
+  const auto written = [&](const std::string& name) {
+    return "write " + name + " " + std::to_string(qxtest::readFile(logs() + name).size());
+  };
+  EXPECT_EQ(qxtest::timeline(writes.calls(), clearRequests),
+            (std::vector<std::string>{written(txt), "sync " + txt, "sync .", written(csv),
+                                      "sync " + csv, "sync .", "clear 2", written(events),
+                                      "sync " + events, "sync .", "clear 11", written(minMax),
+                                      "sync " + minMax, "sync .", "clear 12"}));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A logger that announces more records than a download reads (32 data
+// records, 64 events) keeps them all: the file gets the records read, no
+// clear goes out and a box says so. Once the converter announces no more
+// than that, the next download reads and clears the logger.
+TEST_F(LoggerFiles, RecordsBeyondWhatADownloadReadsKeepTheLogger) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(false);
+  dlg::ScopedScriptedDialogs boxes;
+  const struct {
+    const char* what;
+    Logger logger;
+    int command, announced, most;
+  } cases[] = {{"data", Logger::Data, 2, 40, 32}, {"events", Logger::Event, 11, 70, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool events = c.logger == Logger::Event;
+    const std::string name =
+        events ? form.v_Str_NameFileEventLogger : form.v_Str_NameFileDataLoggerTXT;
+    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, name);
+    const auto announce = [&](int records) {
+      converter().update(
+          [&](sim::Scenario& sc) { (events ? sc.eventRecords : sc.internalRecords) = records; });
+    };
+    sim::installLoggers(converter());
+    announce(c.announced);
+    boxes.clear();
+    const int clearsBefore = clears(c.command);
+    download(form, c.logger);
+    EXPECT_EQ(clears(c.command), clearsBefore);
+    const std::string report = qxtest::readFile(logs() + name);
+    const std::string most = std::to_string(c.most), announced = std::to_string(c.announced);
+    EXPECT_NE(report.find("Record " + most + "/" + announced + " "), std::string::npos);
+    EXPECT_EQ(report.find("Record " + std::to_string(c.most + 1) + "/"), std::string::npos);
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{
+                         "Record " + std::to_string(c.most + 1) +
+                         " and the ones after it are not read: the logger announces " + announced +
+                         " records and a download reads at most " + most +
+                         ".\r\nThe records before it are written; the logger keeps its records."});
+
+    boxes.clear();
+    announce(c.most);
+    download(form, c.logger);
+    EXPECT_EQ(clears(c.command), clearsBefore + 1);
+    EXPECT_TRUE(boxes.messages().empty());
+  }
 }
 
 TEST_F(LoggerFiles, CommunicationFailureOfTheAlphanumericWindowShowsNothing) {

@@ -22,6 +22,7 @@
 #include "ostrel/windows/internal_downloads.h"
 #include "ostrel/windows/logger_files.h"
 #include "platform/dialog/dialog_service.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
 
 namespace ostrel {
@@ -57,13 +58,7 @@ class TemporaryReport {
   TemporaryReport& operator=(const TemporaryReport&) = delete;
 
   void write(const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) fileError(path_);
-      done += static_cast<size_t>(n);
-    }
+    if (!rt::writeAll(fd_, text)) fileError(path_);
   }
   // Appends what was written to `target`, a piece at a time, serving the
   // window's events between the pieces.
@@ -352,10 +347,11 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     const PcDateTime now = pcNow();
 
     int16_t channels = 0;
-    int32_t n = 0;
+    int32_t n = 0, announced = 0;
     askingOnFailure([&] {
       channels = f_Int_NumChannelDataLoggerExtDorn2(w.MSComm1);
-      n = f_Lng_NumRecDataLoggerExtDorn2(w.MSComm1);
+      announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1);
+      n = std::min(announced, kMaxModuleRecord);
     });
     w.ProgressBarNumRec.setMax(n / 2 + 1);
 
@@ -398,6 +394,13 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     report.copyTo(txt);
     txt.write(gen2ReportEnd());
     txt.close();
+    // The closing request ends the module's log: not while it holds records
+    // that were not read.
+    announced = std::max(announced, c.records);
+    if (n < announced) {
+      exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));
+      return;
+    }
     rt::doEvents();
     w.lblNumRecord.setCaption("");
     // The report is in the TXT file: No leaves it there and ends the download.

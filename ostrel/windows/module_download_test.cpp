@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "ostrel/windows/converter_window_fixture.h"
 #include "ostrel/windows/graphic_window.h"
 #include "platform/dialog/dialog_service.h"
+#include "platform/testing/file_writes.h"
 #include "simulator/module.h"
 
 namespace ostrel {
@@ -232,6 +234,53 @@ TEST_F(ModuleDownload, Gen2CommunicationFailureAsks) {
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(qxtest::readFile(txt()), (reportIn ? gen2Report(3) : "") + gen2Report(3));
     EXPECT_EQ(module_->snapshot().closings, yes ? 2 : 1);
+  }
+}
+
+// The report reaches the TXT file in one write and is on the disk before the
+// closing request. A module whose count rises while the download runs
+// (records logged meanwhile) keeps its log: no closing request, and a box
+// says which records were not read.
+TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenEveryRecordIsOnTheDisk) {
+  for (bool rises : {false, true}) {
+    SCOPED_TRACE(rises);
+    Form2& w = open(gen2Module(3));
+    dialogs_.clear();
+    if (rises) {
+      // The module's records as the simulator sends them, with a count of 3
+      // in the first two configuration replies and of 5 from then on.
+      auto configurations = std::make_shared<int>(0);
+      converter().setModuleHandler(
+          2, [configurations](const sim::Request& r, sim::Scenario&) -> std::optional<sim::Reply> {
+            rt::Bytes reply = r.data;
+            if (r.data == rt::bytes({0xFF, 0xFF, 0x00}))
+              reply = rt::bytes({0, ++*configurations <= 2 ? 3 : 5, 4, 0, 0, 0, 0, 0, 0, 7, 1});
+            reply.resize(r.data == rt::bytes({0xFF, 0xEE, 4}) ? 62 : 67, '\0');
+            return sim::Reply{reply};
+          });
+    }
+    qxtest::FileWrites writes(data_);
+
+    s_DownLoadDataLoggerExtDorn2(w);
+
+    const std::string report = qxtest::readFile(txt());
+    EXPECT_NE(report.find("Record  3 / 3 \r\n"), std::string::npos);
+    EXPECT_NE(report.find("**** DATA LOGGER DOWNLOADED ****"), std::string::npos);
+    std::vector<qxtest::FileCall> calls = writes.calls();
+    std::erase_if(calls, [](const auto& c) { return c.path.rfind(".DataLogger_Temp", 0) == 0; });
+    std::vector<std::pair<double, std::string>> closing;
+    for (const auto& r : converter().requests())
+      if (r.frame.substr(4, 2) == rt::bytes({0xFF, 0xEE})) closing.emplace_back(r.time, "closing");
+    std::vector<std::string> want = {"write Data_Logger.txt " + std::to_string(report.size()),
+                                     "sync Data_Logger.txt", "sync ."};
+    if (!rises) want.push_back("closing");
+    EXPECT_EQ(qxtest::timeline(calls, closing), want);
+    EXPECT_EQ(boxes(), rises ? std::vector<std::string>{"Record 4 and the ones after it are not "
+                                                        "read: the logger announces 5 records."
+                                                        "\r\nThe records before it are written; "
+                                                        "the logger keeps its records."}
+                             : std::vector<std::string>{});
+    EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
   }
 }
 

@@ -5,11 +5,13 @@
 // request's wait serves the window's events, so the cancel button and F10
 // work) until the count the replies carry is reached or the logger's table
 // ends, and only then opens the TXT and CSV files, appends the header and a
-// block or line per record, closes them and clears the logger. Only the
-// records read are written; an empty logger gets its box and nothing more.
-// The EEPROM read of the record whose request is the clear request is never
-// sent: the download stops before it, writes what it read and keeps the
-// logger's records. The controls are given back on every way out.
+// block or line per record, closes them (each appended with one write and
+// on the disk) and clears the logger. Only the records read are written; an
+// empty logger gets its box and nothing more. A logger that announces more
+// records than the run read - more than the RAM logger's 512, or the EEPROM
+// record whose read request is the clear request, which is never sent - is
+// not cleared: the download writes what it read, keeps the logger's records
+// and says so. The controls are given back on every way out.
 #include "ostrel/link/converter_queries.h"
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
@@ -20,6 +22,7 @@
 #include "ostrel/state/settings_store.h"
 #include "ostrel/state/text_tables.h"
 #include "ostrel/windows/alphanumeric_window.h"
+#include "ostrel/windows/internal_downloads.h"
 #include "ostrel/windows/logger_files.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/text.h"
@@ -177,11 +180,13 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
     }
     if (csv) csv->close();
 
-    if (reading.stoppedAtClear) {
-      dlg::msgBox("Record " + std::to_string(records) +
-                      " and the ones after it are not read: the request of that record is the "
-                      "one that clears the logger.\r\nThe records before it are written; the "
-                      "logger keeps its records.",
+    // Records the logger announced but the run did not read are not in the
+    // files: the clear would erase them.
+    if (records < n) {
+      dlg::msgBox(f_Str_UnreadRecordsText(
+                      records, reading.stoppedAtClear
+                                   ? "the request of that record is the one that clears the logger"
+                                   : f_Str_MoreAnnouncedText(n, logger.lastIndex + 1)),
                   dlg::Buttons::OK, dlg::Icon::Exclamation);
     } else if (logger.eeprom) {
       f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, 0, true);

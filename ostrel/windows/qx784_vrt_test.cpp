@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <set>
 
 #include "ostrel/loggers/qx784_test_records.h"
@@ -13,6 +14,7 @@
 #include "ostrel/windows/alphanumeric_window.h"
 #include "ostrel/windows/converter_window_fixture.h"
 #include "platform/dialog/dialog_service.h"
+#include "platform/testing/file_writes.h"
 #include "simulator/vrt.h"
 
 namespace ostrel {
@@ -142,6 +144,16 @@ class Qx784AndVrt : public LoggerWindowFixture {
     return asked;
   }
 
+  // The moments the converter got the logger's clear request.
+  std::vector<std::pair<double, std::string>> clearRequests(int command) {
+    std::vector<std::pair<double, std::string>> clears;
+    for (const auto& r : converter().requests())
+      if (static_cast<int>(rt::byteAt(r.frame, 3)) == command && rt::byteAt(r.frame, 4) == 2 &&
+          rt::byteAt(r.frame, 5) == 0xAA && rt::byteAt(r.frame, 6) == 0xAA)
+        clears.emplace_back(r.time, "clear");
+    return clears;
+  }
+
   // The logger controls after a run.
   static void expectControlsRestored(Form3& form) {
     EXPECT_FALSE(form.v_Bol_DownloadRunning);
@@ -188,8 +200,10 @@ class Qx784AndVrt : public LoggerWindowFixture {
   StandIn<Form3> graphic{"Form2"};
 };
 
-// Three records of either logger into the report and the table: the files
-// are appended whole and closed before the clear request goes out. The
+// Three records of either logger into the report and the table: each file
+// is appended whole with one write and is on the disk (the file synced, and
+// its folder, as the file was empty or new) before the clear request goes
+// out. The
 // folder comes from the question when none is set; the TIDEMAP form names
 // the table after the converter's clock and writes decimal points; a count
 // that grows while the records are read is followed to its end. The TIDEMAP
@@ -254,6 +268,7 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
     countBlits(form);
     dlg::ScopedScriptedDialogs boxes;
     if (c.askFolder) boxes.chooseFile(dlg::FileResult{(out_ / txtName).string(), txtName});
+    qxtest::FileWrites writes(out_);
     Script script;
     runDownload(
         form, c.eeprom,
@@ -282,6 +297,11 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
     EXPECT_EQ(after.clears, 1);
     EXPECT_EQ(after.txtAtClear, txt);
     EXPECT_EQ(after.csvAtClear, csv);
+    EXPECT_EQ(qxtest::timeline(writes.calls(), clearRequests(c.eeprom ? 22 : 2)),
+              (std::vector<std::string>{
+                  "write " + txtName + " " + std::to_string(txt.size()), "sync " + txtName,
+                  "sync .", "write " + std::string(c.csvName) + " " + std::to_string(csv.size()),
+                  "sync " + std::string(c.csvName), "sync .", "clear"}));
     EXPECT_EQ(c.eeprom ? form.v_Str_NameFileQX784EepromCSV : form.v_Str_NameFileQX784RamCSV,
               c.csvName);
     EXPECT_EQ(c.eeprom ? form.v_Str_PathFileQX784Eeprom : form.v_Str_PathFileQX784Ram, outFolder());
@@ -447,6 +467,46 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
   }
 }
 
+// A RAM logger that announces more records than the 512 a download can
+// read: the 512 are written, the logger is not cleared, a box says so, and
+// the loop goes on.
+TEST_F(Qx784AndVrt, RecordsBeyondTheRamTableKeepTheLogger) {
+  sim::Scenario s;
+  s.model = "QX 784";
+  s.fwMinor = 20;
+  s.ramRecords = 600;
+  s.baud = 230400;  // 512 record exchanges quicker on the line
+  start(s);
+  g_lngBaudRate = 230400;
+  setKey(kRamLoggerKeys.folder, outFolder());
+  qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+  LoggerPlay p;
+  p.countAt = [](int) { return 600; };
+  auto play = playLogger(false, p);
+  Form3 form(&graphic);
+  countBlits(form);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  runDownload(
+      form, false, [] {}, [&] { expectControlsRestored(form); }, script);
+  std::vector<int> all(512);
+  std::iota(all.begin(), all.end(), 0);
+  EXPECT_EQ(recordsAsked(2), all);
+  EXPECT_EQ(snapshot(play).clears, 0);
+  const std::string txt = qxtest::readFile((out_ / "Data_Logger_Ram.txt").string());
+  EXPECT_NE(txt.find("Record 511/600 \r\n"), std::string::npos);
+  EXPECT_EQ(txt.find("Record 512/"), std::string::npos);
+  EXPECT_NE(txt.find("**** DATA LOGGER Ram DOWNLOADED ****"), std::string::npos);
+  const std::string csv = qxtest::readFile((out_ / "Data_Logger_Ram.csv").string());
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 512);
+  std::vector<std::string> texts;
+  for (const auto& m : boxes.messages()) texts.push_back(m.text);
+  EXPECT_EQ(texts, std::vector<std::string>{
+                       "Record 512 and the ones after it are not read: the logger announces 600 "
+                       "records and a download reads at most 512.\r\nThe records before it are "
+                       "written; the logger keeps its records."});
+}
+
 // A table file that cannot be opened (a folder holds its name): the error
 // box of the download, the report keeps what was written, the logger its
 // records, and the window its controls.
@@ -471,8 +531,9 @@ TEST_F(Qx784AndVrt, AFileThatCannotBeOpenedEndsTheRunOnly) {
 }
 
 // The event memory through VRT, as the event download runs it in the
-// TIDEMAP form: the count, each record into a line of the EV file, then the
-// erase - only when every record was written.
+// TIDEMAP form: the count, each record into a line of the EV file (one
+// write each), then the erase - only when every record was written, and
+// once the file is on the disk.
 TEST_F(Qx784AndVrt, VrtEventDownload) {
   const std::string ev = "EV12345_05_03_2004_14_07_09.CSV";
   const std::string success = "File:  " + outFolder() + ev + "  generated with success !";
@@ -529,6 +590,7 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
     Form3 form(&graphic);
     countBlits(form);
     dlg::ScopedScriptedDialogs boxes;
+    qxtest::FileWrites writes(out_);
     Script script;
     script
         .when([&] { return connected(form) && form.cmdDownLoadEvent.enabled(); },
@@ -551,6 +613,16 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
     std::vector<std::string> texts;
     for (const auto& m : boxes.messages()) texts.push_back(m.text);
     EXPECT_EQ(texts, c.boxes);
+    std::vector<std::string> calls;
+    for (size_t at = 0, end; (end = c.lines.find("\r\n", at)) != std::string::npos; at = end + 2)
+      calls.push_back("write " + ev + " " + std::to_string(end + 2 - at));
+    std::vector<std::pair<double, std::string>> erase;
+    if (commands.back() == "DLERE=1") {
+      for (const auto& r : converter().requests())  // the last VRT frame
+        if (rt::byteAt(r.frame, 3) == 0x5A) erase = {{r.time, "erase"}};
+      calls.insert(calls.end(), {"sync " + ev, "sync .", "erase"});
+    }
+    EXPECT_EQ(qxtest::timeline(writes.calls(), erase), calls);
   }
 }
 

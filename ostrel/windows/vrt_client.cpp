@@ -9,8 +9,9 @@
 // empty, the receive event disarmed. The event download asks its records
 // one after the other from its own procedure, so the nesting does not grow
 // with the number of events; the erase goes out only when every record
-// reached the EV file. The EV and CF files take one line per reply, opened
-// for appending and closed again for each line.
+// reached the EV file and the file is on the disk. The EV and CF files take
+// one line per reply, opened for appending and closed again for each line;
+// the EV file is synced once, before the erase.
 #include <QEventLoop>
 #include <charconv>
 #include <cmath>
@@ -118,6 +119,7 @@ void Form3::sVRTreadNumEvents() {
     const std::string file = v_Str_PathFileEventLogger + v_Str_VRTEventsFileName;
     v_Int_VRTNumEvents = v_Int_VRTCurEvent = 0;
     if (complete) {
+      s_SyncFile(fileSystemPath(v_Str_PathFileEventLogger, v_Str_VRTEventsFileName));
       vrtBox("File:  " + file + "  generated with success !", dlg::Icon::Information);
       sDeleteEvents();
     } else {
@@ -296,7 +298,7 @@ void Form3::sReturnSaveFileEvents() {
       vrtBox(v_Str_VRTReply, dlg::Icon::Critical);
     } else {
       s_AppendLine(fileSystemPath(v_Str_PathFileEventLogger, v_Str_VRTEventsFileName),
-                   v_Str_VRTReply);
+                   v_Str_VRTReply, SyncOnClose::No);
       vrtLineWritten_ = !v_Str_VRTReply.empty();
     }
     v_Str_VRTPending.clear();
@@ -312,7 +314,7 @@ void Form3::sReturnSaveConfigFile() {
       vrtBox(v_Str_VRTReply, dlg::Icon::Critical);
     } else if (key != kListingEnd) {
       s_AppendLine(fileSystemPath(v_Str_PathFileEventLogger, v_Str_VRTConfigFileName),
-                   v_Str_VRTReply);
+                   v_Str_VRTReply, SyncOnClose::No);
       return;  // the next line comes with the next receive event
     } else {
       vrtBox("File:  " + v_Str_PathFileEventLogger + v_Str_VRTConfigFileName +

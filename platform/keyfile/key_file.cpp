@@ -58,13 +58,6 @@ std::function<int(const std::string&, const std::string&)>& renameHook() {
   return hook;
 }
 
-void syncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // Writes the new contents to the temporary file, flushes it to disk and
 // renames it over the settings file: a crash at any moment leaves either the
 // old file or the new one, whole. A leftover temporary file is replaced.
@@ -73,14 +66,7 @@ void replaceFile(const std::string& path, const std::string& tempPath, const rt:
   ::unlink(tempPath.c_str());
   int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) rt::raiseFileError(rt::kErrPathFileAccess);
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < content.size()) {
-    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
+  bool ok = rt::writeAll(fd, content);
   ok = ok && ::fchmod(fd, mode & 07777) == 0 && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
@@ -93,7 +79,7 @@ void replaceFile(const std::string& path, const std::string& tempPath, const rt:
     ::unlink(tempPath.c_str());
     rt::raiseFileError(rt::kErrPathFileAccess);
   }
-  syncFolder(rt::parentFolder(path));
+  rt::syncFolder(rt::parentFolder(path));
 }
 
 Change failure(Outcome outcome, const rt::Error& e) {
@@ -107,7 +93,7 @@ void setRenameForTest(std::function<int(const std::string&, const std::string&)>
 }
 
 Change modify(const std::string& operation, const std::string& path, const std::string& key,
-              const std::string& value) {
+              const std::string& value, EmptyFile empty) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     try {
@@ -124,17 +110,17 @@ Change modify(const std::string& operation, const std::string& path, const std::
   // lines that read as keys and values of their own.
   if (holdsKeyMarker(value) || value.find_first_of("\r\n") != std::string::npos)
     return {Outcome::ValueHoldsMarker, {}};
+  const bool insert = operation == "Insert";
+  if (!insert && operation != "Update" && operation != "Delete") return {Outcome::BadOperation, {}};
   rt::Bytes content;
   try {
     content = rt::readFile(path);
   } catch (const rt::Error& e) {
     return failure(Outcome::Unreadable, e);
   }
-  const bool insert = operation == "Insert";
-  if (!insert && operation != "Update" && operation != "Delete") return {Outcome::BadOperation, {}};
   try {
     std::vector<Line> lines = splitLines(content);
-    if (lines.empty()) rt::raiseFileError(rt::kErrInputPastEnd);
+    if (lines.empty() && empty == EmptyFile::Unreadable) rt::raiseFileError(rt::kErrInputPastEnd);
 
     int matches = 0;
     for (const Line& line : lines) matches += matchesKey(line.text, key) ? 1 : 0;
@@ -144,7 +130,8 @@ Change modify(const std::string& operation, const std::string& path, const std::
     rt::Bytes updated;
     if (insert) {
       updated = content;
-      if (lines.back().end.empty()) updated += "\r\n";  // the new key starts a line of its own
+      if (!lines.empty() && lines.back().end.empty())
+        updated += "\r\n";  // the new key starts a line of its own
       updated += key + "\r\n" + value + "\r\n";
     } else {
       if (matches == 0) {

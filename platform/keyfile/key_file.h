@@ -67,8 +67,8 @@ enum class Outcome {
   Missing,           // the file is not there (error: 53, 75 or 76)
   ReadOnly,          // the file is write-protected
   ValueHoldsMarker,  // the new value holds "[Key]" or a line break
-  Unreadable,        // the file is there but cannot be read (error)
   BadOperation,      // the operation word is none of the three
+  Unreadable,        // the file is there but cannot be read (error)
   KeyTwice,          // the key stands on two lines; for Insert, at all
   KeyMissing,        // Update or Delete found no key line
   Failed,            // any other failure (error), the rewrite's included
@@ -78,13 +78,19 @@ struct Change {
   std::optional<rt::Error> error;  // Missing, Unreadable and Failed
 };
 
+// What an empty file is to a change: a file that cannot be read at all (the
+// change fails with 62, "Input past end of file"), or a file that holds no
+// setting yet (Update and Delete find no key, Insert writes the first).
+enum class EmptyFile { Unreadable, NoSettings };
+
 // operation "Update" (the key line becomes the caller's key text and the value
 // line the new value), "Delete" (both lines go) or "Insert" (key and value are
 // appended), compared exactly. Every other line is kept byte for byte. The
-// checks run in the order of the outcomes above. Only rt::Error is turned
-// into an outcome; anything else thrown (a test's interruption) passes.
+// checks run in the order of the outcomes above: the operation word is
+// checked before the file is read. Only rt::Error is turned into an outcome;
+// anything else thrown (a test's interruption) passes.
 Change modify(const std::string& operation, const std::string& path, const std::string& key,
-              const std::string& value);
+              const std::string& value, EmptyFile empty = EmptyFile::Unreadable);
 
 // Test hook: replaces the rename of the temporary file over the settings file
 // (returns 0 or -1 with errno set, like rename). nullptr restores the real one.

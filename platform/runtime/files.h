@@ -29,6 +29,14 @@ constexpr int32_t kErrPathNotFound = 76;    // "Path not found"
 // The folder part of a path ("." for a bare name, "/" for the root).
 std::string parentFolder(const std::string& path);
 
+// Writes the bytes to the descriptor with one write; more writes follow only
+// when the system takes part of them (a signal, a full disk). False, with
+// errno set, when the bytes could not all be written.
+bool writeAll(int fd, const Bytes& bytes);
+// Waits until the folder's entries (the name of a file made in it) are on
+// the disk. False, with errno set, on failure.
+bool syncFolder(const std::string& folder);
+
 // The whole file as bytes.
 Bytes readFile(const std::string& path);
 

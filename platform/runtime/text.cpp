@@ -1,5 +1,6 @@
 #include "platform/runtime/text.h"
 
+#include <QFile>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -125,6 +126,13 @@ QString fromCp1252(const Bytes& text) {
 }
 Bytes toCp1252(const QString& text) {
   return utf8ToCp1252(text.toStdString());
+}
+
+QString fromFileSystem(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+std::string toFileSystem(const QString& path) {
+  return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace rt

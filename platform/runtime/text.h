@@ -42,4 +42,9 @@ Bytes utf8ToCp1252(const std::string& utf8);
 QString fromCp1252(const Bytes& text);
 Bytes toCp1252(const QString& text);
 
+// Paths are not Windows-1252 texts: they hold the bytes the file system names
+// a file with (UTF-8 on Linux), and are shown and taken from the toolkit so.
+QString fromFileSystem(const std::string& path);
+std::string toFileSystem(const QString& path);
+
 }  // namespace rt

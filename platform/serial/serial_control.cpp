@@ -1,6 +1,7 @@
 #include "platform/serial/serial_control.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -79,6 +80,17 @@ std::string deviceOf(const std::string& path) {
   return ec ? p.string() : device.string();
 }
 
+ScopedSerialInfoIoctl::Ioctl& serialInfoStandIn() {
+  static ScopedSerialInfoIoctl::Ioctl standIn;
+  return standIn;
+}
+
+// The driver's serial line information: read (TIOCGSERIAL) or set (TIOCSSERIAL).
+int serialInfo(int fd, unsigned long request, serial_struct* info) {
+  if (serialInfoStandIn()) return serialInfoStandIn()(fd, request, info);
+  return ::ioctl(fd, request, info);
+}
+
 int openDevice(const std::string& path, const std::string& device) {
   auto refused = refusedDevices().find(device);
   if (refused != refusedDevices().end()) {
@@ -125,6 +137,14 @@ ScopedOpenRefusal::ScopedOpenRefusal(std::string device, int cause) : device_(st
 
 ScopedOpenRefusal::~ScopedOpenRefusal() {
   refusedDevices().erase(device_);
+}
+
+ScopedSerialInfoIoctl::ScopedSerialInfoIoctl(Ioctl ioctl) {
+  serialInfoStandIn() = std::move(ioctl);
+}
+
+ScopedSerialInfoIoctl::~ScopedSerialInfoIoctl() {
+  serialInfoStandIn() = nullptr;
 }
 
 SerialControl::SerialControl() : impl_(std::make_unique<Impl>()) {}
@@ -202,6 +222,7 @@ void SerialControl::setPortOpen(bool open) {
   if (!open) {
     impl_->notifier.reset();
     lineGone_ = false;
+    giveBackLowLatency();
     ::ioctl(fd_, TIOCNXCL);  // let the next program in
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
@@ -239,6 +260,7 @@ void SerialControl::setPortOpen(bool open) {
   }
   ::ioctl(fd, TIOCEXCL);
   fd_ = fd;
+  askLowLatency();
   try {
     applySettings();
   } catch (...) {
@@ -257,6 +279,26 @@ void SerialControl::setPortOpen(bool open) {
                      [this] { lineReadable(); });
     watchLine(rThreshold_ > 0);
   }
+}
+
+// Asked only of a port that has the setting and does not hold it already; a
+// refusal (no such request, no permission) leaves the port as it was.
+void SerialControl::askLowLatency() {
+  serial_struct info{};
+  if (serialInfo(fd_, TIOCGSERIAL, &info) != 0 || (info.flags & ASYNC_LOW_LATENCY)) return;
+  info.flags |= ASYNC_LOW_LATENCY;
+  lowLatencyAsked_ = serialInfo(fd_, TIOCSSERIAL, &info) == 0;
+}
+
+// Takes back only the flag this control set: the port's other flags stay as
+// the driver holds them. A port that went away is past caring.
+void SerialControl::giveBackLowLatency() {
+  if (!lowLatencyAsked_) return;
+  lowLatencyAsked_ = false;
+  serial_struct info{};
+  if (serialInfo(fd_, TIOCGSERIAL, &info) != 0) return;
+  info.flags &= ~ASYNC_LOW_LATENCY;
+  serialInfo(fd_, TIOCSSERIAL, &info);
 }
 
 void SerialControl::watchLine(bool on) {

@@ -60,6 +60,19 @@ class ScopedOpenRefusal {
   std::string device_;
 };
 
+// For tests: while one of these lives, the requests for a port's serial line
+// information (TIOCGSERIAL, TIOCSSERIAL, whose argument points to a struct
+// serial_struct) go to `ioctl` in place of the system, which answers as the
+// system call does: 0, or -1 with errno set.
+class ScopedSerialInfoIoctl {
+ public:
+  using Ioctl = std::function<int(int fd, unsigned long request, void* info)>;
+  explicit ScopedSerialInfoIoctl(Ioctl ioctl);
+  ~ScopedSerialInfoIoctl();
+  ScopedSerialInfoIoctl(const ScopedSerialInfoIoctl&) = delete;
+  ScopedSerialInfoIoctl& operator=(const ScopedSerialInfoIoctl&) = delete;
+};
+
 // Comm events delivered to the receive handler.
 constexpr int kComEvReceive = 2;
 
@@ -91,6 +104,12 @@ class SerialControl {
   void setOutBufferSize(int size) { outBufferSize_ = size; }
   int outBufferSize() const { return outBufferSize_; }
 
+  // Opening asks the driver for low latency, where it has such a setting:
+  // USB serial adapters otherwise hold the last bytes of every short reply
+  // until a latency timer runs out (16 ms on FTDI chips; low latency makes it
+  // 1 ms). A port without the setting (a pseudo-terminal, a driver that does
+  // not know it) or that refuses it is used as it is. Closing gives the port
+  // back the flags it had.
   void setPortOpen(bool open);
   bool portOpen() const { return fd_ >= 0; }
 
@@ -149,6 +168,8 @@ class SerialControl {
   void scheduleReceiveEvent();
   void fireReceiveEvent();
   void requireOpen() const;
+  void askLowLatency();
+  void giveBackLowLatency();
 
   long commPort_ = 1;
   std::string settings_ = "9600,N,8,1";
@@ -165,6 +186,7 @@ class SerialControl {
   int rThreshold_ = 0;
   int commEvent_ = 0;
   int fd_ = -1;
+  bool lowLatencyAsked_ = false;  // set by this control at the open; taken back at the close
   rt::Bytes inbuf_;
   std::function<void(int)> onComm_;
   bool receivePending_ = false;

@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/serial.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QTimer>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/serial/serial_test_support.h"
 
@@ -298,4 +302,85 @@ TEST_F(SerialTest, WhatAReceiveHandlerThrowsReachesTheYieldingCaller) {
     }
   };
   EXPECT_THROW(trappedWaits(), rt::HandlerFailure);
+}
+
+// ---- Low latency -------------------------------------------------------------
+
+// A driver with the setting: low latency is asked at each open with the
+// port's other flags kept, and each close, the destructor's included, gives
+// the flags back as they were.
+TEST_F(SerialTest, LowLatencyIsAskedOnOpenAndGivenBackOnClose) {
+  const int own = ASYNC_SKIP_TEST | ASYNC_SPD_HI;
+  int flags = own, sets = 0;
+  serial::ScopedSerialInfoIoctl driver([&](int, unsigned long request, void* arg) {
+    auto* info = static_cast<serial_struct*>(arg);
+    if (request == TIOCGSERIAL) {
+      *info = serial_struct{};
+      info->flags = flags;
+    } else if (request == TIOCSSERIAL) {
+      flags = info->flags;
+      ++sets;
+    }
+    return 0;
+  });
+  for (int round = 0; round < 2; ++round) {
+    serial::SerialControl c;
+    open(c);
+    EXPECT_EQ(flags, own | ASYNC_LOW_LATENCY);
+    c.output("ab");
+    EXPECT_EQ(line->receive(), "ab");
+    if (round == 0) c.setPortOpen(false);
+  }
+  EXPECT_EQ(flags, own);
+  EXPECT_EQ(sets, 4);
+}
+
+// A port without the setting (the pseudo-terminal itself, or a driver that
+// does not know the request), one that refuses it, and one that holds it
+// already: the port opens and works as before, and nothing is set back.
+TEST_F(SerialTest, APortThatRefusesOrHoldsLowLatencyIsUsedAsItIs) {
+  const unsigned long get = TIOCGSERIAL, set = TIOCSSERIAL;
+  struct Case {
+    const char* what;
+    bool system;  // the request goes on to the pseudo-terminal
+    int getRefusal, setRefusal, flags;
+    std::vector<unsigned long> requests;
+    int flagsAfter;
+  } cases[] = {
+      {"the pseudo-terminal", true, 0, 0, 0, {get}, 0},
+      {"a driver without the request", false, EINVAL, 0, 0, {get}, 0},
+      {"no permission", false, 0, EPERM, ASYNC_SPD_HI, {get, set}, ASYNC_SPD_HI},
+      {"held already", false, 0, 0, ASYNC_LOW_LATENCY, {get}, ASYNC_LOW_LATENCY},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<unsigned long> requests;
+    int flags = k.flags, systemAnswer = 0;
+    serial::ScopedSerialInfoIoctl driver([&](int fd, unsigned long request, void* arg) {
+      requests.push_back(request);
+      if (k.system) return systemAnswer = ::ioctl(fd, request, arg);
+      auto* info = static_cast<serial_struct*>(arg);
+      const int refusal = request == TIOCGSERIAL ? k.getRefusal : k.setRefusal;
+      if (refusal != 0) {
+        errno = refusal;
+        return -1;
+      }
+      if (request == TIOCGSERIAL) info->flags = flags;
+      if (request == TIOCSSERIAL) flags = info->flags;
+      return 0;
+    });
+    serial::SerialControl c;
+    open(c);
+    c.output("ok");
+    EXPECT_EQ(line->receive(), "ok");
+    line->send("in");
+    EXPECT_TRUE(serial::waitForInput(c, 2, 1.0));
+    EXPECT_EQ(c.input(), "in");
+    c.setPortOpen(false);
+    EXPECT_EQ(requests, k.requests);
+    EXPECT_EQ(flags, k.flagsAfter);
+    if (k.system) {
+      EXPECT_EQ(systemAnswer, -1);  // a pseudo-terminal has no serial line information
+    }
+  }
 }

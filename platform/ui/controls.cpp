@@ -317,6 +317,10 @@ void Label::setCaption(const std::string& caption) {
   static_cast<QLabel*>(widget())->setText(fromCp1252(caption));
   fit();
 }
+void Label::setPathCaption(const std::string& caption) {
+  static_cast<QLabel*>(widget())->setText(rt::fromFileSystem(caption));
+  fit();
+}
 void Label::setAutoSize(bool on) {
   autoSize_ = on;
   fit();

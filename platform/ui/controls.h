@@ -112,6 +112,9 @@ class Label : public Control {
   Label(Container& parent, std::string name, const std::string& caption = {});
   std::string caption() const;
   void setCaption(const std::string& caption);
+  // A caption that shows a path: its bytes as the file system names files
+  // (rt::fromFileSystem), not a Windows-1252 text.
+  void setPathCaption(const std::string& caption);
   bool autoSize() const { return autoSize_; }
   // Sizes the label to its caption (with word wrap: its height only).
   void setAutoSize(bool on);

@@ -72,6 +72,14 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
     const int keep = (par2 & 0x3F) | 0xC0;
     const int16_t unitAddr = f_Int_EditorVarAddr(ctx, caller, "ep_unit");
 
+    if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
+      s.unitByte = f_Int_ImageByte(ctx, unitAddr);
+      s.stored = f_Sng_ImageFloat(ctx, par1);
+    }
+    // The typed value in the unit it was typed in, then the arrow; a refused
+    // value drops the press.
+    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unitFactor, s.stored))
+      return {};
     if (ctx.modeIs(kModeCheckText)) {
       const std::string& key = ctx.v_Str_UpDownKey;
       if (key == "Up1")
@@ -80,12 +88,6 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
         s.unitByte = s.unitIndex > 0 ? s.unitByte - par3
                                      : (s.unitByte & keep) | (s.maxIndex * s.fieldDivisor);
     }
-    if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
-      s.unitByte = f_Int_ImageByte(ctx, unitAddr);
-      s.stored = f_Sng_ImageFloat(ctx, par1);
-    }
-    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unitFactor, s.stored))
-      return {};
 
     const RangedValue r = f_RangeShownValue(s.unitByte, s.stored, par3, [&](int b) {
       return powerUnitOf(ctx.mdd(), b, s.fieldMask, s.fieldDivisor);

@@ -76,7 +76,7 @@ inline std::string_view panelControlName(PanelControl c) {
 
 // The panel as the editors see it. Texts are Windows-1252 bytes; positions
 // and sizes are twips. The Qt panel lives on the main window's frame
-// frmEditMenu; tests use FakeEditPanel (editor_test_support.h).
+// frmEditMenu; tests use FakeEditPanel (fake_edit_panel.h).
 class EditPanel {
  public:
   virtual ~EditPanel() = default;

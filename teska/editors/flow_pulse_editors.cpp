@@ -132,6 +132,30 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
     s.mask = g.mask;
     const int16_t unitAddr = f_Int_EditorVarAddr(ctx, caller, "flow_m_unit");
 
+    // The lower limit of a typed full scale: 4 % of the maximum in the unit
+    // the user typed in.
+    ctx.v_Dbl_MinValue = ctx.v_Dbl_MaxValue * 0.04;
+
+    if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
+      s.unitByte = f_Int_ImageByte(ctx, unitAddr);
+      s.ratio = f_Sng_ImageFloat(ctx, par1);
+    }
+    // A typed value is taken in the unit it was typed in, before the arrow of
+    // the same press moves the unit; a refused one drops the press.
+    double typed = 0;
+    switch (
+        f_TakeTypedValue(ctx, caller, static_cast<uint16_t>(0x420 + s.decimals), s.value, typed)) {
+      case TypedEntry::Refused:
+        return {};
+      case TypedEntry::Taken:
+        if (ctx.v_Dbl_MaxValue == 0) raiseRuntimeError(kErrDivisionByZero);
+        // As the image's single float holds it: the value shown is the one
+        // Apply writes.
+        s.ratio = static_cast<float>(typed / ctx.v_Dbl_MaxValue);
+        break;
+      case TypedEntry::None:
+        break;
+    }
     if (ctx.modeIs(kModeCheckText)) {
       const std::string& key = ctx.v_Str_UpDownKey;
       const int t = s.unitByte & 0x03;
@@ -142,23 +166,6 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
       } else {
         s.unitByte = f_Int_UnitArrow(key, s.unitByte, s.maxIndex, s.mask);
       }
-    }
-    // The lower limit of a typed full scale: 4 % of the maximum in the unit
-    // the user typed in.
-    ctx.v_Dbl_MinValue = ctx.v_Dbl_MaxValue * 0.04;
-
-    if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
-      s.unitByte = f_Int_ImageByte(ctx, unitAddr);
-      s.ratio = f_Sng_ImageFloat(ctx, par1);
-    }
-    if ((ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) && ctx.v_Bol_TextTyped) {
-      ctx.v_Dbl_Value = s.value;
-      const std::string r =
-          f_Str_InputVar(ctx, caller, -3, static_cast<uint16_t>(0x420 + s.decimals), 0);
-      if (r.empty()) return {};
-      if (ctx.v_Dbl_MaxValue == 0) raiseRuntimeError(kErrDivisionByZero);
-      s.ratio = ctx.v_Dbl_Value / ctx.v_Dbl_MaxValue;
-      ctx.v_Bol_TextTyped = false;
     }
 
     FlowUnit unit;
@@ -213,16 +220,17 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
     s.mask = g.mask;
     const int16_t unitAddr = f_Int_EditorVarAddr(ctx, caller, "vol_m_unit");
 
-    if (ctx.modeIs(kModeCheckText))
-      ctx.v_Int_UnitByte = static_cast<int16_t>(
-          f_Int_UnitArrow(ctx.v_Str_UpDownKey, ctx.v_Int_UnitByte, ctx.v_Int_UnitMaxIndex, s.mask));
-
     if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
       ctx.v_Int_UnitByte = f_Int_ImageByte(ctx, unitAddr);
       s.stored = f_Sng_ImageFloat(ctx, par1);
     }
+    // The typed value in the unit it was typed in, then the arrow; a refused
+    // value drops the press.
     if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unitFactor, s.stored))
       return {};
+    if (ctx.modeIs(kModeCheckText))
+      ctx.v_Int_UnitByte = static_cast<int16_t>(
+          f_Int_UnitArrow(ctx.v_Str_UpDownKey, ctx.v_Int_UnitByte, ctx.v_Int_UnitMaxIndex, s.mask));
 
     // A unit without a factor shows 0, which the ranging moves off.
     const RangedValue r = f_RangeShownValue(ctx.v_Int_UnitByte, s.stored, 4, [&](int b) {

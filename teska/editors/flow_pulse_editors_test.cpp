@@ -208,6 +208,10 @@ TEST_F(PulseValueEditor, RangingAtBothEndsOfTheTable) {
       {0x08, 1e-9f, 0x00, 1e-9f, "0.00000"},         // down to the first unit
       {0x08, 0.0f, 0x00, 0.0f, "0.00000"},           // no logarithm of 0
       {0x04, 0.5f, 0x04, 0.5f, "5.00000"},           // in the window
+      // Above what seven characters show (99999.95 would read 100000.0): up
+      // a unit, or at the last one lowered to a float that shows below it.
+      {0x00, 99.99997f, 0x04, 99.99997f, "1000.00"},
+      {0x08, 100000.07f, 0x08, 99999.8671875f, "99999.9"},
   };
   for (const Case& c : cases) {
     setByte(kVolUnit, c.from);

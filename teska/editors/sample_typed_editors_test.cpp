@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 #include "teska/editors/editor_dispatch.h"
 #include "teska/editors/typed_editors_fixture.h"
@@ -192,6 +195,93 @@ TEST_F(SampleTypedEditors, EditRunsOfFlowBatchPulseAndMinMax) {
   listed(kModeConfirm, "set_minmax");
   expected[static_cast<size_t>(addr("minmax_pair") + 1)] = 99;
   EXPECT_EQ(image, expected);
+}
+
+// The coefficients of both QX 741 samples are typed as a technician types
+// them: signed, with the decimals their size gives, within their limits. A
+// number without its sign is refused and the coefficient kept; the next entry
+// with its sign is taken.
+TEST_F(SampleTypedEditors, CoefficientsTakeTheirDigitsAndDecimals) {
+  for (const auto& [definition, file, version] :
+       {std::tuple{"qx741_305.json", "QX741305.MDD", "3.05"},
+        std::tuple{"qx741_350.json", "QX741350.MDD", "3.50"}}) {
+    SCOPED_TRACE(file);
+    loadSample(definition, file, "QX 741", version);
+    const auto coef = [&](int index) {
+      return image.substr(static_cast<size_t>(addr("coefs") + 4 * index), 4);
+    };
+    const struct {
+      const char* arrow;  // to the coefficient, "" for the first
+      int index;
+      const char* typed;
+      std::optional<float> stored;  // nullopt: refused
+    } entries[] = {{"", 0, "1.0312", std::nullopt},
+                   {"", 0, "+1.0312", 1.0312f},
+                   {"Up1", 1, "-0.0125", -0.0125f},
+                   {"Down1", 2, "+25.5", 25.5f}};
+    for (const auto& e : entries) {
+      SCOPED_TRACE(e.typed);
+      const rt::Bytes before = coef(e.index);
+      listed(kModeEdit, "set_coefs");
+      if (*e.arrow) press("set_coefs", e.arrow);
+      type(e.typed);
+      listed(kModeConfirm, "set_coefs");
+      EXPECT_EQ(ctx.v_Str_EditMode, e.stored ? kModeConfirm : kModeEdit);
+      EXPECT_EQ(coef(e.index), e.stored ? f_Str_FloatToStrBigEndian(*e.stored) : before);
+    }
+    listed(kModeDisplayOnly, "set_coefs");
+    EXPECT_EQ(ctx.v_Str_ValueText, "+01.0312");
+  }
+}
+
+// A typed text the value editor refuses, then unit arrows and Apply: each
+// press is dropped with the text still in the box, Apply is refused, nothing
+// reaches the image and a valid entry after it is taken.
+TEST_F(SampleTypedEditors, RefusedTextThenArrowsChangeNothing) {
+  struct Case {
+    const char* definition;
+    const char* file;
+    const char* version;
+    const char* keyword;
+    const char* typed;
+    std::vector<const char*> keys;
+  };
+  const Case cases[] = {
+      {"qx741_350.json", "QX741350.MDD", "3.50", "set_temp", "..", {"Up1"}},  // shown in °F
+      {"qx741_305.json", "QX741305.MDD", "3.05", "set_temp", "..", {"Up1"}},  // shown in °C
+      {"qx741_305.json", "QX741305.MDD", "3.05", "set_pulse_unit", ",,", {"Up2", "Down1"}},
+      {"qx741_305.json", "QX741305.MDD", "3.05", "set_en_pwr", "..", {"Up1", "Up1", "Down1"}},
+      {"qx741_305.json", "QX741305.MDD", "3.05", "set_flowrate", "..", {"Up1", "Down2", "Up3"}},
+  };
+  // A program end fails the case and lets the next one run.
+  auto run = [&](const Case& c) {
+    loadSample(c.definition, c.file, "QX 741", c.version);
+    listed(kModeDisplayOnly, c.keyword);
+    const rt::Bytes before = image;
+    listed(kModeEdit, c.keyword);
+    const std::string unit = panel.text(PC::LabelUnitSx);
+    type(c.typed);
+    for (const char* key : c.keys) {
+      SCOPED_TRACE(key);
+      EXPECT_EQ(press(c.keyword, key), "");
+      EXPECT_EQ(panel.text(PC::Text), c.typed);
+      EXPECT_EQ(panel.text(PC::LabelUnitSx), unit);
+      EXPECT_EQ(image, before);
+    }
+    EXPECT_EQ(listed(kModeConfirm, c.keyword), "");
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+    EXPECT_EQ(image, before);
+
+    type("1");
+    press(c.keyword, c.keys.front());
+    listed(kModeConfirm, c.keyword);
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+    EXPECT_NE(image, before);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.keyword);
+    EXPECT_NO_THROW(run(c));
+  }
 }
 
 }  // namespace

@@ -52,14 +52,26 @@ std::string f_Str_SetTemp(EditorContext& ctx, const std::string& caller, int16_t
       s.unitByte = f_Int_ImageByte(ctx, unitAddr);
       s.celsius = f_Int_ImageByte(ctx, par1) / (tenths ? 10.0 : 1.0);
     }
-    if ((ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) && ctx.v_Bol_TextTyped) {
-      // The entry is read in the scale it was typed in; a refused
-      // confirmation leaves the value as it was and the mode at "EDIT", so
-      // the panel shows again below.
-      ctx.v_Dbl_Value = s.value;
-      f_Str_InputVar(ctx, caller, -3, tenths ? 0x411 : 0x410, 0);
-      s.celsius = (s.unitByte & kFahrenheit) ? (ctx.v_Dbl_Value - 32) / 1.8 : ctx.v_Dbl_Value;
-      ctx.v_Bol_TextTyped = false;
+    // The entry is read in the scale it was typed in, before the arrow of the
+    // same press changes the scale. A refused entry leaves the value as it
+    // was: on an arrow press the press is dropped, the text staying in the
+    // box; a refused confirmation has put the mode back to "EDIT", so the
+    // panel shows again below with the value it holds.
+    double typed = 0;
+    switch (f_TakeTypedValue(ctx, caller, tenths ? 0x411 : 0x410, s.value, typed)) {
+      case TypedEntry::Refused:
+        if (ctx.modeIs(kModeCheckText)) return {};
+        ctx.v_Bol_TextTyped = false;
+        break;
+      case TypedEntry::Taken: {
+        // As the byte holds it, in whole degrees or tenths: the value shown
+        // in either scale is the one Apply writes.
+        const double celsius = (s.unitByte & kFahrenheit) ? (typed - 32) / 1.8 : typed;
+        s.celsius = tenths ? std::nearbyint(celsius * 10) / 10 : std::nearbyint(celsius);
+        break;
+      }
+      case TypedEntry::None:
+        break;
     }
     if (ctx.modeIs(kModeCheckText) &&
         (ctx.v_Str_UpDownKey == "Up1" || ctx.v_Str_UpDownKey == "Down1"))

@@ -68,6 +68,33 @@ TEST_F(TemperatureEditor, EntriesInEitherScaleAndMode) {
   }
 }
 
+// A Fahrenheit entry is taken as the byte can hold it: shown again after the
+// scale goes there and back, it reads as Apply writes it.
+TEST_F(TemperatureEditor, FahrenheitEntryShowsAsTheByteHoldsIt) {
+  struct Case {
+    uint16_t tenths;
+    const char* typed;
+    const char* celsius;
+    const char* back;
+    int stored;
+  };
+  const Case cases[] = {
+      {1, "35.3", "01.8", "35.2", 18},  // 1.83 °C: 1.8 °C
+      {0, "211", "099", "210", 99},     // 99.44 °C: 99 °C
+  };
+  for (const Case& c : cases) {
+    setByte(kEpUnit, 0x40);
+    run(kModeEdit, c.tenths);
+    type(c.typed);
+    ctx.v_Str_UpDownKey = "Up1";
+    EXPECT_EQ(run(kModeCheckText, c.tenths), c.celsius) << c.typed;
+    ctx.v_Str_UpDownKey = "Down1";
+    EXPECT_EQ(run(kModeCheckText, c.tenths), c.back) << c.typed;
+    run(kModeConfirm, c.tenths);
+    EXPECT_EQ(byteAt(kTemp), c.stored) << c.typed;
+  }
+}
+
 TEST_F(TemperatureEditor, RefusedEntryShowsThePanelAgain) {
   setByte(kTemp, 20);
   run(kModeEdit, 0);

@@ -147,7 +147,9 @@ int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask) {
 
 RangedValue f_RangeShownValue(int unitByte, double stored, int step,
                               const std::function<UnitChoice(int)>& unitOf) {
-  constexpr double kTop = 99999.99;
+  // The window of the seven-character value text: from 0.00001 up to the
+  // first value it cannot show, 99999.95, which would read 100000.0.
+  constexpr double kTop = 99999.95;
   constexpr double kBottom = 0.00001;
   std::set<int> seen{unitByte};
   RangedValue r;
@@ -164,17 +166,21 @@ RangedValue f_RangeShownValue(int unitByte, double stored, int step,
         next = r.unitByte + step;
       } else {
         // The last unit: lower the stored value by whole tenths of the shown
-        // unit, the fewest that bring it below the top.
+        // unit, the fewest that bring it below the top as the converter's
+        // single float holds it.
+        const auto lowered = [&](double n) {
+          return static_cast<double>(static_cast<float>(r.stored - n * 0.1 * factor));
+        };
+        const auto fits = [&](double n) { return lowered(n) / factor < kTop; };
         double k = std::floor((r.shown - kTop) / 0.1) + 1;
-        const auto fits = [&](double n) { return (r.stored - n * 0.1 * factor) / factor < kTop; };
         for (int i = 0; i < 3 && k > 1 && fits(k - 1); ++i) --k;
         for (int i = 0; i < 3 && !fits(k); ++i) ++k;
-        r.stored -= k * 0.1 * factor;
+        r.stored = lowered(k);
         r.shown = r.stored / factor;
         // A value too large for tenths to count in lands on the top tenth.
-        if (!(r.shown >= kTop - 0.1 - 1e-6 && r.shown < kTop)) {
-          r.shown = kTop - 0.09;
-          r.stored = r.shown * factor;
+        if (!(r.shown >= kTop - 0.1 - 0.01 && r.shown < kTop)) {
+          r.stored = static_cast<float>((kTop - 0.05) * factor);
+          r.shown = r.stored / factor;
         }
         return r;
       }
@@ -186,19 +192,35 @@ RangedValue f_RangeShownValue(int unitByte, double stored, int step,
   }
 }
 
+TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint16_t format,
+                            double shown, double& value) {
+  if (!(ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) || !ctx.v_Bol_TextTyped)
+    return TypedEntry::None;
+  ctx.v_Dbl_Value = shown;
+  if (f_Str_InputVar(ctx, caller, -3, format, 0).empty()) return TypedEntry::Refused;
+  value = ctx.v_Dbl_Value;
+  ctx.v_Bol_TextTyped = false;
+  return TypedEntry::Taken;
+}
+
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
                                 double shown, double unitFactor, double& stored) {
-  if (!(ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm)) || !ctx.v_Bol_TextTyped)
-    return true;
-  if (ctx.modeIs(kModeCheckText)) {
+  if (ctx.modeIs(kModeCheckText) && ctx.v_Bol_TextTyped) {
     ctx.v_Dbl_MaxValue = 1000000;
     ctx.v_Dbl_MinValue = f_Dbl_Pow10(-(decimals + 1));
   }
-  ctx.v_Dbl_Value = shown;
-  const std::string r = f_Str_InputVar(ctx, caller, -3, static_cast<uint16_t>(0x469 + decimals), 0);
-  if (r.empty()) return false;
-  stored = ctx.v_Dbl_Value * unitFactor;
-  ctx.v_Bol_TextTyped = false;
+  double typed = 0;
+  switch (f_TakeTypedValue(ctx, caller, static_cast<uint16_t>(0x469 + decimals), shown, typed)) {
+    case TypedEntry::Refused:
+      return false;
+    case TypedEntry::Taken:
+      // As the converter's single float holds it, so that the value shown
+      // is the one Apply writes.
+      stored = static_cast<float>(typed * unitFactor);
+      break;
+    case TypedEntry::None:
+      break;
+  }
   return true;
 }
 

@@ -105,11 +105,13 @@ int f_Int_UnitTableArrow(const std::string& key, int b, int mask);
 int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask);
 
 // Ranging of a value shown in a unit: while the shown value (stored / factor)
-// is 99999.99 or more the unit byte steps up by `step` to the next unit; at
-// the last unit the stored value is lowered by whole steps of 0.1 shown units
-// until the shown value is below 99999.99. While it is below 0.00001 and not
-// at the first unit, the byte steps down. A unit byte met before ends the
-// ranging (a table whose units skip over the window). unitOf decodes a byte.
+// is 99999.95 or more (its seven-character text would read 100000.0) the
+// unit byte steps up by `step` to the next unit; at the last unit the stored
+// value is lowered by whole steps of 0.1 shown units until the shown value,
+// held as a single float, is below 99999.95. While it is below 0.00001 and
+// not at the first unit, the byte steps down. A unit byte met before ends
+// the ranging (a table whose units skip over the window). unitOf decodes a
+// byte.
 struct RangedValue {
   int unitByte = 0;
   UnitChoice unit;
@@ -119,12 +121,24 @@ struct RangedValue {
 RangedValue f_RangeShownValue(int unitByte, double stored, int step,
                               const std::function<UnitChoice(int)>& unitOf);
 
-// A value typed in a ranged unit (pulse value, power), taken in "CHECKTEXT"
-// and "CONFIRM" while v_Bol_TextTyped: on an arrow press it meets the limits
-// a confirmation applies, 10^-(decimals + 1) to 1000000; the input check
-// reads it as seven digits with decimals + 1 decimals (shown is the value it
-// replaces). An accepted value becomes stored (typed value x unitFactor);
-// false when the check refused it, stored unchanged.
+// The number typed into Text, in "CHECKTEXT" and "CONFIRM" while
+// v_Bol_TextTyped, checked by the numeric editor (Par1 -3, format word
+// `format`, within the limits the context holds; shown is the value it
+// replaces). Taken: value is the accepted number and the typed flag is
+// cleared. Refused: nothing changes, the text stays in the box and the typed
+// flag stays set (a refused confirmation has put the mode back to "EDIT");
+// the caller then drops the arrow press or the confirmation, so that a
+// refusal never moves a unit or writes a value. None: nothing to take.
+enum class TypedEntry { None, Taken, Refused };
+TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint16_t format,
+                            double shown, double& value);
+
+// A value typed in a ranged unit (pulse value, power), taken as above: on an
+// arrow press it meets the limits a confirmation applies, 10^-(decimals + 1)
+// to 1000000; the input check reads it as seven digits with decimals + 1
+// decimals (shown is the value it replaces). An accepted value becomes
+// stored (typed value x unitFactor, rounded to single precision as the image
+// holds it); false when the check refused it, stored unchanged.
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
                                 double shown, double unitFactor, double& stored);
 

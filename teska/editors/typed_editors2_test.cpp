@@ -362,6 +362,21 @@ TEST_F(TypedEditors, UnitPriceRefusedOnConfirmKeepsThePanelOpen) {
   EXPECT_EQ(boxes().size(), 1u);
 }
 
+// A price refused on an arrow press stays in the box to be mended: Apply
+// refuses it again instead of writing the previous price under it.
+TEST_F(TypedEditors, UnitPriceRefusedOnAnArrowIsRefusedAgainOnApply) {
+  setFloat(kPrice, 1.5f);
+  const rt::Bytes before = image;
+  edit(kPriceItem);
+  type("12");
+  arrow(kPriceItem, "Up1");
+  EXPECT_EQ(confirm(kPriceItem), "");
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+  EXPECT_EQ(text(PanelControl::Text), "12");
+  EXPECT_EQ(image, before);
+  EXPECT_EQ(boxes().size(), 2u);
+}
+
 // ---- KLM coefficients ----------------------------------------------------------
 
 TEST_F(TypedEditors, KlmDisplayAndLabels) {

@@ -114,13 +114,15 @@ std::string f_Str_SetValuta(EditorContext& ctx, const std::string& caller, int16
     }
 
     if (ctx.v_Bol_TextTyped) {
-      ctx.v_Bol_TextTyped = false;
       const std::string t = f_Str_ClearChars(caller, rt::trim(panel.text(PanelControl::Text)));
       if (t.find('.') == std::string::npos) {
+        // The refused text stays in the box, still to be taken: Apply refuses
+        // it again rather than write the previous price under it.
         s_ShowExclamation(ctx, {"Decimal point missing !", "", "Value  not inserted."});
         if (ctx.modeIs(kModeConfirm)) ctx.v_Str_EditMode = kModeEdit;
         return {};
       }
+      ctx.v_Bol_TextTyped = false;
       st.v_Sng_UnitPrice = static_cast<float>(f_Dbl_TextValue(t));
       panel.setText(PanelControl::Text, t);
     }

@@ -186,6 +186,9 @@ std::string f_Str_InputVar(EditorContext& ctx, const std::string& caller, int16_
     }
     if (ctx.modeIs(kModeCheckText)) {
       const std::string text = validated();
+      // A refused text stays in the box for the user to mend, and the value
+      // stays what it was: a refusal is no number.
+      if (text.empty()) return {};
       ctx.v_Dbl_Value = f_Dbl_TextValue(text);
       ctx.editPanel().setText(PC::Text, text);
       return text;

@@ -12,8 +12,15 @@ namespace teska {
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-  return rt::upperCase(text).find(rt::upperCase(part)) != std::string::npos;
+// File names and paths are compared as the file system names them (UTF-8
+// on Linux), letter case aside.
+bool contains(const std::string& path, const std::string& part) {
+  return rt::fromFileSystem(path).contains(rt::fromFileSystem(part), Qt::CaseInsensitive);
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+  return rt::fromFileSystem(rt::trim(a))
+             .compare(rt::fromFileSystem(rt::trim(b)), Qt::CaseInsensitive) == 0;
 }
 
 // The full path without the chosen file's own name at its end.
@@ -36,10 +43,8 @@ std::string acceptedFolder(const std::optional<dlg::FileResult>& chosen,
                            const std::string& mode, const std::string& dialogWord) {
   if (!chosen) return {};
   if (dialogWord == "ShowSave") return folderOf(*chosen);
-  const std::string name = rt::utf8ToCp1252(chosen->title);
-  if (mode == "FILE" && rt::upperCase(rt::trim(name)) == rt::upperCase(rt::trim(fileName)))
-    return withoutName(*chosen);
-  if (mode == "DIR" && contains(name, extension)) return folderOf(*chosen);
+  if (mode == "FILE" && sameName(chosen->title, fileName)) return withoutName(*chosen);
+  if (mode == "DIR" && contains(chosen->title, extension)) return folderOf(*chosen);
   return {};
 }
 
@@ -57,7 +62,7 @@ std::string f_Str_SetPath(const std::string& caller, const std::string& fileName
         const dlg::FileRequest request{
             .mode = dialogWord == "ShowOpen" ? dlg::FileMode::Open : dlg::FileMode::Save,
             .title = rt::programNameCaps() + " " + title,
-            .fileName = rt::cp1252ToUtf8(fileName),
+            .fileName = fileName,
             .initialDir = {},
             .defaultExt = extension,
             .filter = filter,

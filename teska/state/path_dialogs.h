@@ -1,6 +1,8 @@
 // Asking the user for a folder that the settings key file does not give
 // correctly (the MDD files', the word processor's, the saved report's), and
-// storing the answer in the settings file.
+// storing the answer in the settings file. File names and folders are paths:
+// the bytes the file system names them with (UTF-8 on Linux), as the dialog
+// gives them and as they are stored.
 #pragma once
 
 #include <string>

@@ -136,6 +136,22 @@ TEST_F(PathDialogs, Table) {
   }
 }
 
+// Names and folders are the file system's bytes (UTF-8): a name with accents
+// is proposed as it is and matches the file picked in other letter case, and
+// the folder is stored byte for byte.
+TEST_F(PathDialogs, NamesAndFoldersAreTheFileSystemsBytes) {
+  writeFile(settings(), "[Key] PathProgramWord\r\nNull\r\n");
+  const std::string name = "Lettore\xC3\xA0";  // "Lettoreà"
+  dialogs.chooseFile(picked("/home/jos\xC3\xA9/bin/LETTORE\xC3\x80"));
+  dialogs.answer(dlg::Answer::Cancel);  // a retry box, were the choice refused
+  EXPECT_EQ(f_Str_SetPath("Form1", name, "Set Path File:  " + name, "", "File |*" + name,
+                          settings(), "[Key] PathProgramWord", "FILE", kRetry, "ShowOpen"),
+            "/home/jos\xC3\xA9/bin/");
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].file.fileName, name);
+  EXPECT_EQ(readFile(settings()), "[Key] PathProgramWord\r\n/home/jos\xC3\xA9/bin/\r\n");
+}
+
 TEST_F(PathDialogs, AFailedUpdateIsReportedOnce) {
   dialogs.chooseFile(picked("/data/mdd/QX741305.MDD"));
   EXPECT_EQ(errorOf([&] { setPath("FILE", "ShowOpen"); }), rt::kAlreadyReported);

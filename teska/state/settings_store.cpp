@@ -101,7 +101,9 @@ void s_ModifyDataOnFile(const std::string& caller, const std::string& operation,
                         const std::string& filePath, const std::string& key,
                         const std::string& value) {
   using keyfile::Outcome;
-  const keyfile::Change change = keyfile::modify(operation, filePath, key, value);
+  // An empty settings file is one without keys: an update finds none to change.
+  const keyfile::Change change =
+      keyfile::modify(operation, filePath, key, value, keyfile::EmptyFile::NoSettings);
   const Lines fileHead = modifyHead(caller, operation, filePath, key);
   const Lines head = operationHead(caller, operation, filePath, key);
   const std::string failed = operation + " operation failed.";

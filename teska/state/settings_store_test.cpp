@@ -173,9 +173,13 @@ TEST_F(SettingsStore, ModifyTable) {
            "File @ protected with Attribute Only Read ! \r\n\r\nProgram terminated."},
       {"missing file", std::nullopt, false, "Update", "[Key] A", "v", "",
        head("Update", "[Key] A") + "File @ not found !"},
-      {"empty file", "", false, "Update", "[Key] A", "v", "",
-       head("Update", "[Key] A") +
-           "Error Source: Teska\r\nError Number: 62\r\nError Description: Input past end of file"},
+      // An empty file holds no key: Update and Delete find none, Insert
+      // writes the first.
+      {"update in an empty file", "", false, "Update", "[Key] A", "v", "",
+       head("Update", "[Key] A") + "Key not found !\r\nUpdate operation failed."},
+      {"delete in an empty file", "", false, "Delete", "[Key] A", "", "",
+       head("Delete", "[Key] A") + "Key not found !\r\nDelete operation failed."},
+      {"insert in an empty file", "", false, "Insert", "[Key] N", "n", "[Key] N\r\nn\r\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,6 +202,44 @@ TEST_F(SettingsStore, ModifyTable) {
       EXPECT_FALSE(exists(temp()));
     }
   }
+}
+
+// The operation word is checked before the file is opened: a settings path
+// that cannot be read as a file (here a folder) reports the word, and only a
+// known word gets as far as the file.
+TEST_F(SettingsStore, TheOperationWordComesBeforeTheFile) {
+  std::filesystem::create_directory(settings());
+  const std::string head = "TESKA\r\nForm1\r\nSub s_ModifyDataOnFile \r\n\r\nOperation Type: ";
+  const struct {
+    const char* operation;
+    const char* report;
+  } cases[] = {
+      {"Bogus", "Error on string Operation type !"},
+      {"Update", "File @ not found !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    dialogs.clear();
+    std::filesystem::remove(logPath());
+    EXPECT_EQ(
+        errorOf([&] { s_ModifyDataOnFile("Form1", c.operation, settings(), "[Key] A", "v"); }),
+        rt::kAlreadyReported);
+    expectReports({head + c.operation + "\r\n\r\nFile: @\r\n\r\nKey: [Key] A\r\n\r\n" + c.report});
+  }
+}
+
+// After an update refused on an empty file, the file takes its first key and
+// later updates change it.
+TEST_F(SettingsStore, AnEmptyFileTakesItsFirstKeyAfterARefusedUpdate) {
+  writeFile(settings(), "");
+  EXPECT_EQ(errorOf([&] { s_ModifyDataOnFile("Form1", "Update", settings(), "[Key] A", "1"); }),
+            rt::kAlreadyReported);
+  EXPECT_FALSE(exists(temp()));
+  s_ModifyDataOnFile("Form1", "Insert", settings(), "[Key] A", "1");
+  s_ModifyDataOnFile("Form1", "Update", settings(), "[Key] A", "2");
+  EXPECT_EQ(readFile(settings()), "[Key] A\r\n2\r\n");
+  EXPECT_EQ(f_Str_ReadDataFromFile("Form1", settings(), "[Key] A"), "2");
+  EXPECT_EQ(dialogs.messages().size(), 1u);
 }
 
 TEST_F(SettingsStore, AFolderThatIsMissingIsAMissingFile) {

@@ -234,7 +234,7 @@ void Form1::s_SetCaptions() {
 
 void Form1::s_ShowPathLabels() {
   const auto show = [](ui::Label& label, const PathLabel& state) {
-    label.setCaption(state.caption);
+    label.setPathCaption(state.caption);
     label.setVisible(state.visible);
   };
   show(lblPathDirMDD, paths_.labelMDD);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
@@ -806,6 +807,41 @@ TEST_F(MainWindow, ClosingTheWindowDuringTheSearchEndsTheProgram) {
   EXPECT_LT(rt::now() - start, 5);
   EXPECT_FALSE(form.ready());
   EXPECT_EQ(form.frmMenu.caption(), " wait for connection... ");
+}
+
+// A folder is a path in the file system's bytes (UTF-8): stored so, read so
+// in its label, and opened as it is, at the start and after a new choice.
+TEST_F(MainWindow, AFolderWithAccentsReadsRightInItsLabelAndOpens) {
+  startModel("qx741_305.json");
+  const std::string mdd = (folder() / "jos\xC3\xA9" / "MDD").string() + "/";  // "josé"
+  const std::string chosen = (folder() / "M\xC3\xBCller").string() + "/";     // "Müller"
+  for (const std::string& dir : {mdd, chosen}) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(QX_RESOURCES_DIR "/MDDFiles/QX741305.MDD", dir + "QX741305.MDD");
+  }
+  writeSettings(mdd);
+  Form1 form;
+  Script script;
+  bool ran = false;
+  const auto shown = [](const ui::Label& label) {
+    return static_cast<QLabel*>(label.widget())->text().toStdString();
+  };
+  script.when([&] { return form.ready(); },
+              [&] {
+                ran = true;
+                EXPECT_EQ(v_Str_NameFileMDD, "QX741305.MDD");
+                EXPECT_EQ(shown(form.lblPathDirMDD), "Path Files *.MDD:   " + mdd);
+                boxes.answer(dlg::Answer::OK);
+                boxes.chooseFile(dlg::FileResult{chosen + "QX741305.MDD", "QX741305.MDD"});
+                boxes.answer(dlg::Answer::Cancel);  // the report folder's question
+                form.lblPathDirMDD.onClick();
+                EXPECT_EQ(shown(form.lblPathDirMDD), "Path Files *.MDD:   " + chosen);
+                form.widget()->close();
+              });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(ran);
+  EXPECT_NE(testing::readFile(settingsPath()).find("[Key] PathDirMDD\r\n" + chosen + "\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

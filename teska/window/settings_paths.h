@@ -7,6 +7,12 @@
 // keys (the program never creates one; some names are misspelt as the file
 // has always spelt them). Folders end with "/" and are joined to file names
 // as they are; a folder that does not exist counts as not set.
+//
+// Folders and file names are paths: they are held, stored in their keys and
+// shown in the labels as the bytes the file system names them with (UTF-8 on
+// Linux), the form the folder dialog gives, never converted from or to
+// Windows-1252. Only the file's other contents are Windows-1252 texts, all
+// of them plain ASCII.
 #pragma once
 
 #include <string>
@@ -26,7 +32,8 @@ inline constexpr const char* kKeyPathDirReport = "[Key] PathDirReportDOC";
 // The settings file's path: the program folder and the file name.
 std::string f_Str_SettingsPath();
 
-// A path label of the main window: its caption and whether it is shown.
+// A path label of the main window: its caption (a path, see above) and
+// whether it is shown.
 struct PathLabel {
   std::string caption;
   bool visible = false;

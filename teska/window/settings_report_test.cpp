@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "platform/report/rtf_document.h"
@@ -81,6 +82,32 @@ TEST_F(ReportTest, TheFilledTemplateReadsBack) {
   // Groups 11 to 14 are not printed.
   EXPECT_EQ(report::plainText(rtf).find("Never printed"), std::string::npos);
   EXPECT_EQ(doc.textAt("Date"), "Date:   05/03/2024 - 14:07:09");
+}
+
+// A group's lines stay together in one column: each group is one paragraph
+// (its lines end in line breaks, not paragraph ends) and that paragraph is
+// kept intact (\keep), so a column or page break can only come between groups.
+TEST_F(ReportTest, EachGroupIsOneParagraphKeptIntact) {
+  ASSERT_TRUE(s_CreaReportDOC("Form1", inputs, paths));
+  const std::string rtf = readFile(reportPath());
+  for (int g = 0; g <= 14; ++g) {
+    const std::string name = "Menu" + std::to_string(g);
+    SCOPED_TRACE(name);
+    const size_t start = rtf.find("{\\*\\bkmkstart " + name + "}");
+    const size_t end = rtf.find("{\\*\\bkmkend " + name + "}");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(rtf.substr(start, end - start).find("\\par"), std::string::npos);
+    // The paragraph's properties: from its \pard to the bookmark.
+    const size_t pard = rtf.rfind("\\pard", start);
+    ASSERT_NE(pard, std::string::npos);
+    const std::string properties = rtf.substr(pard, start - pard);
+    const size_t keep = properties.find("\\keep");
+    ASSERT_NE(keep, std::string::npos) << properties;
+    EXPECT_FALSE(keep + 5 < properties.size() &&
+                 std::isalpha(static_cast<unsigned char>(properties[keep + 5])))
+        << properties;  // \keep itself, not \keepn
+  }
 }
 
 TEST_F(ReportTest, AFailureIsReportedOnceWithoutFileOrViewer) {

@@ -1,7 +1,6 @@
 #include "platform/dialog/qt/qt_dialogs.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -91,13 +90,6 @@ Answer answerOf(int button, Buttons buttons) {
   }
 }
 
-std::string fileSystemBytes(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
-QString fromFileSystem(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 }  // namespace
 
 QStringList qtNameFilters(const std::string& filter) {
@@ -138,7 +130,7 @@ std::optional<std::string> QtDialogs::input(const InputRequest& request) {
 
 std::optional<FileResult> QtDialogs::file(const FileRequest& request) {
   QFileDialog box(parent(), fromCp1252(request.title));
-  if (!request.initialDir.empty()) box.setDirectory(fromFileSystem(request.initialDir));
+  if (!request.initialDir.empty()) box.setDirectory(rt::fromFileSystem(request.initialDir));
   switch (request.mode) {
     case FileMode::Open:
       box.setAcceptMode(QFileDialog::AcceptOpen);
@@ -164,10 +156,10 @@ std::optional<FileResult> QtDialogs::file(const FileRequest& request) {
     box.selectNameFilter(
         filters.value(std::clamp<qsizetype>(request.filterIndex - 1, 0, filters.size() - 1)));
   }
-  if (!request.fileName.empty()) box.selectFile(fromFileSystem(request.fileName));
+  if (!request.fileName.empty()) box.selectFile(rt::fromFileSystem(request.fileName));
   if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
   const QString path = box.selectedFiles().first();
-  return FileResult{fileSystemBytes(path), fileSystemBytes(QFileInfo(path).fileName())};
+  return FileResult{rt::toFileSystem(path), rt::toFileSystem(QFileInfo(path).fileName())};
 }
 
 }  // namespace dlg

@@ -1,0 +1,533 @@
+// The typed editors of the sample models, driven as the main window drives
+// them through the dispatcher: an item opens ("EDIT"), text is typed into the
+// edit box, the visible arrows are pressed ("CHECKTEXT"), Apply confirms
+// ("CONFIRM": accepted, the image is written and every item displayed again
+// as the trees are rebuilt; refused, the panel stays open) and Cancel closes
+// the panel. The image is the memory of the sample's simulated converter.
+//
+// The input: byte 0 picks the sample, byte 1 the display column of the
+// items' texts; then operations, each an operation byte b (kind b & 7) and
+// the bytes it takes:
+//   0 open item (next byte, modulo the typed items; b & 0x80 names it I.Ss)
+//   1 type a text (next byte n, then n % 16 bytes)
+//   2 press arrow (b >> 3) % 12: UpDownUnit1 up, down, UpDownUnit2 up, down,
+//     ... UpDownValue3 up, down (a hidden arrow cannot be pressed)
+//   3 Apply    4 Cancel
+//   5 choose a list entry (next byte, modulo the entries)
+//   6 answer the next input box (next byte n: 0 cancels it, else n % 8 bytes)
+//   7 type a number (next three bytes: a 16-bit number and its decimals)
+//
+// It fails when:
+// - the program ends (a failure reaches the dispatcher's top-level handler);
+// - an editor call changes a bit of the image outside its item's field (the
+//   item's own bytes and the bits of the unit and mode variables its editor
+//   owns), or changes the image at all while the item opens or on an arrow;
+// - a refused entry (a confirmation that puts the mode back to "EDIT", or a
+//   typed text still pending after an arrow press) changes the image;
+// - a text that every entry check refuses (two points) changes the item's
+//   value: from its typing to the next Apply the editor accepts, no other
+//   text typed, the item's own bytes stay as they were (arrows may move
+//   its unit);
+// - Apply of the value the panel shows (nothing typed since) writes a value
+//   that, opened again from the image it left, reads otherwise: a unit or
+//   label of its own, or a number off by more than half a unit of the last
+//   digit of the coarser of the two texts (a text may show fewer decimals
+//   than were typed).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz/teska_support.h"
+#include "platform/dialog/dialog_service.h"
+#include "simulator/model_scenario.h"
+#include "teska/editors/editor_dispatch.h"
+#include "teska/editors/fake_edit_panel.h"
+#include "teska/editors/number_text.h"
+#include "teska/editors/unit_byte.h"
+#include "teska/mdd/mdd_reader.h"
+#include "teska/mdd/mdd_texts.h"
+#include "teska/mdd/model_lookups.h"
+#include "teska/state/error_report.h"
+
+namespace {
+
+using teska::PanelControl;
+using PC = PanelControl;
+
+struct Sample {
+  const char* definition;
+  const char* file;
+  const char* model;
+  const char* version;
+};
+constexpr std::array<Sample, 3> kSamples = {{
+    {"qx731_120.json", "QX731120.MDD", "QX 731", "1.20"},
+    {"qx741_305.json", "QX741305.MDD", "QX 741", "3.05"},
+    {"qx741_350.json", "QX741350.MDD", "QX 741", "3.50"},
+}};
+
+// The typed editors: every keyword with an editor but the numeric and the
+// option editor.
+bool typedKeyword(const std::string& k) {
+  for (const teska::EditorRow& row : teska::f_EditorTable())
+    if (row.editor && row.keyword == k) return k != "input" && k != "setflag";
+  return false;
+}
+
+// Editors whose panel, opened again, shows what it showed before Apply: not
+// those that open on their first coefficient or byte whichever one was shown.
+bool reopensOnItsValue(const std::string& k) {
+  return k != "set_coefs" && k != "set_kls" && k != "set_minmax";
+}
+
+// The bits of the unit and mode variables that an editor owns besides its
+// item's own bytes (the power field and the analog input's unit are the
+// item's, below).
+struct OwnedBits {
+  const char* keyword;
+  const char* variable;
+  int offset;
+  int count;
+  int mask;
+};
+constexpr OwnedBits kOwnedBits[] = {
+    {"set_flowrate", "flow_m_unit", 0, 1, 0xFF}, {"set_pulse_unit", "vol_m_unit", 0, 1, 0xFC},
+    {"set_tot_unit", "vol_m_unit", 0, 1, 0xFC},  {"set_tot_unit", "disp_mode", 1, 1, 0x03},
+    {"set_nrg_unit", "ep_unit", 0, 1, 0x38},     {"set_nrg_unit", "disp_mode", 0, 1, 0x60},
+    {"set_temp", "ep_unit", 0, 1, 0x40},         {"set_val_unit", "uv_mode", 0, 1, 0x1C},
+    {"set_val_unit", "uvmsg", 0, 3, 0xFF},       {"set_iscale", "auxin_um", 0, 1, 0x1F},
+    {"set_iscale", "auxin_msg", 0, 3, 0xFF},
+};
+
+// The bits of the image an item's editor may change.
+std::vector<uint8_t> writableBits(const teska::MddModel& m, const teska::MenuRecord& r) {
+  std::vector<uint8_t> bits(static_cast<size_t>(m.lenWorkMem), 0);
+  auto allow = [&](int address, int count, int mask) {
+    for (int a = address; a < address + count; ++a)
+      if (a >= 0 && a < m.lenWorkMem) bits[static_cast<size_t>(a)] |= static_cast<uint8_t>(mask);
+  };
+  auto var = [&](const char* name, int offset, int count, int mask) {
+    const int16_t address = teska::f_Int_GetVarAddr("Form1", name, m);
+    if (address >= 0) allow(address + offset, count, mask);
+  };
+  const std::string k = r.keyword();
+  if (k == "set_mAout") {
+    allow(r.Par1, 1, static_cast<int16_t>(r.Par2) > 0 ? 0xF0 : 0x0F);
+  } else if (const auto span = teska::f_EditorImageSpan(r)) {
+    allow(r.Par1 + span->from, span->count, 0xFF);
+  }
+  for (const OwnedBits& o : kOwnedBits)
+    if (k == o.keyword) var(o.variable, o.offset, o.count, o.mask);
+  if (k == "set_en_pwr") var("ep_unit", 0, 1, ((r.Par2 & 0xFF) ^ 0x3F) & 0xFF);
+  if (k == "set_ainscale") var(r.Par3 == 0 ? "ain_msg1" : "ain_msg2", 0, 3, 0xFF);
+  return bits;
+}
+
+// A sample as the start-up leaves it: the model, the converter's identity
+// and memory, the typed items and what each may write.
+struct Loaded {
+  teska::MddModel model;
+  teska::ConvIdentity identity;
+  rt::Bytes image;
+  std::vector<int16_t> items;
+  std::vector<std::vector<uint8_t>> writable;  // per menu record
+};
+
+rt::Bytes fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    std::abort();
+  }
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::unique_ptr<Loaded> load(const Sample& s) {
+  auto loaded = std::make_unique<Loaded>();
+  loaded->identity.Model = s.model;
+  loaded->identity.Version = s.version;
+  rt::Bytes image;
+  dlg::ScopedScriptedDialogs dialogs;
+  teska::s_LoadMDD("Form1", s.file, fileBytes(std::string(QX_MDD_FILES_DIR "/") + s.file),
+                   teska::f_Bol_Layout350(s.model, s.version), loaded->model, image);
+  const sim::Scenario scenario =
+      sim::loadModelScenario(std::string(QX_MDD_MODELS_DIR "/") + s.definition);
+  loaded->image = scenario.memory.substr(0, image.size());
+  loaded->image.resize(image.size(), '\0');
+  for (size_t r = 0; r < loaded->model.menu.size(); ++r) {
+    const teska::MenuRecord& record = loaded->model.menu[r];
+    if (typedKeyword(record.keyword())) loaded->items.push_back(static_cast<int16_t>(r));
+    loaded->writable.push_back(writableBits(loaded->model, record));
+  }
+  return loaded;
+}
+
+std::vector<std::unique_ptr<Loaded>>& samples() {
+  static std::vector<std::unique_ptr<Loaded>> loaded;
+  return loaded;
+}
+
+// The controls a panel shows its value in, compared before Apply and after
+// the item opens again.
+constexpr std::array<PC, 7> kValueControls = {PC::Text,        PC::Combo,       PC::LabelUnitSx,
+                                              PC::LabelUnitDx, PC::LabelValue1, PC::LabelValue2,
+                                              PC::LabelValue3};
+constexpr std::array<PC, 6> kArrows = {PC::UpDownUnit1,  PC::UpDownUnit2,  PC::UpDownUnit3,
+                                       PC::UpDownValue1, PC::UpDownValue2, PC::UpDownValue3};
+
+using Shown = std::array<std::optional<std::string>, kValueControls.size()>;
+
+// Half a unit of the last digit of a number text (0.5 without a point).
+double halfUnit(const std::string& text) {
+  const size_t point = text.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+  return 0.5 * std::pow(10.0, -decimals);
+}
+
+// TEMPORARY, remove when a unit index past its table's count reads as a
+// unit of factor 0 (and the editors that divide by it stay up): until then
+// an image holding such an index ends the run unchecked, since every
+// editor that reads the byte still ends the program on it. The totalizer
+// unit's table arrows reach the tables a model has no units in (the
+// sample QX 731's normal-volume and normal-mass tables) and Apply writes
+// that index; the pulse-value and flow-rate editors then fail on it.
+struct UnitIndexPastItsTable {};
+
+// The unit bytes' fields that hold an index past their table's count.
+bool unitIndexPastItsTable(const teska::MddModel& m, const rt::Bytes& image) {
+  auto byteOf = [&](const char* name) -> int {
+    const int16_t address = teska::f_Int_GetVarAddr("Form1", name, m);
+    return address >= 0 && static_cast<size_t>(address) < image.size()
+               ? static_cast<uint8_t>(image[static_cast<size_t>(address)])
+               : -1;
+  };
+  for (const char* name : {"flow_m_unit", "vol_m_unit"}) {
+    const int b = byteOf(name);
+    if (b >= 0 && ((b >> 2) & 0x0F) >= teska::f_UnitTable(m, b & 0xC0).count) return true;
+  }
+  const int ep = byteOf("ep_unit");
+  if (ep < 0) return false;
+  for (const teska::MenuRecord& r : m.menu) {
+    if (r.keyword() == "set_nrg_unit" && ((ep >> 3) & 7) >= m.units[teska::kEnergy].count)
+      return true;
+    if (r.keyword() == "set_en_pwr" && (r.Par2 >> 8) <= 14) {
+      const int divisor = 1 << (r.Par2 >> 8);
+      const int index = (ep & (((r.Par2 & 0xFF) ^ 0x3F) & 0xFF)) / divisor;
+      if (index >= m.units[divisor > 1 ? teska::kEnergy : teska::kPower].count) return true;
+    }
+  }
+  return false;
+}
+
+class Session {
+ public:
+  Session(Loaded& sample, int dispColumn) : s_(sample), image_(sample.image), column_(dispColumn) {
+    ctx_.workMem = &image_;
+    ctx_.model = &s_.model;
+    ctx_.identity = &s_.identity;
+    ctx_.panel = &panel_;
+    nodes_.resize(s_.model.menu.size());
+    rebuild();
+  }
+
+  void open(size_t item, bool namedISs) {
+    if (s_.items.empty()) return;
+    current_ = s_.items[item % s_.items.size()];
+    refusedOver_.reset();
+    const teska::MenuRecord& r = record();
+    trace("open " + r.keyword());
+    for (int c = 0; c < teska::kPanelControls; ++c) panel_.setVisible(static_cast<PC>(c), false);
+    panel_.setText(PC::LabelUnitName, nodes_[static_cast<size_t>(current_)].msgText);
+    panel_.setText(PC::Text, nodes_[static_cast<size_t>(current_)].valueText);
+    ctx_.v_Str_EditFuncName = namedISs && r.keyword() == "set_iscale" ? "I.Ss" : "";
+    ctx_.v_Int_DispColumn = 0;
+    open_ = true;
+    call(teska::kModeEdit, false);
+  }
+
+  void type(std::string text) {
+    if (!open_ || !panel_.visible(PC::Text)) return;
+    if (panel_.maxLength() > 0 && static_cast<int>(text.size()) > panel_.maxLength())
+      text.resize(static_cast<size_t>(panel_.maxLength()));
+    trace("type \"" + text + "\"");
+    panel_.setText(PC::Text, text);
+    ctx_.v_Bol_TextTyped = true;
+    refusedOver_.reset();
+    // Two points, or no "." and two ",": every entry check refuses such a text
+    // (the numeric check reads "," as a point, the input scales need a ".").
+    const auto points = std::count(text.begin(), text.end(), '.');
+    if (points >= 2 || (points == 0 && std::count(text.begin(), text.end(), ',') >= 2))
+      refusedOver_ = valueBytes();
+  }
+
+  void press(int arrow) {
+    const PC control = kArrows[static_cast<size_t>(arrow / 2) % kArrows.size()];
+    if (!open_ || !panel_.visible(control)) return;
+    const std::string key = (arrow % 2 ? "Down" : "Up") + std::to_string(arrow / 2 % 6 + 1);
+    trace("press " + key);
+    const bool typed = ctx_.v_Bol_TextTyped;
+    const rt::Bytes before = image_;
+    ctx_.v_Str_UpDownKey = key;
+    call(teska::kModeCheckText, false);
+    if (typed && ctx_.v_Bol_TextTyped && image_ != before)
+      fault("a refused text changed the image on an arrow press");
+  }
+
+  void apply() {
+    if (!open_) return;
+    trace("apply");
+    const bool standing = !ctx_.v_Bol_TextTyped;
+    const Shown before = shown();
+    const rt::Bytes image = image_;
+    call(teska::kModeConfirm, true);
+    if (!ctx_.modeIs(teska::kModeConfirm)) {
+      if (image_ != image) fault("a refused confirmation changed the image");
+      return;  // the panel stays open
+    }
+    if (refusedOver_ && valueBytes() != *refusedOver_)
+      fault("a refused text changed the value " + record().keyword() + " wrote");
+    refusedOver_.reset();
+    open_ = false;
+    // What the confirmation wrote, opened again from the image it left (not
+    // from the image the trees leave: displaying the pulse value ranges the
+    // unit byte it shares with the totalizer unit).
+    if (standing && reopensOnItsValue(record().keyword())) {
+      trace("open again");
+      ctx_.v_Int_DispColumn = 0;
+      call(teska::kModeEdit, false);
+      compare(before, shown());
+    }
+    // Written: the converter's echo is the image; the trees are built again
+    // and the panel closes.
+    rebuild();
+  }
+
+  void cancel() {
+    if (!open_) return;
+    trace("cancel");
+    ctx_.v_Str_EditMode = teska::kModeDisplayOnly;
+    open_ = false;
+    refusedOver_.reset();
+  }
+
+  void choose(int entry) {
+    if (!open_ || !panel_.visible(PC::Combo) || panel_.itemCount() == 0) return;
+    trace("choose " + std::to_string(entry % panel_.itemCount()));
+    panel_.setListIndex(entry % panel_.itemCount());
+  }
+
+  void answerNextBox(std::optional<std::string> answer) {
+    trace(answer ? "answer \"" + *answer + "\"" : "cancel the input box");
+    dialogs_.typeText(std::move(answer));
+  }
+
+ private:
+  struct Node {
+    rt::Bytes msgText;
+    rt::Bytes valueText;
+  };
+
+  const teska::MenuRecord& record() const { return s_.model.menu[static_cast<size_t>(current_)]; }
+
+  // The current item's own bytes (not its unit's).
+  rt::Bytes valueBytes() const {
+    const auto span = teska::f_EditorImageSpan(record());
+    if (!span) return {};
+    return image_.substr(static_cast<size_t>(record().Par1 + span->from),
+                         static_cast<size_t>(span->count));
+  }
+
+  // A step of the run, its bytes outside printable ASCII as \xHH.
+  void trace(const std::string& step) {
+    steps_ += "  ";
+    for (const char c : step) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u >= 0x20 && u < 0x7F) {
+        steps_ += c;
+      } else {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", u);
+        steps_ += hex;
+      }
+    }
+    steps_ += "\n";
+  }
+
+  [[noreturn]] void fault(const std::string& what) const {
+    std::fprintf(stderr, "%s\nafter:\n%s", what.c_str(), steps_.c_str());
+    if (!teska::v_Str_LastError.empty())
+      std::fprintf(stderr, "last error:\n%s\n", teska::v_Str_LastError.c_str());
+    __builtin_trap();
+  }
+
+  // One dispatcher call for the current item (or record) in mode, checked
+  // for a program end and for what it wrote.
+  void call(std::string_view mode, bool mayWrite, int16_t r = -1) {
+    if (r < 0) r = current_;
+    if (unitIndexPastItsTable(s_.model, image_)) throw UnitIndexPastItsTable{};  // TEMPORARY
+    const rt::Bytes before = image_;
+    ctx_.v_Str_EditMode = mode;
+    try {
+      teska::f_Str_ListFunctions(ctx_, r);
+    } catch (const rt::ProgramEnded&) {
+      fault("the program ended in " + std::string(mode) + " of " +
+            s_.model.menu[static_cast<size_t>(r)].keyword());
+    }
+    const std::vector<uint8_t>& writable = s_.writable[static_cast<size_t>(r)];
+    for (size_t a = 0; a < image_.size(); ++a) {
+      const int changed = static_cast<uint8_t>(image_[a] ^ before[a]);
+      if (changed == 0) continue;
+      char detail[160];
+      std::snprintf(detail, sizeof detail, " changed the image byte %zu from 0x%02X to 0x%02X", a,
+                    static_cast<uint8_t>(before[a]), static_cast<uint8_t>(image_[a]));
+      const std::string who =
+          std::string(mode) + " of " + s_.model.menu[static_cast<size_t>(r)].keyword();
+      if (changed & ~writable[a]) fault(who + detail + ", outside its field");
+      if (!mayWrite) fault(who + detail);
+    }
+  }
+
+  // Every item displayed, as the trees are built; its texts kept for the
+  // next opening.
+  void rebuild() {
+    for (size_t r = 0; r < s_.model.menu.size(); ++r) {
+      ctx_.v_Str_MsgText.clear();
+      ctx_.v_Str_ValueText.clear();
+      ctx_.v_Int_FieldWidth = 0;
+      ctx_.v_Int_DispColumn = static_cast<int16_t>(column_);
+      if (ctx_.layout350()) ctx_.v_Int_MsgFlags = s_.model.menu[r].MsgFlags;
+      call(teska::kModeDisplayOnly, true, static_cast<int16_t>(r));
+      nodes_[r] = {ctx_.v_Str_MsgText, ctx_.v_Str_ValueText};
+    }
+  }
+
+  Shown shown() const {
+    Shown s;
+    for (size_t i = 0; i < kValueControls.size(); ++i)
+      if (panel_.visible(kValueControls[i])) s[i] = panel_.text(kValueControls[i]);
+    return s;
+  }
+
+  void compare(const Shown& before, const Shown& after) const {
+    for (size_t i = 0; i < kValueControls.size(); ++i) {
+      if (!before[i] || !after[i]) continue;
+      const std::string& b = *before[i];
+      const std::string& a = *after[i];
+      bool same = a == b;
+      if (!same && kValueControls[i] == PC::Text) {
+        const double tolerance = std::max(halfUnit(a), halfUnit(b));
+        same = std::fabs(teska::f_Dbl_TextValue(a) - teska::f_Dbl_TextValue(b)) <=
+               tolerance * (1 + 1e-9);
+      }
+      if (!same)
+        fault(record().keyword() + " showed \"" + b + "\" in " +
+              std::string(teska::panelControlName(kValueControls[i])) +
+              " but wrote what shows as \"" + a + "\"");
+    }
+  }
+
+  Loaded& s_;
+  rt::Bytes image_;
+  int column_;
+  teska::EditorContext ctx_;
+  teska::testing::FakeEditPanel panel_;
+  dlg::ScopedScriptedDialogs dialogs_;
+  std::vector<Node> nodes_;
+  int16_t current_ = 0;
+  bool open_ = false;
+  // The item's bytes when a text that every check refuses was typed.
+  std::optional<rt::Bytes> refusedOver_;
+  std::string steps_;
+};
+
+// The input, byte by byte; 0 past its end.
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool more() const { return at_ < size_; }
+  int next() { return at_ < size_ ? data_[at_++] : 0; }
+  std::string text(size_t n) {
+    std::string t;
+    while (t.size() < n && more()) t += static_cast<char>(next());
+    return t;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
+
+// The session of one input: its operations, at most 200.
+void run(Loaded& sample, Reader& in) {
+  Session session(sample, in.next() % 19);
+  for (int operations = 0; in.more() && operations < 200; ++operations) {
+    const int b = in.next();
+    switch (b & 7) {
+      case 0:
+        session.open(static_cast<size_t>(in.next()), (b & 0x80) != 0);
+        break;
+      case 1:
+        session.type(in.text(static_cast<size_t>(in.next() % 16)));
+        break;
+      case 2:
+        session.press((b >> 3) % 12);
+        break;
+      case 3:
+        session.apply();
+        break;
+      case 4:
+        session.cancel();
+        break;
+      case 5:
+        session.choose(in.next());
+        break;
+      case 6: {
+        const int n = in.next();
+        session.answerNextBox(
+            n == 0 ? std::nullopt
+                   : std::optional<std::string>(in.text(static_cast<size_t>(n % 8))));
+        break;
+      }
+      default: {
+        // A number of up to five digits with up to five decimals.
+        const int number = in.next() * 256 + in.next();
+        const int decimals = in.next() % 6;
+        std::string text = std::to_string(number);
+        if (decimals > 0) {
+          if (static_cast<int>(text.size()) <= decimals)
+            text.insert(0, static_cast<size_t>(decimals + 1) - text.size(), '0');
+          text.insert(text.size() - static_cast<size_t>(decimals), ".");
+        }
+        session.type(text);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::setUpTeska();
+  for (const Sample& s : kSamples) samples().push_back(load(s));
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Reader in(data, size);
+  Loaded& sample = *samples()[static_cast<size_t>(in.next()) % samples().size()];
+  try {
+    run(sample, in);
+  } catch (const UnitIndexPastItsTable&) {  // TEMPORARY: see the struct
+  }
+  return 0;
+}

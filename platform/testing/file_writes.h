@@ -1,0 +1,44 @@
+// Tests: what a program does to the files of a folder, as the system sees it.
+// While a FileWrites lives, every write(), fsync() and fdatasync() on a file
+// of its folder, or on the folder itself, is noted with the moment it
+// returned on the steady clock (the clock of the simulator's request log), so
+// that a test can tell whether a file's new bytes went out in one write and
+// reached the disk before a request went to the converter.
+//
+// A test program that links this takes the three functions over for all its
+// code; the system's own run underneath. Writes that the C library makes
+// inside itself (stdio's buffered ones) are not seen: a file written that way
+// shows no write at all.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qxtest {
+
+struct FileCall {
+  enum class Kind { Write, Sync } kind;
+  std::string path;  // relative to the folder; "." for the folder itself
+  size_t bytes = 0;  // written
+  double time = 0;   // seconds on the steady clock
+};
+
+class FileWrites {
+ public:
+  explicit FileWrites(const std::filesystem::path& folder);
+  ~FileWrites();
+  FileWrites(const FileWrites&) = delete;
+  FileWrites& operator=(const FileWrites&) = delete;
+
+  std::vector<FileCall> calls() const;
+};
+
+// The calls as texts ("write <path> <bytes>", "sync <path>") with the events
+// (moment, text) put in among them by their moments.
+std::vector<std::string> timeline(const std::vector<FileCall>& calls,
+                                  std::vector<std::pair<double, std::string>> events);
+
+}  // namespace qxtest
