@@ -118,8 +118,11 @@ UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight) {
   const int tableValue = unitByte & 0xC0;
   UnitChoice u = f_UnitOfTable(f_UnitTable(model, tableValue), (unitByte >> 2) & 0x0F);
   if (tableValue == 64 || tableValue == 192) {
-    if (specWeight == 0.0f) raiseRuntimeError(kErrDivisionByZero);
-    u.factor /= specWeight;
+    // A mass unit needs the specific weight the converter holds; without a
+    // usable one (0, or bytes that are no number) the unit has no factor, as
+    // one past its table's units, and the value shows 0 rather than ending
+    // the program on what the converter sent.
+    u.factor = specWeight != 0.0f && std::isfinite(specWeight) ? u.factor / specWeight : 0.0f;
   }
   return u;
 }
