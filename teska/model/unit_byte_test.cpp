@@ -79,7 +79,9 @@ TEST_F(UnitByte, AnIndexPastTheTablesUnitsHasNoFactorAndNoSymbol) {
     int byte;
     int maxIndex;
   };
-  const Case cases[] = {{0x0B, 1}, {0x27, 1}, {0x4C, 2}};  // volume 2 and 9, mass 3
+  // volume 2 and 9, mass 3, and index 0 of the normal-mass table, which
+  // holds no units
+  const Case cases[] = {{0x0B, 1}, {0x27, 1}, {0x4C, 2}, {0xC0, 0}};
   for (const Case& c : cases) {
     ctx.uvals.symbol = "kept";
     s_GetUvals(ctx, "Form1", c.byte);
@@ -114,7 +116,6 @@ TEST_F(UnitByte, ImpossibleBytesTakeTheErrorPath) {
   };
   const Case cases[] = {
       {0x28, 2.0f, "Error Number: 9"},  // index 10
-      {0xC0, 2.0f, "Error Number: 9"},  // an empty table
   };
   for (const Case& c : cases) {
     set(50, c.weight);
