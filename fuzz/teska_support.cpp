@@ -8,7 +8,7 @@ namespace fuzz {
 
 void setUpTeska() {
   setUpProgram();
-  rt::setProgramTitle("Teska");
+  rt::setProgramTitle(teska::kProgramTitle);
   teska::v_Str_PathFileErrorLog = programFolder() + "/";
   teska::v_Str_NameFileErrorLog = "ErrorLog.txt";
 }

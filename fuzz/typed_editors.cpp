@@ -192,41 +192,6 @@ double halfUnit(const std::string& text) {
   return 0.5 * std::pow(10.0, -decimals);
 }
 
-// TEMPORARY, remove when a unit index past its table's count reads as a
-// unit of factor 0 (and the editors that divide by it stay up): until then
-// an image holding such an index ends the run unchecked, since every
-// editor that reads the byte still ends the program on it. The totalizer
-// unit's table arrows reach the tables a model has no units in (the
-// sample QX 731's normal-volume and normal-mass tables) and Apply writes
-// that index; the pulse-value and flow-rate editors then fail on it.
-struct UnitIndexPastItsTable {};
-
-// The unit bytes' fields that hold an index past their table's count.
-bool unitIndexPastItsTable(const teska::MddModel& m, const rt::Bytes& image) {
-  auto byteOf = [&](const char* name) -> int {
-    const int16_t address = teska::f_Int_GetVarAddr("Form1", name, m);
-    return address >= 0 && static_cast<size_t>(address) < image.size()
-               ? static_cast<uint8_t>(image[static_cast<size_t>(address)])
-               : -1;
-  };
-  for (const char* name : {"flow_m_unit", "vol_m_unit"}) {
-    const int b = byteOf(name);
-    if (b >= 0 && ((b >> 2) & 0x0F) >= teska::f_UnitTable(m, b & 0xC0).count) return true;
-  }
-  const int ep = byteOf("ep_unit");
-  if (ep < 0) return false;
-  for (const teska::MenuRecord& r : m.menu) {
-    if (r.keyword() == "set_nrg_unit" && ((ep >> 3) & 7) >= m.units[teska::kEnergy].count)
-      return true;
-    if (r.keyword() == "set_en_pwr" && (r.Par2 >> 8) <= 14) {
-      const int divisor = 1 << (r.Par2 >> 8);
-      const int index = (ep & (((r.Par2 & 0xFF) ^ 0x3F) & 0xFF)) / divisor;
-      if (index >= m.units[divisor > 1 ? teska::kEnergy : teska::kPower].count) return true;
-    }
-  }
-  return false;
-}
-
 class Session {
  public:
   Session(Loaded& sample, int dispColumn) : s_(sample), image_(sample.image), column_(dispColumn) {
@@ -372,7 +337,6 @@ class Session {
   // for a program end and for what it wrote.
   void call(std::string_view mode, bool mayWrite, int16_t r = -1) {
     if (r < 0) r = current_;
-    if (unitIndexPastItsTable(s_.model, image_)) throw UnitIndexPastItsTable{};  // TEMPORARY
     const rt::Bytes before = image_;
     ctx_.v_Str_EditMode = mode;
     try {
@@ -525,9 +489,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in(data, size);
   Loaded& sample = *samples()[static_cast<size_t>(in.next()) % samples().size()];
-  try {
-    run(sample, in);
-  } catch (const UnitIndexPastItsTable&) {  // TEMPORARY: see the struct
-  }
+  run(sample, in);
   return 0;
 }

@@ -101,11 +101,13 @@ UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller)
 }
 
 UnitChoice f_UnitOfTable(const UnitFamily& table, int index) {
-  // A table the file does not give at all is no table to look in.
-  if (index < 0 || index >= kMaxUnits || table.count <= 0) raiseRuntimeError(kErrSubscript);
+  // A table has room for ten units. One the file gives no units in (which the
+  // totalizer's table arrows reach, and a converter may hold) is read as a
+  // table of units without a factor, as one past a table's units.
+  if (index < 0 || index >= kMaxUnits) raiseRuntimeError(kErrSubscript);
   UnitChoice u;
   u.index = index;
-  u.maxIndex = table.count - 1;
+  u.maxIndex = std::max(table.count - 1, 0);
   u.factor = 0;
   if (index < table.count) {
     u.factor = table.factors[static_cast<size_t>(index)];
@@ -118,8 +120,11 @@ UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight) {
   const int tableValue = unitByte & 0xC0;
   UnitChoice u = f_UnitOfTable(f_UnitTable(model, tableValue), (unitByte >> 2) & 0x0F);
   if (tableValue == 64 || tableValue == 192) {
-    if (specWeight == 0.0f) raiseRuntimeError(kErrDivisionByZero);
-    u.factor /= specWeight;
+    // A mass unit needs the specific weight the converter holds; without a
+    // usable one (0, or bytes that are no number) the unit has no factor, as
+    // one past its table's units, and the value shows 0 rather than ending
+    // the program on what the converter sent.
+    u.factor = specWeight != 0.0f && std::isfinite(specWeight) ? u.factor / specWeight : 0.0f;
   }
   return u;
 }

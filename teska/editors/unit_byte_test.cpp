@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "teska/editors/editor_test_support.h"
 #include "teska/link/big_endian.h"
 
@@ -77,7 +79,9 @@ TEST_F(UnitByte, AnIndexPastTheTablesUnitsHasNoFactorAndNoSymbol) {
     int byte;
     int maxIndex;
   };
-  const Case cases[] = {{0x0B, 1}, {0x27, 1}, {0x4C, 2}};  // volume 2 and 9, mass 3
+  // volume 2 and 9, mass 3, and index 0 of the normal-mass table, which
+  // holds no units
+  const Case cases[] = {{0x0B, 1}, {0x27, 1}, {0x4C, 2}, {0xC0, 0}};
   for (const Case& c : cases) {
     ctx.uvals.symbol = "kept";
     s_GetUvals(ctx, "Form1", c.byte);
@@ -88,6 +92,22 @@ TEST_F(UnitByte, AnIndexPastTheTablesUnitsHasNoFactorAndNoSymbol) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(UnitByte, AMassUnitWithoutAUsableSpecificWeightHasNoFactor) {
+  // The weight is the converter's: 0 or bytes that are no number leave the
+  // mass unit without a factor, and the next unit read with a weight is whole.
+  for (const float weight :
+       {0.0f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+    set(50, weight);
+    s_GetUvals(ctx, "Form1", 0x47);
+    EXPECT_EQ(ctx.uvals.symbol, "kg") << weight;
+    EXPECT_EQ(ctx.uvals.factor, 0.0f) << weight;
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
+  set(50, 2.0f);
+  s_GetUvals(ctx, "Form1", 0x47);
+  EXPECT_FLOAT_EQ(ctx.uvals.factor, 1.5f);
+}
+
 TEST_F(UnitByte, ImpossibleBytesTakeTheErrorPath) {
   struct Case {
     int byte;
@@ -95,9 +115,7 @@ TEST_F(UnitByte, ImpossibleBytesTakeTheErrorPath) {
     const char* number;
   };
   const Case cases[] = {
-      {0x28, 2.0f, "Error Number: 9"},   // index 10
-      {0xC0, 2.0f, "Error Number: 9"},   // an empty table
-      {0x44, 0.0f, "Error Number: 11"},  // a mass unit with weight 0
+      {0x28, 2.0f, "Error Number: 9"},  // index 10
   };
   for (const Case& c : cases) {
     set(50, c.weight);
