@@ -259,14 +259,17 @@ TEST_F(AlphanumericWindow, AnUnansweredVrtReadOfTheStartIsBounded) {
   Form3 form(&graphic);
   countBlits(form);
   dlg::ScopedScriptedDialogs boxes;
-  const double t0 = rt::now();
+  // Timed from the model request that goes unanswered, so that the time the
+  // start-up takes before it on a loaded machine does not count.
+  double t0 = 0;
   double connectedAfter = 0;
   Script script;
-  script.when([&] { return connected(form); },
-              [&] {
-                connectedAfter = rt::now() - t0;
-                typeKey(form, Qt::Key_End);
-              });
+  script.when([&] { return !vrt_->snapshot().commands.empty(); }, [&] { t0 = rt::now(); })
+      .when([&] { return connected(form); },
+            [&] {
+              connectedAfter = rt::now() - t0;
+              typeKey(form, Qt::Key_End);
+            });
   EXPECT_EQ(run(form), 0);
   EXPECT_TRUE(script.finished());
   EXPECT_GE(connectedAfter, Form3::kVrtSilenceBound);
