@@ -53,18 +53,15 @@ dlg::FileRequest folderDialog(dlg::FileMode mode, const std::string& title,
 }
 
 // Shows the dialog until the user picks fileName (any letter case) or gives
-// up; stores and returns the folder of the pick, keeping its trailing "/".
+// up; returns the folder of the pick, keeping its trailing "/".
 std::string chooseFolder(const dlg::FileRequest& request, const std::string& fileName,
-                         const std::string& mismatch, const std::string& settingsPath,
-                         const std::string& key) {
+                         const std::string& mismatch) {
   for (;;) {
     std::optional<dlg::FileResult> chosen = dlg::dialogs().file(request);
     if (!chosen) return {};
     if (sameName(chosen->title, rt::cp1252ToUtf8(fileName))) {
       size_t keep = chosen->path.size() - std::min(chosen->path.size(), chosen->title.size());
-      std::string folder = chosen->path.substr(0, keep);
-      s_ModifyDataOnFile("Update", settingsPath, key, folder);
-      return folder;
+      return chosen->path.substr(0, keep);
     }
     if (!askAgain(mismatch)) return {};
   }
@@ -107,9 +104,11 @@ std::string f_Str_ReadPath(const std::string& title, const std::string& defaultE
                            const std::string& filter, const std::string& fileName,
                            const std::string& settingsPath, const std::string& key) {
   try {
-    return chooseFolder(folderDialog(dlg::FileMode::Open, title, defaultExt, filter, fileName),
-                        fileName, "Select the file " + fileName + " with the Open window ! ",
-                        settingsPath, key);
+    const std::string folder =
+        chooseFolder(folderDialog(dlg::FileMode::Open, title, defaultExt, filter, fileName),
+                     fileName, "Select the file " + fileName + " with the Open window ! ");
+    if (!folder.empty()) s_ModifyDataOnFile("Update", settingsPath, key, folder);
+    return folder;
   } catch (const rt::Error& e) {
     exclaim(rt::errorBoxText("Function f_Str_ReadPath", e));
     return {};
@@ -128,11 +127,13 @@ std::string f_Str_SavePathFileTxtCsvOnly(const std::string& title, const std::st
               " not saved !\r\nThe function Save only TXT or CSV file.");
       return {};
     }
-    std::string folder = chooseFolder(
-        folderDialog(dlg::FileMode::Save, title, defaultExt, filter, fileName), fileName,
-        "Save the file " + fileName + " with the Save window ! ", settingsPath, key);
+    std::string folder =
+        chooseFolder(folderDialog(dlg::FileMode::Save, title, defaultExt, filter, fileName),
+                     fileName, "Save the file " + fileName + " with the Save window ! ");
     if (folder.empty()) return {};
     // Create the file empty when missing; an existing file stays as it is.
+    // The folder is stored only once the file could be opened there: a
+    // folder that refuses it leaves the stored one as it was.
     int fd = ::open(fileSystemPath(folder, fileName).c_str(),
                     O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -141,6 +142,7 @@ std::string f_Str_SavePathFileTxtCsvOnly(const std::string& title, const std::st
       throw rt::Error(75, rt::programTitle(), "Path/File access error");
     }
     ::close(fd);
+    s_ModifyDataOnFile("Update", settingsPath, key, folder);
     return folder;
   } catch (const rt::Error& e) {
     exclaim(rt::errorBoxText("Function f_Str_SavePathFileTxtCsvOnly", e));

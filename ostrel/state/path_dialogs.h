@@ -34,8 +34,9 @@ std::string f_Str_ReadPath(const std::string& title, const std::string& defaultE
                            const std::string& settingsPath, const std::string& key);
 
 // "Save": for a TXT or CSV file only; the user picks where fileName goes; the
-// folder is stored under the key, the file is created empty there when missing
-// and the folder is returned.
+// file is created empty there when missing, then the folder is stored under
+// the key and returned. A folder where the file cannot be opened is stored
+// nowhere: its error box, and the empty text.
 std::string f_Str_SavePathFileTxtCsvOnly(const std::string& title, const std::string& defaultExt,
                                          const std::string& filter, const std::string& fileName,
                                          const std::string& settingsPath, const std::string& key);

@@ -134,6 +134,48 @@ TEST_F(Dialogs, SaveStoresTheFolderAndCreatesTheFile) {
   EXPECT_EQ(readFile(out + "Data_Logger.csv"), "kept");
 }
 
+// A folder where the file cannot be opened (its name taken by a folder, or a
+// "folder" that is a file: refusals that hold for every user, root too)
+// gives the error box and stores nothing: the stored folder, none or an
+// earlier one, stays. The next choice of a sound folder is stored.
+TEST_F(Dialogs, SaveStoresAFolderOnlyOnceTheFileOpensThere) {
+  const std::string out = folder.path() + "/out/";
+  const std::string earlier = folder.path() + "/earlier/";
+  std::filesystem::create_directories(out + "Data_Logger.txt");
+  writeFile(folder.path() + "/plain", "a file");
+  const struct {
+    const char* what;
+    std::string chosen;
+    int error;
+  } refusals[] = {{"the name is a folder", out + "Data_Logger.txt", 75},
+                  {"the folder is a file", folder.path() + "/plain/Data_Logger.txt", 76}};
+  for (const std::string& before : {std::string("Null Path"), earlier}) {
+    for (const auto& r : refusals) {
+      SCOPED_TRACE(before + ", " + r.what);
+      s_ModifyDataOnFile("Update", folder.settings(), kDataLoggerKeys.folder, before);
+      dialogs.clear();
+      dialogs.chooseFile(dlg::FileResult{r.chosen, "Data_Logger.txt"});
+      EXPECT_EQ(saveDataLogger("Data_Logger.txt"), "");
+      ASSERT_EQ(kinds(), (std::vector{M, F, M}));
+      const std::string& box = dialogs.shown()[2].message.text;
+      EXPECT_EQ(box.rfind("Function f_Str_SavePathFileTxtCsvOnly\r\n\r\nError Source: Ostrel\r\n"
+                          "Error Number: " +
+                              std::to_string(r.error) + "\r\n",
+                          0),
+                0u)
+          << box;
+      EXPECT_EQ(stored(kDataLoggerKeys.folder), before);
+    }
+  }
+  const std::string sound = folder.path() + "/sound/";
+  std::filesystem::create_directory(sound);
+  dialogs.clear();
+  dialogs.chooseFile(dlg::FileResult{sound + "Data_Logger.txt", "Data_Logger.txt"});
+  EXPECT_EQ(saveDataLogger("Data_Logger.txt"), sound);
+  EXPECT_EQ(stored(kDataLoggerKeys.folder), sound);
+  EXPECT_EQ(dialogs.messages().size(), 1u);  // the prompt only
+}
+
 TEST_F(Dialogs, SaveAcceptsANameWithAccentsAsTheFileSystemNamesIt) {
   const std::string out = folder.path() + "/out/";
   std::filesystem::create_directory(out);

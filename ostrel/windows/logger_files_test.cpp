@@ -789,6 +789,81 @@ TEST_F(LoggerFiles, FolderItemsStoreTheChosenFolder) {
   EXPECT_EQ(boxes.shown()[1].file.filter, "Event Logger File|*.txt");
 }
 
+// A folder that refuses the file (its name taken by a folder) is stored
+// nowhere, from the Settings item or from a download's question: the error
+// box, and what follows goes on with the folder stored before. A download
+// writes into the earlier folder without a question; with none stored, the
+// next download asks again and writes where the new answer says.
+TEST_F(LoggerFiles, ARefusedFolderLeavesTheStoredOne) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  const std::string name = form.v_Str_NameFileEventLogger;
+  const std::string refusing = (folder() / "refusing").string() + "/";
+  fs::create_directories(refusing + name);
+  auto chooseRefusing = [&](dlg::ScopedScriptedDialogs& boxes) {
+    boxes.answer(dlg::Answer::OK);
+    boxes.chooseFile(dlg::FileResult{refusing + name, name});
+  };
+  auto expectRefusedBox = [](const dlg::ScriptedDialogs& boxes) {
+    const auto messages = boxes.messages();
+    ASSERT_EQ(messages.size(), 2u);  // the question, the error
+    EXPECT_EQ(messages[1].text.rfind("Function f_Str_SavePathFileTxtCsvOnly\r\n\r\n", 0), 0u);
+    EXPECT_NE(messages[1].text.find("Error Number: 75"), std::string::npos);
+  };
+
+  // From the Settings item, an earlier folder stored: it stays, and the
+  // download writes there without asking.
+  fileThere(kEventLoggerKeys.folder, name);
+  form.s_ReadLoggerSettings();
+  form.lblPath.setCaption("before");
+  {
+    dlg::ScopedScriptedDialogs boxes;
+    chooseRefusing(boxes);
+    form.mnuChangePATHFileEventLogger.click();
+    expectRefusedBox(boxes);
+  }
+  EXPECT_EQ(stored(kEventLoggerKeys.folder), logs());
+  EXPECT_EQ(form.v_Str_PathFileEventLogger, logs());
+  EXPECT_EQ(form.lblPath.caption(), "before");
+  sim::installLoggers(converter());
+  converter().update([](sim::Scenario& sc) { sc.eventRecords = 2; });
+  {
+    dlg::ScopedScriptedDialogs boxes;
+    form.s_DownLoadEventLoggerFile();
+    EXPECT_TRUE(boxes.shown().empty());
+  }
+  EXPECT_GT(fs::file_size(logs() + name), 100u);
+  EXPECT_EQ(clears(11), 1);
+
+  // From a download's question, no folder stored: nothing is sent, and the
+  // next download asks again.
+  store(kEventLoggerKeys.folder, kNullPath);
+  fs::remove(logs() + name);
+  converter().update([](sim::Scenario& sc) { sc.eventRecords = 2; });
+  converter().clearLog();
+  {
+    dlg::ScopedScriptedDialogs boxes;
+    chooseRefusing(boxes);
+    form.s_DownLoadEventLoggerFile();
+    expectRefusedBox(boxes);
+  }
+  EXPECT_TRUE(converter().requests().empty());
+  EXPECT_EQ(stored(kEventLoggerKeys.folder), kNullPath);
+  {
+    dlg::ScopedScriptedDialogs boxes;
+    boxes.answer(dlg::Answer::OK);
+    boxes.chooseFile(dlg::FileResult{logs() + name, name});
+    form.s_DownLoadEventLoggerFile();
+    EXPECT_EQ(asked(boxes), std::vector<std::string>{"folder " + name});
+  }
+  EXPECT_EQ(stored(kEventLoggerKeys.folder), logs());
+  EXPECT_GT(fs::file_size(logs() + name), 100u);
+  EXPECT_EQ(clears(11), 1);
+}
+
 // ---- the viewer ---------------------------------------------------------------------------
 
 // A stand-in viewer: a script that writes its arguments, one a line, into
