@@ -136,4 +136,16 @@ bool toBoolean(const std::string& text) {
   return rt::numberValue(text) != 0;
 }
 
+int32_t f_Lng_ReadSetting(const std::string& filePath, const std::string& key) {
+  return keyfile::convertValue(filePath, key, f_Str_ReadDataFromFile(filePath, key), toLong);
+}
+
+float f_Sng_ReadSetting(const std::string& filePath, const std::string& key) {
+  return keyfile::convertValue(filePath, key, f_Str_ReadDataFromFile(filePath, key), toSingle);
+}
+
+bool f_Bol_ReadSetting(const std::string& filePath, const std::string& key) {
+  return keyfile::convertValue(filePath, key, f_Str_ReadDataFromFile(filePath, key), toBoolean);
+}
+
 }  // namespace ostrel

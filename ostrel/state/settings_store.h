@@ -139,6 +139,14 @@ float toSingle(const std::string& text);
 // number (0 False, any other True); 13 "Type mismatch" for any other text.
 bool toBoolean(const std::string& text);
 
+// The value of the key in the settings file, read as f_Str_ReadDataFromFile
+// does and converted as toLong, toSingle or toBoolean do. A value that the
+// conversion refuses (the empty text of a missing key included) raises its
+// error with the key, the value and the file named in the description.
+int32_t f_Lng_ReadSetting(const std::string& filePath, const std::string& key);
+float f_Sng_ReadSetting(const std::string& filePath, const std::string& key);
+bool f_Bol_ReadSetting(const std::string& filePath, const std::string& key);
+
 // Test hook: replaces the rename of the temporary file over the settings file
 // (returns 0 or -1 with errno set, like rename). nullptr restores the real one.
 void setSettingsRenameForTest(std::function<int(const std::string&, const std::string&)> rename);

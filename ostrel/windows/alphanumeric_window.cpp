@@ -390,8 +390,7 @@ void Form3::s_ReadLoggerSettings() {
        v_Bol_ReqChangePathMinMaxLogger, mnuChangeNAMEFileMinMaxLogger,
        mnuRequestChangeNAMEFileEveryDownloadMinMaxLogger, mnuChangePATHFileMinMaxLogger,
        mnuRequestChangePATHFileEveryDownloadMinMaxLogger});
-  mnuTIDEMAPInteraceFormatFileCSV.setChecked(
-      toBoolean(f_Str_ReadDataFromFile(settings, kKeyTidemapFormat)));
+  mnuTIDEMAPInteraceFormatFileCSV.setChecked(f_Bol_ReadSetting(settings, kKeyTidemapFormat));
 }
 
 // Who answers (a read that fails keeps the value before it); a converter
@@ -425,9 +424,9 @@ void Form3::s_Reidentify() {
   if (graphic_) graphic_->unload();
 
   const std::string settings = f_Str_SettingsFilePath();
-  v_Bol_ScreenOnly = toBoolean(f_Str_ReadDataFromFile(settings, kKeyForm3ScreenOnly));
-  const float height = toSingle(f_Str_ReadDataFromFile(settings, kKeyForm3Height));
-  const float width = toSingle(f_Str_ReadDataFromFile(settings, kKeyForm3Width));
+  v_Bol_ScreenOnly = f_Bol_ReadSetting(settings, kKeyForm3ScreenOnly);
+  const float height = f_Sng_ReadSetting(settings, kKeyForm3Height);
+  const float width = f_Sng_ReadSetting(settings, kKeyForm3Width);
   setHeight(height);
   setWidth(width);
   modes_.followMode();  // the size kept, the mode not

@@ -514,8 +514,9 @@ TEST_F(AlphanumericWindow, TwentyHandOversLeaveTheStackAsItWas) {
 }
 
 // A Boolean key missing from the settings: its box, then the load's error
-// box (a type mismatch), and the program ends - for a logger key read
-// before the port is opened and for the mode read after the identification.
+// box (a type mismatch that names the key, its empty value and the file),
+// and the program ends - for a logger key read before the port is opened and
+// for the mode read after the identification.
 TEST_F(AlphanumericWindow, AMissingBooleanKeyEndsTheStart) {
   for (const char* key :
        {"[Key] Request File Data Logger QX 784 Eeprom Version CSV", kKeyForm3ScreenOnly}) {
@@ -537,7 +538,9 @@ TEST_F(AlphanumericWindow, AMissingBooleanKeyEndsTheStart) {
     EXPECT_NE(messages[0].text.find("Key not found in the file: "), std::string::npos);
     EXPECT_NE(messages[0].text.find(key), std::string::npos);
     EXPECT_EQ(messages[1].text.rfind("Form3\r\n\r\nSub Form_Load\r\n\r\n", 0), 0u);
-    EXPECT_NE(messages[1].text.find("Error Number: 13"), std::string::npos);
+    EXPECT_NE(messages[1].text.find("Error Number: 13\r\nError Description: Type mismatch: " +
+                                    std::string(key) + " holds \"\" in " + settings),
+              std::string::npos);
     EXPECT_EQ(messages[1].icon, dlg::Icon::Exclamation);
     EXPECT_FALSE(form.loaded());
     EXPECT_FALSE(form.MSComm1.portOpen());

@@ -60,7 +60,7 @@ void s_WaitUntilNormalState(ui::Form& window) {
 }
 
 void s_ReadCheckMark(const char* key, bool& member, ui::Menu& item) {
-  member = toBoolean(f_Str_ReadDataFromFile(f_Str_SettingsFilePath(), key));
+  member = f_Bol_ReadSetting(f_Str_SettingsFilePath(), key);
   item.setChecked(member);
 }
 

@@ -309,9 +309,9 @@ void Form2::s_Reidentify() {
   move(ui::screenWidth() / 2 - width() / 2, ui::screenHeight() / 2 - height() / 2);
 
   const std::string settings = f_Str_SettingsFilePath();
-  v_Bol_ScreenOnly = toBoolean(f_Str_ReadDataFromFile(settings, kKeyForm2ScreenOnly));
-  const float height = toSingle(f_Str_ReadDataFromFile(settings, kKeyForm2Height));
-  const float width = toSingle(f_Str_ReadDataFromFile(settings, kKeyForm2Width));
+  v_Bol_ScreenOnly = f_Bol_ReadSetting(settings, kKeyForm2ScreenOnly);
+  const float height = f_Sng_ReadSetting(settings, kKeyForm2Height);
+  const float width = f_Sng_ReadSetting(settings, kKeyForm2Width);
   setHeight(height);
   setWidth(width);
   modes_.followMode();  // the size kept, the mode not

@@ -138,8 +138,8 @@ void Form1::s_StartSequence() {
   s_LoadAlarmTexts(g_strModel, 0);
 
   const std::string settings = f_Str_SettingsFilePath();
-  g_lngCommPort = toLong(f_Str_ReadDataFromFile(settings, kKeyCommPort));
-  g_lngBaudRate = toLong(f_Str_ReadDataFromFile(settings, kKeyCommSpeed));
+  g_lngCommPort = f_Lng_ReadSetting(settings, kKeyCommPort);
+  g_lngBaudRate = f_Lng_ReadSetting(settings, kKeyCommSpeed);
   g_strCsvSeparator = f_Str_ReadDataFromFile(settings, kKeyCsvSeparator);
 
   s_SetLinkDefaults();

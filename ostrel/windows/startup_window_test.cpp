@@ -261,21 +261,52 @@ TEST_F(Startup, APortClosedToTheUserIsNamedWhileTheSearchGoesOn) {
   EXPECT_TRUE(boxes.messages().empty());  // the search itself stays silent
 }
 
-TEST_F(Startup, ASettingsFileWithoutThePortEndsTheProgramAfterItsMessages) {
-  std::string file = readFile(settings());
-  file.erase(0, file.find("[Key] Last Comunication Speed"));
-  writeFile(settings(), file);
-  dlg::ScopedScriptedDialogs boxes;
-  Form1 form(windows());
-  EXPECT_EQ(run(form), 0);
-  EXPECT_FALSE(form.loaded());
-  const auto shown = boxes.messages();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_NE(shown[0].text.find("Key not found in the file"), std::string::npos);
-  EXPECT_EQ(shown[1].text,
-            "Form1\r\n\r\nSub Form_Load\r\n\r\nError Source: Ostrel\r\nError Number: 13\r\n"
-            "Error Description: Type mismatch");
-  EXPECT_EQ(shown[1].icon, dlg::Icon::Exclamation);
+// A port or speed that is no number (a missing key reads as the empty text)
+// ends the program with the load's error box, which names the key, the value
+// and the settings file; the file stays as it was.
+TEST_F(Startup, ASettingsValueThatIsNoNumberEndsTheProgramNamingIt) {
+  const std::string shipped = readFile(settings());
+  const auto replaced = [&](const std::string& key, const std::string& value) {
+    std::string file = shipped;
+    const size_t at = file.find("\r\n", file.find(key)) + 2;
+    return file.replace(at, file.find("\r\n", at) - at, value);
+  };
+  const struct {
+    const char* what;
+    std::string file;
+    std::string description;
+    size_t boxes;
+  } cases[] = {
+      {"port missing", shipped.substr(shipped.find(kKeyCommSpeed)),
+       "Type mismatch: [Key] Last Comunication Port holds \"\"", 2},
+      {"port named", replaced(kKeyCommPort, "COM1"),
+       "Type mismatch: [Key] Last Comunication Port holds \"COM1\"", 1},
+      {"speed words", replaced(kKeyCommSpeed, "fast"),
+       "Type mismatch: [Key] Last Comunication Speed holds \"fast\"", 1},
+      {"port too big", replaced(kKeyCommPort, "99999999999"),
+       "Overflow: [Key] Last Comunication Port holds \"99999999999\"", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(settings(), c.file);
+    dlg::ScopedScriptedDialogs boxes;
+    Form1 form(windows());
+    EXPECT_EQ(run(form), 0);
+    EXPECT_FALSE(form.loaded());
+    const auto shown = boxes.messages();
+    ASSERT_EQ(shown.size(), c.boxes);
+    if (c.boxes == 2) {
+      EXPECT_NE(shown[0].text.find("Key not found in the file"), std::string::npos);
+    }
+    const std::string number = c.description[0] == 'O' ? "6" : "13";
+    EXPECT_EQ(shown.back().text,
+              "Form1\r\n\r\nSub Form_Load\r\n\r\nError Source: Ostrel\r\n"
+              "Error Number: " +
+                  number + "\r\nError Description: " + c.description + " in " + settings());
+    EXPECT_EQ(shown.back().icon, dlg::Icon::Exclamation);
+    EXPECT_EQ(readFile(settings()), c.file);
+    EXPECT_EQ(renames, 0);
+  }
 }
 
 TEST_F(Startup, HelpWindowShowsTheLanguagesTextsAndClosesWithOkOrEsc) {

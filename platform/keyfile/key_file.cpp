@@ -51,6 +51,12 @@ Lookup lookUp(const std::string& path, const std::string& key) {
   return l;
 }
 
+rt::Error valueError(const rt::Error& e, const std::string& path, const std::string& key,
+                     const std::string& value) {
+  return rt::Error(e.number, e.source,
+                   e.description + ": " + rt::trim(key) + " holds \"" + value + "\" in " + path);
+}
+
 namespace {
 
 std::function<int(const std::string&, const std::string&)>& renameHook() {

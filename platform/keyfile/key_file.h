@@ -60,6 +60,24 @@ struct Lookup {
 // (rt::readFile).
 Lookup lookUp(const std::string& path, const std::string& key);
 
+// ---- Values ----------------------------------------------------------------
+// The value of the key converted by `convert` (a number, a Boolean). An error
+// of the conversion (13 "Type mismatch", 6 "Overflow") is raised again with
+// its number and source, its description followed by the key, the value and
+// the file, so that the box says what to mend:
+// 'Type mismatch: [Key] Last Comunication Port holds "COM1" in <path>'.
+rt::Error valueError(const rt::Error& e, const std::string& path, const std::string& key,
+                     const std::string& value);
+template <class Convert>
+auto convertValue(const std::string& path, const std::string& key, const std::string& value,
+                  Convert convert) -> decltype(convert(value)) {
+  try {
+    return convert(value);
+  } catch (const rt::Error& e) {
+    throw valueError(e, path, key, value);
+  }
+}
+
 // ---- Changing --------------------------------------------------------------
 // What a change came to. Every outcome but Done leaves the settings file as it was.
 enum class Outcome {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/keyfile/key_file.h"
 #include "platform/runtime/text.h"
 #include "teska/state/error_report.h"
 #include "teska/state/settings_store.h"
@@ -26,9 +27,13 @@ void setLinkValues(bool search) {
 void s_ConvConnection(SerialControl& MSComm1, const std::string& settingsPath,
                       const Caption& lblPort, const Caption& lblSpeed) {
   try {
-    v_Int_CommPort = static_cast<int16_t>(
-        rt::integerValue(f_Str_ReadDataFromFile(kCaller, settingsPath, kKeyLastPort),
-                         std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    // A port that is no number ends the start; its box names key, value and file.
+    v_Int_CommPort = static_cast<int16_t>(keyfile::convertValue(
+        settingsPath, kKeyLastPort, f_Str_ReadDataFromFile(kCaller, settingsPath, kKeyLastPort),
+        [](const std::string& text) {
+          return rt::integerValue(text, std::numeric_limits<int16_t>::min(),
+                                  std::numeric_limits<int16_t>::max());
+        }));
     v_Str_CommSpeed = f_Str_ReadDataFromFile(kCaller, settingsPath, kKeyLastSpeed);
 
     setLinkValues(false);

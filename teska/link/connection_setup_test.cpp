@@ -87,12 +87,15 @@ TEST_F(ConnectionSetup, AConverterSwitchedOnLateIsFoundWithoutBusyWaiting) {
 
 TEST_F(ConnectionSetup, FailuresEndTheProgram) {
   startConverter();
-  // A stored port that is no number: reported here, logged, then the end.
+  // A stored port that is no number: reported here, naming the key, the
+  // value and the file, logged, then the end.
   storeLast("COM7", "38400");
   EXPECT_THROW(connect(), rt::ProgramEnded);
   const std::string report =
       "TESKA\r\nForm1\r\n\r\nSub s_ConvConnection\r\n\r\n"
-      "Error Source: Teska\r\nError Number: 13\r\nError Description: Type mismatch";
+      "Error Source: Teska\r\nError Number: 13\r\nError Description: Type mismatch: "
+      "[Key] LastComunicationPort holds \"COM7\" in " +
+      settingsPath();
   EXPECT_EQ(boxTexts(), Strings{report});
   EXPECT_EQ(boxes.messages().at(0).title, "BENCH-PC - TESKA - Ver. 1.0.4");
   EXPECT_EQ(boxes.messages().at(0).icon, dlg::Icon::Critical);
