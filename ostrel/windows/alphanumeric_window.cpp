@@ -333,8 +333,8 @@ void Form3::s_SetUpWindow() {
 
 void Form3::s_ReadLoggerSettings() {
   const std::string settings = f_Str_SettingsFilePath();
-  // A data logger writes a TXT and a CSV file; its NAME and PATH items name
-  // the TXT file.
+  // A data logger writes a TXT and a CSV file; each NAME item names its own
+  // file as the settings hold it, the PATH item the TXT file.
   struct DataLogger {
     const LoggerKeys& keys;
     const char* logger;
@@ -342,18 +342,19 @@ void Form3::s_ReadLoggerSettings() {
     bool& askName;
     std::string& folder;
     bool &askFolder, &wantTxt, &wantCsv;
-    ui::Menu &nameItem, &askNameItem, &folderItem, &askFolderItem, &txtItem, &csvItem;
+    ui::Menu &nameItem, &csvNameItem, &askNameItem, &folderItem, &askFolderItem, &txtItem, &csvItem;
   };
   const DataLogger dataLoggers[] = {
       {kDataLoggerKeys, "Data Logger", v_Str_NameFileDataLoggerTXT, v_Str_NameFileDataLoggerCSV,
        v_Bol_ReqChangeNameDataLogger, v_Str_PathFileDataLogger, v_Bol_ReqChangePathDataLogger,
        v_Bol_MakeFileDataLoggerTXT, v_Bol_MakeFileDataLoggerCSV, mnuChangeNAMEFileDataLoggerTXT,
-       mnuRequestChangeNAMEFileEveryDownloadDataLoggerTXTCSV, mnuChangePATHFileDataLoggerTXTCSV,
-       mnuRequestChangePATHFileEveryDownloadDataLoggerTXTCSV, mnuMakeFileVersionTXT,
-       mnuMakeFileVersionCSV},
+       mnuChangeNAMEFileDataLoggerCSV, mnuRequestChangeNAMEFileEveryDownloadDataLoggerTXTCSV,
+       mnuChangePATHFileDataLoggerTXTCSV, mnuRequestChangePATHFileEveryDownloadDataLoggerTXTCSV,
+       mnuMakeFileVersionTXT, mnuMakeFileVersionCSV},
       {kRamLoggerKeys, "Data Logger Ram", v_Str_NameFileQX784RamTXT, v_Str_NameFileQX784RamCSV,
        v_Bol_ReqChangeNameQX784Ram, v_Str_PathFileQX784Ram, v_Bol_ReqChangePathQX784Ram,
        v_Bol_MakeFileQX784RamTXT, v_Bol_MakeFileQX784RamCSV, mnuChangeNAMEFileDataLoggerQX784RamTXT,
+       mnuChangeNAMEFileDataLoggerQX784RamCSV,
        mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784RamTXTCSV,
        mnuChangePATHFileDataLoggerQX784RamTXTCSV,
        mnuRequestChangePATHFileEveryDownloadDataLoggerQX784RamTXTCSV, mnuMakeFileVersionQX784RamTXT,
@@ -361,7 +362,7 @@ void Form3::s_ReadLoggerSettings() {
       {kEepromLoggerKeys, "Data Logger Eeprom", v_Str_NameFileQX784EepromTXT,
        v_Str_NameFileQX784EepromCSV, v_Bol_ReqChangeNameQX784Eeprom, v_Str_PathFileQX784Eeprom,
        v_Bol_ReqChangePathQX784Eeprom, v_Bol_MakeFileQX784EepromTXT, v_Bol_MakeFileQX784EepromCSV,
-       mnuChangeNAMEFileDataLoggerQX784EepromTXT,
+       mnuChangeNAMEFileDataLoggerQX784EepromTXT, mnuChangeNAMEFileDataLoggerQX784EepromCSV,
        mnuRequestChangeNAMEFileEveryDownloadDataLoggerQX784EepromTXTCSV,
        mnuChangePATHFileDataLoggerQX784EepromTXTCSV,
        mnuRequestChangePATHFileEveryDownloadDataLoggerQX784EepromTXTCSV,
@@ -371,6 +372,7 @@ void Form3::s_ReadLoggerSettings() {
     d.txt = f_Str_ReadDataFromFile(settings, d.keys.nameTxt);
     d.csv = f_Str_ReadDataFromFile(settings, d.keys.nameCsv);
     d.nameItem.setCaption("Change NAME file " + std::string(d.logger) + ":  " + d.txt);
+    d.csvNameItem.setCaption("Change NAME file " + std::string(d.logger) + ":  " + d.csv);
     s_ReadCheckMark(d.keys.askName, d.askName, d.askNameItem);
     d.folder = f_Str_ReadDataFromFile(settings, d.keys.folder);
     d.folderItem.setCaption("Change PATH files " + std::string(d.logger) + ":  " + d.txt);

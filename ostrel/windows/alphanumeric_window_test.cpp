@@ -548,6 +548,54 @@ TEST_F(AlphanumericWindow, AMissingBooleanKeyEndsTheStart) {
   }
 }
 
+// From the start, each NAME item of the QX 784 loggers shows the name the
+// settings hold, the one the downloads write and the name prompt offers:
+// the CSV items as the TXT items.
+TEST_F(AlphanumericWindow, NameItemsShowTheFilesInUseFromTheStart) {
+  sim::Scenario s;
+  s.model = "QX 784";
+  start(s);
+  const std::string settings = f_Str_SettingsFilePath();
+  Form3 form(&graphic);
+  countBlits(form);
+  dlg::ScopedScriptedDialogs boxes;
+  const struct {
+    ui::Menu& item;
+    const char* key;
+    const char* caption;
+  } items[] = {
+      {form.mnuChangeNAMEFileDataLoggerQX784RamTXT, kRamLoggerKeys.nameTxt,
+       "Change NAME file Data Logger Ram:  "},
+      {form.mnuChangeNAMEFileDataLoggerQX784RamCSV, kRamLoggerKeys.nameCsv,
+       "Change NAME file Data Logger Ram:  "},
+      {form.mnuChangeNAMEFileDataLoggerQX784EepromTXT, kEepromLoggerKeys.nameTxt,
+       "Change NAME file Data Logger Eeprom:  "},
+      {form.mnuChangeNAMEFileDataLoggerQX784EepromCSV, kEepromLoggerKeys.nameCsv,
+       "Change NAME file Data Logger Eeprom:  "},
+  };
+  Script script;
+  script.when([&] { return connected(form); },
+              [&] {
+                for (const auto& i : items) {
+                  SCOPED_TRACE(i.key);
+                  const std::string name = f_Str_ReadDataFromFile(settings, i.key);
+                  EXPECT_TRUE(i.item.visible());
+                  EXPECT_EQ(i.item.caption(), i.caption + name);
+                  boxes.clear();
+                  boxes.typeText(std::nullopt);
+                  i.item.click();
+                  ASSERT_EQ(boxes.shown().size(), 1u);
+                  EXPECT_EQ(boxes.shown()[0].input.defaultText, name);
+                  EXPECT_EQ(i.item.caption(), i.caption + name);
+                }
+                EXPECT_EQ(form.mnuChangeNAMEFileDataLoggerQX784RamCSV.caption(),
+                          "Change NAME file Data Logger Ram:  Data_Logger_Ram.csv");
+                typeKey(form, Qt::Key_End);
+              });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+}
+
 // What the window looks like, in both modes for two brands; the mode is
 // stored and the size saved at the close.
 TEST_F(AlphanumericWindow, ScreenshotsOfBothModesForTwoBrands) {

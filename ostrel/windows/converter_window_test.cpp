@@ -793,19 +793,20 @@ TEST_F(ConverterWindow, AlphanumericWindowReadsTheLoggerSettings) {
     EXPECT_EQ(t.item.checked(), t.ticked) << t.item.name();
   }
   EXPECT_TRUE(form.mnuTIDEMAPInteraceFormatFileCSV.checked());
-  // The NAME and PATH items name the TXT file, two blanks after the colon;
-  // the CSV items keep their design captions.
+  // The NAME items name their own file and the PATH items the TXT file, two
+  // blanks after the colon.
   const std::pair<const ui::Menu&, const char*> captions[] = {
       {form.mnuChangeNAMEFileDataLoggerTXT, "Change NAME file Data Logger:  DL.txt"},
-      {form.mnuChangeNAMEFileDataLoggerCSV, "Change NAME file Data Logger: Data_Logger.csv"},
+      {form.mnuChangeNAMEFileDataLoggerCSV, "Change NAME file Data Logger:  DL.csv"},
       {form.mnuChangePATHFileDataLoggerTXTCSV, "Change PATH files Data Logger:  DL.txt"},
       {form.mnuChangeNAMEFileDataLoggerQX784RamTXT, "Change NAME file Data Logger Ram:  Ram.txt"},
+      {form.mnuChangeNAMEFileDataLoggerQX784RamCSV, "Change NAME file Data Logger Ram:  Ram.csv"},
       {form.mnuChangePATHFileDataLoggerQX784RamTXTCSV,
        "Change PATH files Data Logger Ram:  Ram.txt"},
       {form.mnuChangeNAMEFileDataLoggerQX784EepromTXT,
        "Change NAME file Data Logger Eeprom:  Ee.txt"},
       {form.mnuChangeNAMEFileDataLoggerQX784EepromCSV,
-       "Change NAME file Data Logger Eeprom: Data_Logger_QX784_Eeprom.csv"},
+       "Change NAME file Data Logger Eeprom:  Ee.csv"},
       {form.mnuChangePATHFileDataLoggerQX784EepromTXTCSV,
        "Change PATH files Data Logger Eeprom:  Ee.txt"},
       {form.mnuChangeNAMEFileEventLogger, "Change NAME file Event Logger:  Ev.txt"},
