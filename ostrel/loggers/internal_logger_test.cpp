@@ -105,9 +105,16 @@ TEST_F(InternalLogger, Qx741TakesEachRecordsOwnLayoutAndLeavesOthersOut) {
   odd.dataLength = 35;  // a 40-byte reply
   InternalRecord last = record(InternalLayout::Flow, 6024185, 4000, 0);
   start(model("QX 741", 4), {{flow, input, odd, last}});
-  expectGolden("internal_mixed.txt", download());
+  LoggerRecordCount counted;
+  expectGolden("internal_mixed.txt", f_Str_DownDataLoggerInt(port, false, false, csv, &counted));
   expectGolden("internal_mixed.csv", csv);
   EXPECT_EQ(converter().count(2), 4);
+  // The record left out is named, with its reply's length.
+  EXPECT_EQ(counted.read, 3);
+  EXPECT_EQ(counted.announced, 4);
+  ASSERT_EQ(counted.leftOut.size(), 1u);
+  EXPECT_EQ(counted.leftOut[0].number, 3);
+  EXPECT_EQ(counted.leftOut[0].replyLength, 40u);
 }
 
 TEST_F(InternalLogger, EmptyOrOverfullLoggerIsReadToTheEndWithoutClosingLines) {

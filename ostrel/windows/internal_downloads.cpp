@@ -31,14 +31,29 @@ void trappedDownload(const DownloadPlace& at, const std::string& place,
   }
 }
 
-// True when the report holds every record the logger announced, so that
-// its clear erases none unsaved; otherwise the box says what is kept.
+// True when the report holds every record the logger announced, none left
+// out, so that its clear erases none unsaved; otherwise a box says which are
+// not in the files and that the logger keeps them.
 bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
-  if (counted.read >= counted.announced) return true;
-  dlg::msgBox(
-      f_Str_UnreadRecordsText(counted.read + 1, f_Str_MoreAnnouncedText(counted.announced, most)),
-      dlg::Buttons::OK, dlg::Icon::Exclamation);
-  return false;
+  if (!counted.leftOut.empty())
+    dlg::msgBox(f_Str_LeftOutRecordsText(counted.leftOut), dlg::Buttons::OK,
+                dlg::Icon::Exclamation);
+  const int32_t asked = counted.read + static_cast<int32_t>(counted.leftOut.size());
+  if (asked < counted.announced)
+    dlg::msgBox(
+        f_Str_UnreadRecordsText(asked + 1, f_Str_MoreAnnouncedText(counted.announced, most)),
+        dlg::Buttons::OK, dlg::Icon::Exclamation);
+  return counted.leftOut.empty() && asked >= counted.announced;
+}
+
+// "a", "a and b", "a, b and c".
+std::string listText(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
 }
 
 }  // namespace
@@ -46,6 +61,20 @@ bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
 std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why) {
   return "Record " + std::to_string(firstUnread) + " and the ones after it are not read: " + why +
          ".\r\nThe records before it are written; the logger keeps its records.";
+}
+
+std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut) {
+  std::vector<std::string> numbers, lengths;
+  for (const LeftOutRecord& r : leftOut) {
+    numbers.push_back(std::to_string(r.number));
+    lengths.push_back(std::to_string(r.replyLength));
+  }
+  const bool one = leftOut.size() == 1;
+  return (one ? "Record " : "Records ") + listText(numbers) + (one ? " is" : " are") +
+         " left out: " + (one ? "its reply is " : "their replies are ") + listText(lengths) +
+         " bytes long, not the " + std::to_string(kFlowRecordReply) + " or " +
+         std::to_string(kInputRecordReply) +
+         " bytes of a record.\r\nThe other records are written; the logger keeps its records.";
 }
 
 std::string f_Str_MoreAnnouncedText(int32_t announced, int32_t most) {

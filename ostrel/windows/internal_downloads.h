@@ -8,17 +8,19 @@
 // report texts from the link, appends each chosen file (opened for appending,
 // never truncated, closed whatever happens, on the disk before the clear:
 // s_AppendLine) and only then asks the converter to clear the logger - unless
-// the logger announced more records than the report holds: it then keeps
-// them all, and a box says so. A communication failure ends the download
-// with the window's message for it (or none); any other error shows the
-// window's error box; the program goes on either way.
+// the logger announced more records than the report holds, or records were
+// left out of it: it then keeps them all, and a box says so. A communication
+// failure ends the download with the window's message for it (or none); any
+// other error shows the window's error box; the program goes on either way.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ostrel/link/frame_exchange.h"
+#include "ostrel/loggers/logger_downloads.h"
 #include "platform/ui/ui.h"
 
 namespace ostrel {
@@ -78,6 +80,10 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
 // the first record not read (as the download's report numbers it) and why;
 // the records read are written and the logger keeps its records.
 std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why);
+// The box of a download that left records out of its report: which, and
+// the lengths of their replies; the others are written and the logger keeps
+// its records.
+std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut);
 // Why, for a logger that announced more records than a download reads
 // (`most`) or, when it announced no more than that, than this one read.
 std::string f_Str_MoreAnnouncedText(int32_t announced, int32_t most);

@@ -354,6 +354,69 @@ TEST_F(LoggerFiles, CommunicationFailureOfTheAlphanumericWindowShowsNothing) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+// Records whose replies have neither record length are left out of the
+// report; the box names exactly those, with the lengths of their replies,
+// and the logger keeps its records - also when the one left out is the last,
+// so that the download reads on to the end of the logger's table. Once the
+// replies are whole again, the next download clears the logger.
+TEST_F(LoggerFiles, RecordsLeftOutAreNamedAndKeepTheLogger) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(false);
+  const std::string name = form.v_Str_NameFileDataLoggerTXT;
+  const auto replyOf = [](int length) {
+    sim::InternalRecord r;
+    if (length != 33) r.dataLength = length - 5;
+    return r;
+  };
+  const std::string kept =
+      " bytes long, not the 33 or 49 bytes of a record.\r\n"
+      "The other records are written; the logger keeps its records.";
+  const struct {
+    const char* what;
+    std::vector<int> lengths;  // of the three records' replies
+    std::string box;
+  } cases[] = {
+      {"the second", {33, 40, 33}, "Record 2 is left out: its reply is 40" + kept},
+      {"the last", {33, 33, 40}, "Record 3 is left out: its reply is 40" + kept},
+      {"the first and the last",
+       {34, 33, 50},
+       "Records 1 and 3 are left out: their replies are 34 and 50" + kept},
+  };
+  dlg::ScopedScriptedDialogs boxes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fileThere(kDataLoggerKeys.folder, name);
+    sim::LoggerContents contents;
+    for (int length : c.lengths) contents.internal.push_back(replyOf(length));
+    sim::installLoggers(converter(), contents);
+    converter().update([](sim::Scenario& sc) { sc.internalRecords = 3; });
+    boxes.clear();
+    const int clearsBefore = clears(2);
+    form.s_DownLoadDataLoggerIntExtDorn2();
+    EXPECT_EQ(clears(2), clearsBefore);
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{c.box});
+    const std::string report = qxtest::readFile(logs() + name);
+    for (size_t i = 0; i < c.lengths.size(); ++i)
+      EXPECT_EQ(report.find("Record " + std::to_string(i + 1) + "/3 ") != std::string::npos,
+                c.lengths[i] == 33)
+          << i;
+
+    boxes.clear();
+    sim::installLoggers(converter());
+    converter().update([](sim::Scenario& sc) { sc.internalRecords = 3; });
+    form.s_DownLoadDataLoggerIntExtDorn2();
+    EXPECT_EQ(clears(2), clearsBefore + 1);
+    EXPECT_TRUE(boxes.messages().empty());
+  }
+}
+
 // In the TIDEMAP format (on a converter that answers the VRT commands) the
 // alphanumeric-display window's event download settles the folder and hands
 // over to the VRT event download: no classic report is read and nothing is
