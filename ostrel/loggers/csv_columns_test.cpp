@@ -22,6 +22,30 @@ Rows rowsStartingWith(const Rows& rows, const std::string& first) {
   return out;
 }
 
+// A module channel of a QX 742 on RS232, and one of its records with its
+// value and unit: a measure error's status.
+Gen3Channel gen3Channel() {
+  Gen3Channel c;
+  c.ch = 1;
+  c.readModeName = "RS232";
+  c.deviceModel = "QX 742";
+  c.software = "1.05";
+  c.bus = "0";
+  c.address = "1";
+  return c;
+}
+Gen3Line gen3Line(const std::string& value, const std::string& unit) {
+  Gen3Line l;
+  l.record = 1;
+  l.count = 3;
+  l.dateTime = f_Str_SecondsToDateTime(3600);
+  l.status = "Measure Error - Line Interrupted";
+  l.value = value;
+  l.unit = unit;
+  l.sample = "OK";
+  return l;
+}
+
 class CsvColumns : public LoggerTest {
  protected:
   // One record of each table, with the PC's decimal separator as it is set,
@@ -44,22 +68,9 @@ class CsvColumns : public LoggerTest {
               (Rows{{"1", "02/01/1992", "01:01:01", "+", "m3", "2" + d + "55", "-", "m3",
                      "-12" + d + "34", "m3/h", "1" + d + "50"}}));
 
-    Gen3Channel c;
-    c.ch = 1;
-    c.readModeName = "RS232";
-    c.deviceModel = "QX 742";
-    c.software = "1.05";
-    c.bus = "0";
-    c.address = "1";
-    Gen3Line l;
-    l.record = 1;
-    l.count = 3;
-    l.dateTime = f_Str_SecondsToDateTime(3600);
-    l.status = "Measure Error - Line Interrupted";
-    l.value = f_Str_DecodeUvals("QX 742", 2, rt::bytes({0xFF, 0xFF, 0xFF, 0x85}), 2);
-    l.unit = "T+m3";
-    l.sample = "OK";
-    EXPECT_EQ(readCsv(gen3CsvRecord(c, l), sep[0]),
+    const Gen3Line l =
+        gen3Line(f_Str_DecodeUvals("QX 742", 2, rt::bytes({0xFF, 0xFF, 0xFF, 0x85}), 2), "T+m3");
+    EXPECT_EQ(readCsv(gen3CsvRecord(gen3Channel(), l), sep[0]),
               (Rows{{"1", "RS232", "QX 742", "1.05", "0", "1", "Measure Error - Line Interrupted",
                      "1", "01/01/1992", "01:00:00", "-1" + d + "23", "T+m3", "OK"}}));
   }
@@ -88,22 +99,7 @@ class CsvColumns : public LoggerTest {
               (Rows{{"1", "02/01/1992", "01:01:01", "+", kCubicMetres, "2.55", "-", kCubicMetres,
                      "-12.34", kFlowUnit, "1.50", "m3", "2.25"}}));
 
-    Gen3Channel c;
-    c.ch = 1;
-    c.readModeName = "RS232";
-    c.deviceModel = "QX 742";
-    c.software = "1.05";
-    c.bus = "0";
-    c.address = "1";
-    Gen3Line l;
-    l.record = 1;
-    l.count = 3;
-    l.dateTime = f_Str_SecondsToDateTime(3600);
-    l.status = "Measure Error - Line Interrupted";
-    l.value = "12.5";
-    l.unit = kFlowUnit;
-    l.sample = "OK";
-    EXPECT_EQ(readCsv(gen3CsvRecord(c, l), sep[0]),
+    EXPECT_EQ(readCsv(gen3CsvRecord(gen3Channel(), gen3Line("12.5", kFlowUnit)), sep[0]),
               (Rows{{"1", "RS232", "QX 742", "1.05", "0", "1", "Measure Error - Line Interrupted",
                      "1", "01/01/1992", "01:00:00", "12.5", kFlowUnit, "OK"}}));
   }
