@@ -103,6 +103,11 @@ void Simulator::setHandler(int command, Handler handler) {
   std::lock_guard<std::mutex> l(mutex_);
   handlers_[command] = std::move(handler);
 }
+Handler Simulator::handler(int command) {
+  std::lock_guard<std::mutex> l(mutex_);
+  auto it = handlers_.find(command);
+  return it == handlers_.end() ? Handler() : it->second;
+}
 void Simulator::setModuleHandler(int command, Handler handler) {
   std::lock_guard<std::mutex> l(mutex_);
   moduleHandlers_[command] = std::move(handler);

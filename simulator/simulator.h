@@ -155,6 +155,8 @@ class Simulator {
   // Handlers of the converter (addressed 0, 0xAA or its family byte) and of
   // the external data-logger module (addressed 0xFF, 0xFF).
   void setHandler(int command, Handler handler);
+  // The converter's handler of a command (empty when none), to wrap.
+  Handler handler(int command);
   void setModuleHandler(int command, Handler handler);
   void addFault(const Fault& fault);
   void clearFaults();

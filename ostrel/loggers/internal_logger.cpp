@@ -44,9 +44,9 @@ std::optional<Layout> layoutOf(Group group, const rt::Bytes& reply) {
       // Shorter than the flow layout is a broken reply (requireReply raises).
       // Of the longer ones only the two lengths of the group carry a record;
       // any other is skipped before its command byte is looked at.
-      if (reply.size() > 33 && reply.size() != 49) return std::nullopt;
-      requireReply(reply, 33, kCommand);
-      return reply.size() == 33 ? Layout::Flow : Layout::Input;
+      if (reply.size() > kFlowRecordReply && reply.size() != kInputRecordReply) return std::nullopt;
+      requireReply(reply, kFlowRecordReply, kCommand);
+      return reply.size() == kFlowRecordReply ? Layout::Flow : Layout::Input;
   }
 }
 
@@ -157,7 +157,10 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
     for (int i = 0; i < kInternalLoggerRecords; ++i) {
       rt::Bytes reply = sendFrame(comm, request(kCommand, {i}));
       std::optional<Layout> layout = layoutOf(group, reply);
-      if (!layout) continue;
+      if (!layout) {
+        count.leftOut.push_back({i + 1, reply.size()});
+        continue;
+      }
       RecordWriter record(reply, decimalPoint);
       auto [block, csvLine] = record.write(*layout);
       report += block;

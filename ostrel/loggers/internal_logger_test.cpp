@@ -105,9 +105,16 @@ TEST_F(InternalLogger, Qx741TakesEachRecordsOwnLayoutAndLeavesOthersOut) {
   odd.dataLength = 35;  // a 40-byte reply
   InternalRecord last = record(InternalLayout::Flow, 6024185, 4000, 0);
   start(model("QX 741", 4), {{flow, input, odd, last}});
-  expectGolden("internal_mixed.txt", download());
+  LoggerRecordCount counted;
+  expectGolden("internal_mixed.txt", f_Str_DownDataLoggerInt(port, false, false, csv, &counted));
   expectGolden("internal_mixed.csv", csv);
   EXPECT_EQ(converter().count(2), 4);
+  // The record left out is named, with its reply's length.
+  EXPECT_EQ(counted.read, 3);
+  EXPECT_EQ(counted.announced, 4);
+  ASSERT_EQ(counted.leftOut.size(), 1u);
+  EXPECT_EQ(counted.leftOut[0].number, 3);
+  EXPECT_EQ(counted.leftOut[0].replyLength, 40u);
 }
 
 TEST_F(InternalLogger, EmptyOrOverfullLoggerIsReadToTheEndWithoutClosingLines) {
@@ -261,15 +268,14 @@ TEST_F(InternalLogger, UnitTextsAndOddValuesNeitherShiftNorStopTheReport) {
   EXPECT_NE(report.find("\r\nm3/h300000000549775575777803994281145270272.000\r\n"),
             std::string::npos);
   EXPECT_NE(report.find("-0.0000000"), std::string::npos);
-  // Every CSV record line keeps its 15 fields.
-  std::istringstream lines(csv.substr(csv.rfind("-\r\n\r\n\r\n\r\n") + 9));
-  std::string l;
-  int n = 0;
-  while (std::getline(lines, l, '\n')) {
-    ++n;
-    EXPECT_EQ(std::count(l.begin(), l.end(), ';'), 10) << l;
-  }
-  EXPECT_EQ(n, 2);
-  EXPECT_NE(csv.find(";+;m;"), std::string::npos);
-  EXPECT_NE(csv.find(";l/s;NaN\r\n"), std::string::npos);
+  // Every CSV record reads back with its 11 fields, the units whole.
+  Rows records;
+  for (const auto& row : readCsv(csv, ';'))
+    if (row.size() > 1) records.push_back(row);
+  ASSERT_EQ(records.size(), 2u);
+  for (const auto& row : records) EXPECT_EQ(row.size(), 11u);
+  EXPECT_EQ(records[0][4], "m;\r");
+  EXPECT_EQ(records[0][7], "m;\r");
+  EXPECT_EQ(records[0][9], "l\n/s");
+  EXPECT_EQ(records[0][10], "NaN");
 }

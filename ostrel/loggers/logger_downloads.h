@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ostrel/link/frame_exchange.h"
 
@@ -23,12 +24,27 @@ namespace ostrel {
 constexpr int32_t kInternalLoggerRecords = 32;
 constexpr int32_t kEventLoggerRecords = 64;
 
+// The two record lengths of the QX 513 and QX 741 internal data logger's
+// replies: a flow record and an input record.
+constexpr size_t kFlowRecordReply = 33;
+constexpr size_t kInputRecordReply = 49;
+
+// A record that a download asked for but left out of its report: its
+// number (the record index + 1, as the report numbers records) and the
+// length of its reply, which is neither record length.
+struct LeftOutRecord {
+  int32_t number = 0;
+  size_t replyLength = 0;
+};
+
 // What a report holds against what the converter announced: the records
-// read into it and the count that the last record reply carried. A logger
-// that announces more records than were read must not be cleared.
+// read into it, the records left out of it and the count that the last
+// record reply carried. A logger that announces more records than were read,
+// or some of whose records were left out, must not be cleared.
 struct LoggerRecordCount {
   int32_t read = 0;
   int32_t announced = 0;
+  std::vector<LeftOutRecord> leftOut = {};
 };
 
 // The internal data logger (command 2, records 0 to 31) of "QX 731" and
@@ -39,7 +55,8 @@ struct LoggerRecordCount {
 // With clear set, only the clear request goes out and the result is empty.
 // The batch error (rt::kBatchError) comes for a QX 731 or ZQ 731 whose batch
 // function is active, before any record request, in the clear call as well.
-// `counted`, when given, receives the records read and the count announced.
+// `counted`, when given, receives the records read, those left out (a QX 513
+// or QX 741 reply of neither record length) and the count announced.
 std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool clear,
                                     std::string& csvText, LoggerRecordCount* counted = nullptr);
 

@@ -30,6 +30,49 @@ inline void expectGolden(const std::string& name, const std::string& actual) {
   EXPECT_EQ(actual, golden.str()) << "golden file " << name;
 }
 
+using Rows = std::vector<std::vector<std::string>>;
+
+// An RFC 4180 reader: rows end with CR LF, fields are divided by `sep`; a
+// field that starts with a double quote runs to the next lone one and may
+// hold the separator, line ends and doubled quotes.
+inline Rows readCsv(const std::string& text, char sep) {
+  Rows rows;
+  std::vector<std::string> row;
+  std::string field;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c != '"') {
+        field += c;
+      } else if (i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"' && field.empty()) {
+      quoted = true;
+    } else if (c == sep) {
+      row.push_back(std::move(field));
+      field.clear();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      row.push_back(std::move(field));
+      field.clear();
+      rows.push_back(std::move(row));
+      row.clear();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  if (!field.empty() || !row.empty()) {
+    row.push_back(field);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 class LoggerTest : public LinkFixture {
  protected:
   void SetUp() override {

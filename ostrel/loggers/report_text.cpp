@@ -107,10 +107,7 @@ std::string rightAligned(const std::string& value, int width) {
 }
 
 std::string csvField(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != '\r' && c != '\n' && g_strCsvSeparator.find(c) == std::string::npos) out.push_back(c);
-  return out;
+  return f_Str_RemoveNull(text);
 }
 
 std::string csvJoin(const std::vector<std::string>& fields) {

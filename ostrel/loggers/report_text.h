@@ -58,8 +58,11 @@ std::string paddedLine(const std::string& label, const std::string& value, int w
 // The value right-aligned in a field of `width` characters; longer values as they are.
 std::string rightAligned(const std::string& value, int width = 15);
 
-// A converter text as a CSV field: without the characters of the field
-// separator, CR and LF, which would split or shift the line's fields.
+// A converter text (a unit, a model name) as a CSV field: whole, whatever
+// characters of the field separator, quotes or line ends it holds, since
+// csvJoin quotes such a field. Only NUL characters are left out: no CSV
+// field carries them, and readers that take a NUL for the end of the text
+// would lose what follows it.
 std::string csvField(const std::string& text);
 // The fields of a CSV line joined by the field separator (no line end). A
 // field that holds a character of the separator, a double quote, CR or LF

@@ -62,10 +62,12 @@ TEST(ValueTexts, PaddedLinesFieldsAndCsvFields) {
   EXPECT_EQ(paddedLine("+m3", std::string(40, '9')), "+m3" + std::string(40, '9'));
   EXPECT_EQ(rightAligned("12.35"), "          12.35");
   EXPECT_EQ(rightAligned(std::string(20, '1')), std::string(20, '1'));
-  g_strCsvSeparator = ",";
-  EXPECT_EQ(csvField("m3,\r\n/h;"), "m3/h;");
-  g_strCsvSeparator = ";";
-  EXPECT_EQ(csvField("m3,\r\n/h;"), "m3,/h");
+  // Whole but for its NULs, whatever the separator (csvJoin quotes it).
+  const std::string unit("m3,\r\n/h;\0\"", 10);
+  for (const char* sep : {",", ";"}) {
+    g_strCsvSeparator = sep;
+    EXPECT_EQ(csvField(unit), "m3,\r\n/h;\"");
+  }
 }
 
 TEST(ReportHeader, LinesAndDateOrderByLanguage) {

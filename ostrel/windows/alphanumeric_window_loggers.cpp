@@ -318,7 +318,7 @@ void Form3::s_RunMinMaxLoggerDownload() {
 // ---- downloads -----------------------------------------------------------------------------
 
 // The TIDEMAP item, read before each of the two link calls, asks for the
-// decimal point. A communication failure ends a download without a box.
+// decimal point.
 void Form3::s_DownLoadDataLoggerInt() {
   s_DownloadDataLoggerFiles(
       {*this, MSComm1, lblPath, lblNumRecord},
@@ -333,7 +333,7 @@ void Form3::s_DownLoadDataLoggerInt() {
 void Form3::s_DownloadEventLoggerInt() {
   s_DownloadOneFileLogger({*this, MSComm1, lblPath, lblNumRecord}, OneFileLogger::Event,
                           v_Str_NameFileEventLogger, v_Str_PathFileEventLogger,
-                          "Sub s_DownloadEventLoggerInt", {}, [this] {
+                          "Sub s_DownloadEventLoggerInt", [this] {
                             if (!f_Bol_TidemapOn()) return false;
                             sVRTreadNumEvents();
                             return true;
@@ -343,7 +343,7 @@ void Form3::s_DownloadEventLoggerInt() {
 void Form3::s_DownLoadMinMaxLoggerFile() {
   s_DownloadOneFileLogger({*this, MSComm1, lblPath, lblNumRecord}, OneFileLogger::MinMax,
                           v_Str_NameFileMinMaxLogger, v_Str_PathFileMinMaxLogger,
-                          "Sub s_DownLoadMinMaxLoggerFile", {});
+                          "Sub s_DownLoadMinMaxLoggerFile");
 }
 
 }  // namespace ostrel

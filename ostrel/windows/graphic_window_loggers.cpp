@@ -225,16 +225,13 @@ void Form2::s_DownLoadDataLoggerIntExtDorn2() {
 void Form2::s_DownLoadEventLoggerFile() {
   s_DownloadOneFileLogger({*this, MSComm1, lblPath, lblNumRecord, &v_Bol_DownloadRunning},
                           OneFileLogger::Event, v_Str_NameFileEventLogger,
-                          v_Str_PathFileEventLogger, "Sub s_DownLoadEventLoggerFile",
-                          "Downloading Data Logger Int.  Comunication Error !\r\n\r\n"
-                          "Check the comunication with the device and restart the Download.");
+                          v_Str_PathFileEventLogger, "Sub s_DownLoadEventLoggerFile");
 }
 
 void Form2::s_DownLoadMinMaxLoggerFile() {
   s_DownloadOneFileLogger({*this, MSComm1, lblPath, lblNumRecord, &v_Bol_DownloadRunning},
                           OneFileLogger::MinMax, v_Str_NameFileMinMaxLogger,
-                          v_Str_PathFileMinMaxLogger, "Sub s_DownLoadMinMaxLoggerFile",
-                          "Sub s_DownLoadMinMaxLogger - Comunication Error ! ");
+                          v_Str_PathFileMinMaxLogger, "Sub s_DownLoadMinMaxLoggerFile");
 }
 
 }  // namespace ostrel

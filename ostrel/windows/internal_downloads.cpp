@@ -12,18 +12,26 @@ namespace ostrel {
 
 namespace {
 
-// Runs a download under its trap: a communication failure shows
-// `commMessage` (if any), any other error the window's error box; the
-// download ends and the program goes on.
+// How far a download got: its step, and the files it has written.
+struct DownloadProgress {
+  FailedStep step = FailedStep::Reading;
+  std::vector<std::string> files;
+};
+
+// Runs a download under its trap: a communication failure shows the box of
+// `failure` for the step the download was at, any other error the window's
+// error box; the download ends and the program goes on.
 template <class F>
-void trappedDownload(const DownloadPlace& at, const std::string& place,
-                     const std::string& commMessage, F&& body) {
+void trappedDownload(const DownloadPlace& at, const std::string& place, const std::string& failure,
+                     F&& body) {
   RunningMark mark(at.running);
+  DownloadProgress progress;
   try {
-    body();
+    body(progress);
   } catch (const rt::Error& e) {
     if (rt::isCommError(e)) {
-      if (!commMessage.empty()) dlg::msgBox(commMessage, dlg::Buttons::OK, dlg::Icon::Exclamation);
+      dlg::msgBox(f_Str_CommFailureText(failure, progress.step, progress.files), dlg::Buttons::OK,
+                  dlg::Icon::Exclamation);
       return;
     }
     dlg::msgBox(rt::errorBoxText(place, e, at.window.name()), dlg::Buttons::OK,
@@ -31,21 +39,67 @@ void trappedDownload(const DownloadPlace& at, const std::string& place,
   }
 }
 
-// True when the report holds every record the logger announced, so that
-// its clear erases none unsaved; otherwise the box says what is kept.
+// True when the report holds every record the logger announced, none left
+// out, so that its clear erases none unsaved; otherwise a box says which are
+// not in the files and that the logger keeps them.
 bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
-  if (counted.read >= counted.announced) return true;
-  dlg::msgBox(
-      f_Str_UnreadRecordsText(counted.read + 1, f_Str_MoreAnnouncedText(counted.announced, most)),
-      dlg::Buttons::OK, dlg::Icon::Exclamation);
-  return false;
+  if (!counted.leftOut.empty())
+    dlg::msgBox(f_Str_LeftOutRecordsText(counted.leftOut), dlg::Buttons::OK,
+                dlg::Icon::Exclamation);
+  const int32_t asked = counted.read + static_cast<int32_t>(counted.leftOut.size());
+  if (asked < counted.announced)
+    dlg::msgBox(
+        f_Str_UnreadRecordsText(asked + 1, f_Str_MoreAnnouncedText(counted.announced, most)),
+        dlg::Buttons::OK, dlg::Icon::Exclamation);
+  return counted.leftOut.empty() && asked >= counted.announced;
+}
+
+// "a", "a and b", "a, b and c".
+std::string listText(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
 }
 
 }  // namespace
 
+std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
+                                  const std::vector<std::string>& files) {
+  std::string what;
+  if (step == FailedStep::Reading || files.empty()) {
+    what =
+        "The communication failed while the records were read: no file is written and the logger "
+        "is not cleared.";
+  } else {
+    what = (files.size() == 1 ? "The file " + files[0] + " is complete"
+                              : "The files " + listText(files) + " are complete") +
+           ", but the logger could not be cleared: it keeps its records, and the next download "
+           "writes them again.";
+  }
+  return failure + "\r\n\r\n" + what +
+         "\r\n\r\nCheck the comunication with the device and restart the Download.";
+}
+
 std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why) {
   return "Record " + std::to_string(firstUnread) + " and the ones after it are not read: " + why +
          ".\r\nThe records before it are written; the logger keeps its records.";
+}
+
+std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut) {
+  std::vector<std::string> numbers, lengths;
+  for (const LeftOutRecord& r : leftOut) {
+    numbers.push_back(std::to_string(r.number));
+    lengths.push_back(std::to_string(r.replyLength));
+  }
+  const bool one = leftOut.size() == 1;
+  return (one ? "Record " : "Records ") + listText(numbers) + (one ? " is" : " are") +
+         " left out: " + (one ? "its reply is " : "their replies are ") + listText(lengths) +
+         " bytes long, not the " + std::to_string(kFlowRecordReply) + " or " +
+         std::to_string(kInputRecordReply) +
+         " bytes of a record.\r\nThe other records are written; the logger keeps its records.";
 }
 
 std::string f_Str_MoreAnnouncedText(int32_t announced, int32_t most) {
@@ -57,7 +111,7 @@ std::string f_Str_MoreAnnouncedText(int32_t announced, int32_t most) {
 void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& files, bool wantTxt,
                                bool wantCsv, const std::function<bool()>& tidemap,
                                const std::string& place) {
-  trappedDownload(at, place, {}, [&] {
+  trappedDownload(at, place, kDataLoggerCommFailure, [&](DownloadProgress& progress) {
     at.lblNumRecord.setCaption("");
     // The TXT file is the one looked for while it is written, else the CSV file.
     const std::string& lookFor = wantTxt ? files.txtName : files.csvName;
@@ -71,18 +125,27 @@ void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& f
     std::string csv;
     LoggerRecordCount counted;
     const std::string txt = f_Str_DownDataLoggerInt(at.comm, tidemap(), false, csv, &counted);
-    if (wantTxt) s_AppendLine(fileSystemPath(files.folder, files.txtName), txt);
-    if (wantCsv) s_AppendLine(fileSystemPath(files.folder, files.csvName), csv);
+    if (wantTxt) {
+      s_AppendLine(fileSystemPath(files.folder, files.txtName), txt);
+      progress.files.push_back(files.txtName);
+    }
+    if (wantCsv) {
+      s_AppendLine(fileSystemPath(files.folder, files.csvName), csv);
+      progress.files.push_back(files.csvName);
+    }
     if (!everyRecordRead(counted, kInternalLoggerRecords)) return;
+    progress.step = FailedStep::Clearing;
     f_Str_DownDataLoggerInt(at.comm, tidemap(), true, csv);
   });
 }
 
 void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std::string& name,
                              std::string& folder, const std::string& place,
-                             const std::string& commMessage, const std::function<bool()>& divert) {
+                             const std::function<bool()>& divert) {
   const bool events = logger == OneFileLogger::Event;
-  trappedDownload(at, place, commMessage, [&] {
+  // The event download's box names the data logger, as it always has.
+  const char* failure = events ? kDataLoggerCommFailure : kMinMaxLoggerCommFailure;
+  trappedDownload(at, place, failure, [&](DownloadProgress& progress) {
     if (!f_Bol_SettleFolder(at.window.name(), folder,
                             events ? kEventLoggerKeys.folder : kMinMaxLoggerKeys.folder, name,
                             f_Str_FolderQuestion(name, nullptr), ".txt",
@@ -98,7 +161,9 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
                     : f_Str_DownloadMinMaxLogger(at.comm, clear);
     };
     s_AppendLine(fileSystemPath(folder, name), report(false));
+    progress.files.push_back(name);
     if (!everyRecordRead(counted, kEventLoggerRecords)) return;
+    progress.step = FailedStep::Clearing;
     report(true);
   });
 }

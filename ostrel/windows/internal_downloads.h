@@ -8,17 +8,20 @@
 // report texts from the link, appends each chosen file (opened for appending,
 // never truncated, closed whatever happens, on the disk before the clear:
 // s_AppendLine) and only then asks the converter to clear the logger - unless
-// the logger announced more records than the report holds: it then keeps
-// them all, and a box says so. A communication failure ends the download
-// with the window's message for it (or none); any other error shows the
-// window's error box; the program goes on either way.
+// the logger announced more records than the report holds, or records were
+// left out of it: it then keeps them all, and a box says so. A communication
+// failure ends the download with a box that says what the files hold and
+// that the logger was not cleared; any other error shows the window's error
+// box; the program goes on either way.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ostrel/link/frame_exchange.h"
+#include "ostrel/loggers/logger_downloads.h"
 #include "platform/ui/ui.h"
 
 namespace ostrel {
@@ -65,19 +68,40 @@ void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& f
 
 enum class OneFileLogger { Event, MinMax };
 
-// The event or min/max logger into its one file. `commMessage`: the box a
-// communication failure shows (empty: none). `divert`, asked once the folder
-// is settled, may take the download over (the VRT event download): the
-// report is then neither read nor cleared here.
+// The event or min/max logger into its one file. `divert`, asked once the
+// folder is settled, may take the download over (the VRT event download):
+// the report is then neither read nor cleared here.
 void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std::string& name,
                              std::string& folder, const std::string& place,
-                             const std::string& commMessage,
                              const std::function<bool()>& divert = {});
+
+// The first line of the box of a communication failure: the data logger's
+// (which the event downloads show as well) and the min/max logger's.
+inline constexpr const char* kDataLoggerCommFailure =
+    "Downloading Data Logger Int.  Comunication Error !";
+inline constexpr const char* kMinMaxLoggerCommFailure =
+    "Sub s_DownLoadMinMaxLogger - Comunication Error ! ";
+
+// Where a download was when the converter stopped answering.
+enum class FailedStep {
+  Reading,   // the records: nothing is written
+  Clearing,  // the clear request, once every file was complete
+};
+// The box of a download that the converter stopped answering: `failure` (the
+// logger's first line), what the files hold (`files`: the names written,
+// complete, before the clear) and that the logger was not cleared, then what
+// to do.
+std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
+                                  const std::vector<std::string>& files);
 
 // The box of a download that read fewer records than its logger announced:
 // the first record not read (as the download's report numbers it) and why;
 // the records read are written and the logger keeps its records.
 std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why);
+// The box of a download that left records out of its report: which, and
+// the lengths of their replies; the others are written and the logger keeps
+// its records.
+std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut);
 // Why, for a logger that announced more records than a download reads
 // (`most`) or, when it announced no more than that, than this one read.
 std::string f_Str_MoreAnnouncedText(int32_t announced, int32_t most);

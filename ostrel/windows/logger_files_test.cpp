@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "ostrel/link/link_settings.h"
 #include "ostrel/loggers/logger_test_support.h"
@@ -239,6 +240,8 @@ TEST_F(LoggerFiles, ClearFollowsTheClosedFileAndAFailureBeforeItSendsNone) {
   ASSERT_EQ(boxes.messages().size(), 1u);
   EXPECT_EQ(boxes.messages()[0].text,
             "Downloading Data Logger Int.  Comunication Error !\r\n\r\n"
+            "The file Event_Logger.txt is complete, but the logger could not be cleared: it "
+            "keeps its records, and the next download writes them again.\r\n\r\n"
             "Check the comunication with the device and restart the Download.");
   EXPECT_FALSE(form.v_Bol_DownloadRunning);
 }
@@ -335,23 +338,196 @@ TEST_F(LoggerFiles, RecordsBeyondWhatADownloadReadsKeepTheLogger) {
   }
 }
 
-TEST_F(LoggerFiles, CommunicationFailureOfTheAlphanumericWindowShowsNothing) {
+// The converter stops answering in the middle of a download (a record, or
+// the units' read of the min/max logger) or does not answer the clear: in
+// either window a box says that the communication failed, what the files
+// hold and that the logger was not cleared. The next download, answered,
+// writes the records (again, after a failed clear) and clears the logger.
+TEST_F(LoggerFiles, CommunicationFailuresSayWhatIsWrittenAndTheNextDownloadRuns) {
+  const std::string reading =
+      "The communication failed while the records were read: no file is written and the "
+      "logger is not cleared.";
+  const std::string notCleared =
+      " complete, but the logger could not be cleared: it keeps its records, and the next "
+      "download writes them again.";
+  const std::string check =
+      "\r\n\r\nCheck the comunication with the device and restart the Download.";
+  const std::string dataFailure = "Downloading Data Logger Int.  Comunication Error !\r\n\r\n";
+  const std::string minMaxFailure = "Sub s_DownLoadMinMaxLogger - Comunication Error ! \r\n\r\n";
+  const struct {
+    const char* what;
+    bool graphic;
+    Logger logger;
+    int command, silentByte;  // the requests left unanswered: command, first data byte
+    std::string box;
+  } cases[] = {
+      {"graphic data, record 2", true, Logger::Data, 2, 1, dataFailure + reading + check},
+      {"graphic data, clear", true, Logger::Data, 2, 0xAA,
+       dataFailure + "The files Data_Logger.txt and Data_Logger.csv are" + notCleared + check},
+      {"alphanumeric data, record 2", false, Logger::Data, 2, 1, dataFailure + reading + check},
+      {"alphanumeric data, clear", false, Logger::Data, 2, 0xAA,
+       dataFailure + "The files Data_Logger.txt and Data_Logger.csv are" + notCleared + check},
+      {"alphanumeric events, event 2", false, Logger::Event, 11, 1, dataFailure + reading + check},
+      {"alphanumeric events, clear", false, Logger::Event, 11, 0xAA,
+       dataFailure + "The file Event_Logger.txt is" + notCleared + check},
+      {"alphanumeric min/max, units", false, Logger::MinMax, 1, 0, minMaxFailure + reading + check},
+      {"alphanumeric min/max, clear", false, Logger::MinMax, 12, 0xAA,
+       minMaxFailure + "The file MinMax_Logger.txt is" + notCleared + check},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Scenario s;
+    s.model = c.graphic ? "QX 741" : "QX 513";
+    s.alphanumeric = !c.graphic;
+    s.hardwareSets = c.graphic ? 0 : 0x800;
+    identify(s);
+    g_intSendRetries = 0;
+    std::unique_ptr<Form2> f2;
+    std::unique_ptr<Form3> f3;
+    if (c.graphic) {
+      f2 = std::make_unique<Form2>(nullptr);
+      ready(*f2);
+    } else {
+      f3 = std::make_unique<Form3>(nullptr);
+      ready(*f3);
+      f3->mnuTIDEMAPInteraceFormatFileCSV.setChecked(false);
+    }
+    ui::Menu& txtItem = c.graphic ? f2->mnuMakeFileVersionTXT : f3->mnuMakeFileVersionTXT;
+    ui::Menu& csvItem = c.graphic ? f2->mnuMakeFileVersionCSV : f3->mnuMakeFileVersionCSV;
+    txtItem.setChecked(true);
+    csvItem.setChecked(true);
+    fs::remove_all(folder() / "logs");
+    fs::create_directories(folder() / "logs");
+    std::vector<std::string> names;
+    if (c.logger == Logger::Data) {
+      names = {"Data_Logger.txt", "Data_Logger.csv"};
+      fileThere(kDataLoggerKeys.folder, names[0]);
+    } else {
+      const bool events = c.logger == Logger::Event;
+      names = {events ? "Event_Logger.txt" : "MinMax_Logger.txt"};
+      fileThere(events ? kEventLoggerKeys.folder : kMinMaxLoggerKeys.folder, names[0]);
+    }
+    auto contents = sim::installLoggers(converter());
+    converter().update([](sim::Scenario& sc) { sc.internalRecords = 3, sc.eventRecords = 2; });
+    const auto cleared = [&] {
+      bool empty = false;
+      converter().update([&](sim::Scenario& sc) {
+        empty = c.logger == Logger::Data ? sc.internalRecords == 0
+                : c.logger == Logger::Event
+                    ? sc.eventRecords == 0
+                    : !contents->minMax.values.empty() && contents->minMax.values[0] == 0.0f;
+      });
+      return empty;
+    };
+    const auto downloadOnce = [&] {
+      if (f2) download(*f2, c.logger);
+      if (f3) download(*f3, c.logger);
+    };
+    const auto fileSizes = [&] {
+      std::vector<size_t> sizes;
+      for (const auto& n : names) sizes.push_back(qxtest::readFile(logs() + n).size());
+      return sizes;
+    };
+
+    dlg::ScopedScriptedDialogs boxes;
+    const sim::Handler answers = converter().handler(c.command);
+    converter().setHandler(
+        c.command,
+        [answers, c](const sim::Request& r, sim::Scenario& sc) -> std::optional<sim::Reply> {
+          if (!r.data.empty() && static_cast<int>(rt::byteAt(r.data, 1)) == c.silentByte)
+            return std::nullopt;
+          return answers(r, sc);
+        });
+    downloadOnce();
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_EQ(boxes.messages()[0].text, c.box);
+    EXPECT_EQ(boxes.messages()[0].icon, dlg::Icon::Exclamation);
+    EXPECT_FALSE(cleared());
+    const std::vector<size_t> first = fileSizes();
+    const bool complete = c.silentByte == 0xAA;
+    for (size_t size : first) EXPECT_EQ(size > 0, complete);
+    if (f2) {
+      EXPECT_FALSE(f2->v_Bol_DownloadRunning);
+    }
+
+    // The converter answers again: the next download runs to its clear.
+    converter().setHandler(c.command, answers);
+    boxes.clear();
+    downloadOnce();
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_TRUE(cleared());
+    for (size_t i = 0; i < names.size(); ++i) {
+      const std::string bytes = qxtest::readFile(logs() + names[i]);
+      EXPECT_GT(bytes.size(), 0u);
+      // After a failed clear the same records are in the file twice.
+      if (complete) {
+        EXPECT_EQ(bytes, bytes.substr(0, first[i]) + bytes.substr(0, first[i]));
+      }
+    }
+  }
+}
+
+// Records whose replies have neither record length are left out of the
+// report; the box names exactly those, with the lengths of their replies,
+// and the logger keeps its records - also when the one left out is the last,
+// so that the download reads on to the end of the logger's table. Once the
+// replies are whole again, the next download clears the logger.
+TEST_F(LoggerFiles, RecordsLeftOutAreNamedAndKeepTheLogger) {
   sim::Scenario s;
-  s.model = "QX 513";
-  s.alphanumeric = true;
+  s.model = "QX 741";
   identify(s);
-  Form3 form(nullptr);
+  Form2 form(nullptr);
   ready(form);
-  form.mnuTIDEMAPInteraceFormatFileCSV.setChecked(false);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(false);
+  const std::string name = form.v_Str_NameFileDataLoggerTXT;
+  const auto replyOf = [](int length) {
+    sim::InternalRecord r;
+    if (length != 33) r.dataLength = length - 5;
+    return r;
+  };
+  const std::string kept =
+      " bytes long, not the 33 or 49 bytes of a record.\r\n"
+      "The other records are written; the logger keeps its records.";
+  const struct {
+    const char* what;
+    std::vector<int> lengths;  // of the three records' replies
+    std::string box;
+  } cases[] = {
+      {"the second", {33, 40, 33}, "Record 2 is left out: its reply is 40" + kept},
+      {"the last", {33, 33, 40}, "Record 3 is left out: its reply is 40" + kept},
+      {"the first and the last",
+       {34, 33, 50},
+       "Records 1 and 3 are left out: their replies are 34 and 50" + kept},
+  };
   dlg::ScopedScriptedDialogs boxes;
-  const std::string path = logs() + form.v_Str_NameFileEventLogger;
-  fileThere(kEventLoggerKeys.folder, form.v_Str_NameFileEventLogger);
-  eventsNotingClear(path, false);
-  form.s_DownloadEventLoggerInt();
-  EXPECT_GT(sizeAtClear_, 100);
-  EXPECT_EQ(static_cast<long>(fs::file_size(path)), sizeAtClear_);
-  EXPECT_EQ(converter().scenario().eventRecords, 2);
-  EXPECT_TRUE(boxes.shown().empty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fileThere(kDataLoggerKeys.folder, name);
+    sim::LoggerContents contents;
+    for (int length : c.lengths) contents.internal.push_back(replyOf(length));
+    sim::installLoggers(converter(), contents);
+    converter().update([](sim::Scenario& sc) { sc.internalRecords = 3; });
+    boxes.clear();
+    const int clearsBefore = clears(2);
+    form.s_DownLoadDataLoggerIntExtDorn2();
+    EXPECT_EQ(clears(2), clearsBefore);
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{c.box});
+    const std::string report = qxtest::readFile(logs() + name);
+    for (size_t i = 0; i < c.lengths.size(); ++i)
+      EXPECT_EQ(report.find("Record " + std::to_string(i + 1) + "/3 ") != std::string::npos,
+                c.lengths[i] == 33)
+          << i;
+
+    boxes.clear();
+    sim::installLoggers(converter());
+    converter().update([](sim::Scenario& sc) { sc.internalRecords = 3; });
+    form.s_DownLoadDataLoggerIntExtDorn2();
+    EXPECT_EQ(clears(2), clearsBefore + 1);
+    EXPECT_TRUE(boxes.messages().empty());
+  }
 }
 
 // In the TIDEMAP format (on a converter that answers the VRT commands) the

@@ -364,8 +364,8 @@ const std::string kTxtChannelEnd = "\r\n\r\n" + kRule53 + "\r\n" + kRule53 + "\r
 const std::string kGen3End = "**** DATA LOGGER Modulo Ext DOWNLOADED ****\r\n\r\n";
 
 // The report and the table of two channels with records read, one empty
-// and one in two blocks; the separator and line ends stripped from the
-// module's texts in the table; the requests of the download in order.
+// and one in two blocks; the module's texts whole in the table, quoted
+// where they hold the separator; the requests of the download in order.
 TEST_F(ModuleDownload, Gen3WritesTheReportAndTheTable) {
   Form2& w = open(gen3Module());
   w.v_Str_PathFileDataLogger.clear();
@@ -378,11 +378,11 @@ TEST_F(ModuleDownload, Gen3WritesTheReportAndTheTable) {
             kHeader +
                 "Channel,Read Mode,Device Model,Soft Vers.,Bus,Address,Rec Status,Rec Num,Date,"
                 "Time,Value,Unit,Sample Status\r\n"
-                "1;RS232;QX742;1.05;0;1;OK;1;01/01/1992;01:00:00;12,50;m3/h;OK\r\n"
-                "1;RS232;QX742;1.05;0;1;Measure Error - Comunication Error;2;02/01/1992;01:01:01;"
-                "1,0;\xB0"
+                "1;RS232;\"QX;742\";1.05;0;1;OK;1;01/01/1992;01:00:00;12,50;\"m;3/h\";OK\r\n"
+                "1;RS232;\"QX;742\";1.05;0;1;Measure Error - Comunication Error;2;02/01/1992;"
+                "01:01:01;1,0;\xB0"
                 "C/s;OK\r\n"
-                "1;RS232;QX742;1.05;0;1;OK;3;31/12/1991;23:59:30;0;m3/d;Sample Error\r\n"
+                "1;RS232;\"QX;742\";1.05;0;1;OK;3;31/12/1991;23:59:30;0;\"m;3/d\";Sample Error\r\n"
                 "\r\n\r\n" +
                 kGen3End);
   EXPECT_EQ(requestsSent(),

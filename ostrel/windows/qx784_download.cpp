@@ -11,7 +11,10 @@
 // records than the run read - more than the RAM logger's 512, or the EEPROM
 // record whose read request is the clear request, which is never sent - is
 // not cleared: the download writes what it read, keeps the logger's records
-// and says so. The controls are given back on every way out.
+// and says so. A converter that stops answering ends the run with a box that
+// says what the files hold and that the logger was not cleared (a QX 784 at
+// firmware 3.19 that answers no record at all has an empty RAM logger). The
+// controls are given back on every way out.
 #include "ostrel/link/converter_queries.h"
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
@@ -43,6 +46,7 @@ struct Form3::Qx784Logger {
   const char* csvPrefix;  // of the TIDEMAP CSV name
   int closingRow;         // the TXT file's last line
   int32_t lastIndex;
+  const char* commFailure;  // the first line of the communication failure's box
 };
 
 namespace {
@@ -87,7 +91,8 @@ void Form3::s_DownLoadDataLoggerQX784Ram(bool tidemap) {
   s_DownLoadDataLoggerQX784(
       {false, "Sub s_DownLoadDataLoggerQX784Ram", mnuMakeFileVersionQX784RamTXT,
        mnuMakeFileVersionQX784RamCSV, v_Str_NameFileQX784RamTXT, v_Str_NameFileQX784RamCSV,
-       v_Str_PathFileQX784Ram, kRamLoggerKeys, "Data Logger File Ram QX 784|*.txt", "DD", 124, 511},
+       v_Str_PathFileQX784Ram, kRamLoggerKeys, "Data Logger File Ram QX 784|*.txt", "DD", 124, 511,
+       "Downloading Data Logger Ram.  Comunication Error !"},
       [tidemap] { return tidemap; });
 }
 
@@ -96,7 +101,7 @@ void Form3::s_DownLoadDataLoggerQX784Eeprom() {
       {true, "Sub s_DownLoadDataLoggerQX784Eeprom", mnuMakeFileVersionQX784EepromTXT,
        mnuMakeFileVersionQX784EepromCSV, v_Str_NameFileQX784EepromTXT, v_Str_NameFileQX784EepromCSV,
        v_Str_PathFileQX784Eeprom, kEepromLoggerKeys, "Data Logger File Eeprom QX 784|*.txt", "SD",
-       125, 65534},
+       125, 65534, "Downloading Data Logger Eeprom.  Comunication Error !"},
       [this] { return mnuTIDEMAPInteraceFormatFileCSV.checked(); });
 }
 
@@ -132,6 +137,9 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
     lblNumRecord.setCaption("Samples downloaded:\r\n" + std::to_string(i) + " / " +
                             std::to_string(n));
   };
+  FailedStep step = FailedStep::Reading;
+  std::vector<std::string> written;
+  int32_t answered = 0;  // record replies
   try {
     const std::string header = reportHeader(pcNow(), f_Int_GetLanguage(MSComm1), 4);
 
@@ -139,9 +147,11 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
     const Qx784Reading reading = f_Qx784ReadRecords(
         logger.eeprom,
         [&](int32_t i) {
-          return logger.eeprom
-                     ? f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, i, false)
-                     : f_Str_ReadRecDataLoggerQX784Ram(MSComm1, static_cast<int16_t>(i), false);
+          rt::Bytes reply = logger.eeprom ? f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, i, false)
+                                          : f_Str_ReadRecDataLoggerQX784Ram(
+                                                MSComm1, static_cast<int16_t>(i), false);
+          ++answered;
+          return reply;
         },
         [&] { return v_Bol_CancelDownload; }, progress);
     if (reading.cancelled) {
@@ -177,8 +187,12 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
     if (txt) {
       txt->write(g_strLabels[logger.closingRow] + " " + kCrLf + " " + kCrLf + kCrLf);
       txt->close();
+      written.push_back(logger.txtName);
     }
-    if (csv) csv->close();
+    if (csv) {
+      csv->close();
+      written.push_back(logger.csvName);
+    }
 
     // Records the logger announced but the run did not read are not in the
     // files: the clear would erase them.
@@ -188,16 +202,21 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
                                    ? "the request of that record is the one that clears the logger"
                                    : f_Str_MoreAnnouncedText(n, logger.lastIndex + 1)),
                   dlg::Buttons::OK, dlg::Icon::Exclamation);
-    } else if (logger.eeprom) {
-      f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, 0, true);
     } else {
-      f_Str_ReadRecDataLoggerQX784Ram(MSComm1, 0, true);
+      step = FailedStep::Clearing;
+      if (logger.eeprom)
+        f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, 0, true);
+      else
+        f_Str_ReadRecDataLoggerQX784Ram(MSComm1, 0, true);
     }
     controls.completed();
   } catch (const rt::Error& e) {
     if (rt::isCommError(e)) {
-      if (!logger.eeprom && at319)
+      if (!logger.eeprom && at319 && answered == 0)
         dlg::msgBox(g_strLabels[126], dlg::Buttons::OK, dlg::Icon::Information);
+      else
+        dlg::msgBox(f_Str_CommFailureText(logger.commFailure, step, written), dlg::Buttons::OK,
+                    dlg::Icon::Exclamation);
     } else {
       dlg::msgBox(rt::errorBoxText(logger.place, e, name()), dlg::Buttons::OK,
                   dlg::Icon::Exclamation);

@@ -37,8 +37,9 @@ std::string fileOrNothing(const fs::path& path) {
 struct LoggerPlay {
   std::vector<sim::Qx784Record> records = threeRecords();
   std::function<int(int)> countAt = [](int) { return 3; };
-  std::set<int> silentAt;   // record requests left unanswered
-  bool shortClear = false;  // the clear's reply too short (the logger keeps its records)
+  std::set<int> silentAt;    // record requests left unanswered
+  bool shortClear = false;   // the clear's reply too short (the logger keeps its records)
+  bool silentClear = false;  // the clear left unanswered (the logger keeps its records)
   bool cleared = false;
   int clears = 0;
   fs::path txt, csv;  // the files, as read at the clear request
@@ -72,6 +73,7 @@ class Qx784AndVrt : public LoggerWindowFixture {
             ++play->clears;
             play->txtAtClear = fileOrNothing(play->txt);
             play->csvAtClear = fileOrNothing(play->csv);
+            if (play->silentClear) return std::nullopt;
             if (play->shortClear) return sim::Reply{};
             play->cleared = true;
             return sim::Reply{rt::Bytes(1, '\0')};
@@ -355,6 +357,24 @@ TEST_F(Qx784AndVrt, CancelBeforeTheFirstRequestAndResizeDuringTheRun) {
   EXPECT_TRUE(boxes.messages().empty());
 }
 
+// The boxes of a run that the converter stopped answering: while the
+// records were read, or at the clear, once both files were complete.
+std::string readingFailure(bool eeprom) {
+  return std::string("Downloading Data Logger ") + (eeprom ? "Eeprom" : "Ram") +
+         ".  Comunication Error !\r\n\r\nThe communication failed while the records were "
+         "read: no file is written and the logger is not cleared.\r\n\r\nCheck the "
+         "comunication with the device and restart the Download.";
+}
+std::string clearFailure(bool eeprom) {
+  const std::string logger = eeprom ? "Eeprom" : "Ram";
+  return "Downloading Data Logger " + logger +
+         ".  Comunication Error !\r\n\r\nThe files Data_Logger_" + logger +
+         ".txt and Data_Logger_" + logger +
+         ".csv are complete, but the logger could not be cleared: it keeps its records, and the "
+         "next download writes them again.\r\n\r\nCheck the comunication with the device and "
+         "restart the Download.";
+}
+
 // Cancel pressed while a request goes unanswered: the failure ends the run,
 // and the cancel ends with it instead of stopping the next download.
 TEST_F(Qx784AndVrt, ACancelEndsWithAFailedRun) {
@@ -372,31 +392,90 @@ TEST_F(Qx784AndVrt, ACancelEndsWithAFailedRun) {
       [&] { expectControlsRestored(form); }, script, [&] { typeKey(form, Qt::Key_F10); });
   EXPECT_EQ(recordsAsked(2), std::vector<int>{});
   EXPECT_EQ(snapshot(play).clears, 0);
-  EXPECT_TRUE(boxes.messages().empty());
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].text, readingFailure(false));
 }
 
-// Failures keep the logger's records: a record that gets no reply (nothing
-// written), a clear whose reply is short (the files whole, the records
-// kept), a QX 784 at firmware 3.19 (its "empty" box, its RAM button
-// enabled), an empty logger (its box; nothing read, written or cleared).
+// Failures keep the logger's records and say so: a record that gets no
+// reply (nothing written), a clear whose reply is short or missing (the
+// files whole, the records kept); a QX 784 at firmware 3.19 that answers no
+// record (its "empty" box, its RAM button enabled) or stops after one; an
+// empty logger (its box; nothing read, written or cleared).
 TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
   const struct {
     const char* what;
     bool eeprom;
     int minor;
     std::set<int> silentAt;
-    bool shortClear;
+    bool shortClear, silentClear;
     int count;
     bool filesWritten;
     std::vector<int> asked;
     std::vector<std::string> boxes;
   } cases[] = {
-      {"no reply to record 1", false, 20, {1}, false, 3, false, {0, 1}, {}},
-      {"short clear reply", false, 20, {}, true, 3, true, {0, 1, 2, 0xAAAA}, {}},
-      {"EEPROM, short clear reply", true, 20, {}, true, 3, true, {0, 1, 2, 0xAAAA}, {}},
-      {"3.19, no reply", false, 19, {0}, false, 3, false, {0}, {"Data Logger Ram empty"}},
-      {"empty RAM", false, 20, {}, false, 0, false, {0}, {"Data Logger Ram empty"}},
-      {"empty EEPROM", true, 20, {}, false, 0, false, {0}, {"Data Logger Eeprom empty"}},
+      {"no reply to record 1",
+       false,
+       20,
+       {1},
+       false,
+       false,
+       3,
+       false,
+       {0, 1},
+       {readingFailure(false)}},
+      {"EEPROM, no reply to record 2",
+       true,
+       20,
+       {2},
+       false,
+       false,
+       3,
+       false,
+       {0, 1, 2},
+       {readingFailure(true)}},
+      {"short clear reply",
+       false,
+       20,
+       {},
+       true,
+       false,
+       3,
+       true,
+       {0, 1, 2, 0xAAAA},
+       {clearFailure(false)}},
+      {"EEPROM, short clear reply",
+       true,
+       20,
+       {},
+       true,
+       false,
+       3,
+       true,
+       {0, 1, 2, 0xAAAA},
+       {clearFailure(true)}},
+      {"no reply to the clear",
+       false,
+       20,
+       {},
+       false,
+       true,
+       3,
+       true,
+       {0, 1, 2, 0xAAAA},
+       {clearFailure(false)}},
+      {"3.19, no reply", false, 19, {0}, false, false, 3, false, {0}, {"Data Logger Ram empty"}},
+      {"3.19, no reply to record 1",
+       false,
+       19,
+       {1},
+       false,
+       false,
+       3,
+       false,
+       {0, 1},
+       {readingFailure(false)}},
+      {"empty RAM", false, 20, {}, false, false, 0, false, {0}, {"Data Logger Ram empty"}},
+      {"empty EEPROM", true, 20, {}, false, false, 0, false, {0}, {"Data Logger Eeprom empty"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -415,6 +494,7 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
     LoggerPlay p;
     p.silentAt = c.silentAt;
     p.shortClear = c.shortClear;
+    p.silentClear = c.silentClear;
     p.countAt = [count = c.count](int) { return count; };
     p.txt = out_ / txtName;
     p.csv = out_ / csvName;
@@ -464,6 +544,78 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
       EXPECT_EQ(txt, "");
       EXPECT_FALSE(fs::exists(out_ / csvName));
     }
+  }
+}
+
+// After a run that the converter stopped answering, the download button
+// comes back with the loop's presence check and the next run, answered,
+// writes the records and clears the logger: once after a failure while
+// reading (nothing was written), twice after a failed clear.
+TEST_F(Qx784AndVrt, TheNextDownloadRunsAfterAFailure) {
+  const struct {
+    const char* what;
+    bool eeprom;
+    std::set<int> silentAt;
+    bool silentClear;
+  } cases[] = {
+      {"RAM, no reply to record 1", false, {1}, false},
+      {"EEPROM, no reply to the clear", true, {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = 20;
+    (c.eeprom ? s.eepromRecords : s.ramRecords) = 3;
+    start(s);
+    g_intSendRetries = 0;
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    const LoggerKeys& keys = c.eeprom ? kEepromLoggerKeys : kRamLoggerKeys;
+    const std::string logger = c.eeprom ? "Eeprom" : "Ram";
+    const fs::path txtPath = out_ / ("Data_Logger_" + logger + ".txt");
+    const fs::path csvPath = out_ / ("Data_Logger_" + logger + ".csv");
+    setKey(kKeyTidemapFormat, "False");
+    setKey(keys.folder, outFolder());
+    qxtest::writeFile(txtPath.string(), "");
+    LoggerPlay p;
+    p.silentAt = c.silentAt;
+    p.silentClear = c.silentClear;
+    auto play = playLogger(c.eeprom, p);
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    ui::CommandButton& button =
+        c.eeprom ? form.cmdDownloadDataLoggerEEPROM : form.cmdDownLoadDataLoggerRAM;
+    bool& request = c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram;
+    Script script;
+    script.when([&] { return connected(form) && button.enabled(); }, [&] { click(button); })
+        .when([&] { return !request; },
+              [&] {
+                std::vector<std::string> texts;
+                for (const auto& m : boxes.messages()) texts.push_back(m.text);
+                EXPECT_EQ(texts,
+                          std::vector<std::string>{c.silentClear ? clearFailure(c.eeprom)
+                                                                 : readingFailure(c.eeprom)});
+                expectControlsRestored(form);
+                converter().update([&](sim::Scenario&) {
+                  play->silentAt.clear();
+                  play->silentClear = false;
+                });
+              })
+        .when([&] { return button.enabled(); }, [&] { click(button); })
+        .when([&] { return !request; }, [&] { typeKey(form, Qt::Key_End); });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(boxes.messages().size(), 1u);
+    EXPECT_TRUE(snapshot(play).cleared);
+    std::string txt = golden("qx784_lang0_comma.txt");
+    if (c.eeprom) txt.replace(txt.find("LOGGER Ram"), 10, "LOGGER Eeprom");
+    std::string csv = golden("qx784_lang0_comma.csv");
+    if (c.silentClear) txt += txt, csv += csv;
+    EXPECT_EQ(fileOrNothing(txtPath), txt);
+    EXPECT_EQ(fileOrNothing(csvPath), csv);
   }
 }
 
