@@ -579,7 +579,8 @@ TEST(UiControls, LongButtonCaptionsBreakOntoMoreLines) {
 
 // The captions a form shows cut, measured with each control's font: too
 // wide or too tall for the control, outside the form, under a control
-// stacked above, squeezed in a status bar panel. Hidden controls and
+// stacked above, a frame's title past its frame, squeezed in a status bar
+// panel. Hidden controls and
 // captions that fit are not named.
 TEST(UiControls, CutCaptionsNameTheControlsThatCutThem) {
   ui::Form form("Form3");
@@ -592,6 +593,7 @@ TEST(UiControls, CutCaptionsNameTheControlsThatCutThem) {
   ui::Label covered(form, "lblCovered", "Cancel"), outside(form, "lblOutside", "Cancel");
   ui::Label hidden(form, "lblHidden", counter);
   ui::CommandButton above(form, "cmdAbove", "");
+  ui::Frame titled(form, "fraTitled", "Port"), squeezed(form, "fraSqueezed", "Transmission speed");
   fits.move(0, 0, 2220, 540);
   wraps.move(2220, 0, 1005, 540);
   narrow.move(0, 600, 1005, 540);
@@ -602,6 +604,8 @@ TEST(UiControls, CutCaptionsNameTheControlsThatCutThem) {
   outside.move(4700, 1700, 1005, 195);
   hidden.move(2400, 1700, 300, 195);
   hidden.setVisible(false);
+  titled.move(0, 2000, 1005, 450);
+  squeezed.move(1200, 2000, 1005, 450);
   ui::StatusBar bar(form, "StatusBar1");
   for (int i = 1; i <= 4; ++i) {
     bar.addPanel();
@@ -616,10 +620,10 @@ TEST(UiControls, CutCaptionsNameTheControlsThatCutThem) {
   };
   // The panels take the room their texts need while the bar has it.
   bar.panel(1).setText("Trying connection...");
-  EXPECT_EQ(names(),
-            (std::vector<std::string>{"cmdNarrow", "lblOneLine", "lblCovered", "lblOutside"}));
-  for (int i = 1; i <= 5; ++i) bar.panel(i).setText("Trying connection...");
   EXPECT_EQ(names(), (std::vector<std::string>{"cmdNarrow", "lblOneLine", "lblCovered",
-                                               "lblOutside", "StatusBar1", "StatusBar1",
-                                               "StatusBar1", "StatusBar1", "StatusBar1"}));
+                                               "lblOutside", "fraSqueezed"}));
+  for (int i = 1; i <= 5; ++i) bar.panel(i).setText("Trying connection...");
+  EXPECT_EQ(names(), (std::vector<std::string>{
+                         "cmdNarrow", "lblOneLine", "lblCovered", "lblOutside", "fraSqueezed",
+                         "StatusBar1", "StatusBar1", "StatusBar1", "StatusBar1", "StatusBar1"}));
 }
