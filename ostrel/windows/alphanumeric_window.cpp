@@ -212,7 +212,9 @@ Form3::Form3(ui::Form* graphic)
   for (const auto& b : loggers) b.button.move(b.left, b.top, 2220, 540);
   cmdCancel.move(5040, 1560, 4425, 345);
   ProgressBarNumRec.move(5040, 1920, 4425, 120);
-  lblNumRecord.move(5040, 2025, 1005, 195);
+  // The counter's two lines ("Samples downloaded:" and the counts) under the
+  // progress bar, down to the event buttons.
+  lblNumRecord.move(5040, 2025, 4425, 405);
   cmdExit.move(7245, 4440, 2220, 750);
   AnimationExit.move(8820, 4560, 540, 540);
   AnimationExit.zOrder();

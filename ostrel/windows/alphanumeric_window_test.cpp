@@ -596,8 +596,10 @@ TEST_F(AlphanumericWindow, NameItemsShowTheFilesInUseFromTheStart) {
   EXPECT_TRUE(script.finished());
 }
 
-// What the window looks like, in both modes for two brands; the mode is
-// stored and the size saved at the close.
+// What the window looks like, in both modes for two brands and the four
+// languages, every caption whole: the eight logger buttons of a QX 784 from
+// firmware 3.20 on, and a download's counter at the EEPROM logger's largest
+// count. The mode is stored and the size saved at the close.
 TEST_F(AlphanumericWindow, ScreenshotsOfBothModesForTwoBrands) {
   sim::Scenario s;
   s.model = "QX 784";
@@ -606,6 +608,11 @@ TEST_F(AlphanumericWindow, ScreenshotsOfBothModesForTwoBrands) {
   start(s);
   screenshotsOfBothModes<Form3>(
       "alphanumeric_window", &graphic, [this](Form3& form) { return connected(form); },
+      [](Form3& form, const std::function<void(const std::string&)>& check) {
+        form.s_ShowDownloadControls();
+        form.lblNumRecord.setCaption("Samples downloaded:\r\n65534 / 65534");
+        check("the largest count");
+      },
       [](Form3& form) { EXPECT_FALSE(form.cmdDownLoadDataLoggerRAM.visible()); },
       kKeyForm3ScreenOnly, kKeyForm3Height, kKeyForm3Width);
 }

@@ -106,58 +106,90 @@ class ConverterWindowFixture : public LinkFixture {
   }
   int blits_ = 0;
 
-  // What a window looks like, in both modes for two brands: a picture of
-  // each once the window mirrors (`mirroring`) and once the menu's switch to
-  // the display alone has been drawn (`screenOnly` checks that layout); the
-  // mode is stored and the size saved at the close. The settings are put back.
+  // Every caption the window shows is drawn whole, measured with the font
+  // it is drawn in.
+  static void expectCaptionsFit(const ui::Form& form, const std::string& look) {
+    for (const std::string& cut : ui::cutCaptions(form)) ADD_FAILURE() << look << ": " << cut;
+  }
+  // The same in each state of the status bar, which ends "Connected" as the
+  // window's load leaves it.
   template <class Window>
-  void screenshotsOfBothModes(const std::string& name, ui::Form* other,
-                              std::function<bool(Window&)> mirroring,
-                              std::function<void(Window&)> screenOnly, const char* modeKey,
-                              const char* heightKey, const char* widthKey) {
-    const std::string settings = f_Str_SettingsFilePath();
-    for (const char* brand : {"KESTRA", "MARDELL"}) {
-      SCOPED_TRACE(brand);
-      g_strBrand = brand;
-      blits_ = 0;
-      Window form(other);
-      countBlits(form);
-      const std::string file = name + (brand[0] == 'K' ? "_kestra" : "_mardell");
-      int blitsAtSwitch = 0;
-      Script script;
-      script
-          .when([&] { return mirroring(form); },
-                [&] {
-                  screenshot(form, file + ".png");
-                  blitsAtSwitch = blits_;
-                  form.mnuShowOnlyScreen.click();
-                })
-          .when([&] { return blits_ > blitsAtSwitch; },
-                [&] {
-                  EXPECT_TRUE(form.v_Bol_ScreenOnly);
-                  EXPECT_DOUBLE_EQ(form.width(), Window::kScreenOnlyWidth);
-                  EXPECT_DOUBLE_EQ(form.height(), Window::kScreenOnlyHeight);
-                  EXPECT_FALSE(form.cmdUp.visible());
-                  EXPECT_FALSE(form.mnuSettings.visible());
-                  EXPECT_TRUE(form.mnuOstrel.visible());
-                  screenOnly(form);
-                  screenshot(form, file + "_screen_only.png");
-                  typeKey(form, Qt::Key_End);
-                });
-      EXPECT_EQ(run(form), 0);
-      EXPECT_TRUE(script.finished());
-      const std::string stored = qxtest::readFile(settings);
-      auto value = [](const char* key, const std::string& text) {
-        return std::string(key) + "\r\n" + text + "\r\n";
-      };
-      EXPECT_NE(stored.find(value(modeKey, "True")), std::string::npos);
-      EXPECT_NE(stored.find(value(heightKey, std::to_string(int(Window::kScreenOnlyHeight))) +
-                            value(widthKey, std::to_string(int(Window::kScreenOnlyWidth)))),
-                std::string::npos);
-      s_ModifyDataOnFile("Update", settings, modeKey, "False");
-      s_ModifyDataOnFile("Update", settings, heightKey, "6600");
-      s_ModifyDataOnFile("Update", settings, widthKey, "9900");
+  static void expectCaptionsFitInEachState(Window& form, const std::string& look) {
+    for (const char* state : {"Wait", "Try connection", "Connected"}) {
+      form.s_Statusbar(state, std::to_string(g_lngBaudRate), g_strModel, g_strVersion);
+      expectCaptionsFit(form, look + ", " + state);
     }
+  }
+
+  // What a window looks like, in both modes, for two brands and the
+  // converter in each of the four languages: a picture of each once the
+  // window mirrors (`mirroring`), once `downloading` has shown the window as
+  // a download shows it (calling `check` after each of its looks), and once
+  // the menu's switch to the display alone has been drawn (`screenOnly`
+  // checks that layout). Every caption fits its control in each of them.
+  // The mode is stored and the size saved at the close; the settings are
+  // put back.
+  template <class Window>
+  void screenshotsOfBothModes(
+      const std::string& name, ui::Form* other, std::function<bool(Window&)> mirroring,
+      std::function<void(Window&, const std::function<void(const std::string&)>& check)>
+          downloading,
+      std::function<void(Window&)> screenOnly, const char* modeKey, const char* heightKey,
+      const char* widthKey) {
+    const std::string settings = f_Str_SettingsFilePath();
+    const char* const languages[] = {"", "_it", "_fr", "_es"};
+    for (const char* brand : {"KESTRA", "MARDELL"})
+      for (int16_t language = 0; language < 4; ++language) {
+        SCOPED_TRACE(std::string(brand) + languages[language]);
+        converter().update([language](sim::Scenario& sc) { sc.setLanguage(language); });
+        g_strBrand = brand;
+        blits_ = 0;
+        Window form(other);
+        countBlits(form);
+        const std::string file =
+            name + (brand[0] == 'K' ? "_kestra" : "_mardell") + languages[language];
+        int blitsAtSwitch = 0;
+        Script script;
+        script
+            .when([&] { return mirroring(form); },
+                  [&] {
+                    EXPECT_EQ(form.v_Int_ConvLanguage, language);
+                    expectCaptionsFitInEachState(form, "normal size");
+                    screenshot(form, file + ".png");
+                    downloading(form, [&form](const std::string& look) {
+                      expectCaptionsFit(form, "normal size, " + look);
+                    });
+                    screenshot(form, file + "_download.png");
+                    blitsAtSwitch = blits_;
+                    form.mnuShowOnlyScreen.click();
+                  })
+            .when([&] { return blits_ > blitsAtSwitch; },
+                  [&] {
+                    EXPECT_TRUE(form.v_Bol_ScreenOnly);
+                    EXPECT_DOUBLE_EQ(form.width(), Window::kScreenOnlyWidth);
+                    EXPECT_DOUBLE_EQ(form.height(), Window::kScreenOnlyHeight);
+                    EXPECT_FALSE(form.cmdUp.visible());
+                    EXPECT_FALSE(form.mnuSettings.visible());
+                    EXPECT_TRUE(form.mnuOstrel.visible());
+                    screenOnly(form);
+                    expectCaptionsFitInEachState(form, "display alone");
+                    screenshot(form, file + "_screen_only.png");
+                    typeKey(form, Qt::Key_End);
+                  });
+        EXPECT_EQ(run(form), 0);
+        EXPECT_TRUE(script.finished());
+        const std::string stored = qxtest::readFile(settings);
+        auto value = [](const char* key, const std::string& text) {
+          return std::string(key) + "\r\n" + text + "\r\n";
+        };
+        EXPECT_NE(stored.find(value(modeKey, "True")), std::string::npos);
+        EXPECT_NE(stored.find(value(heightKey, std::to_string(int(Window::kScreenOnlyHeight))) +
+                              value(widthKey, std::to_string(int(Window::kScreenOnlyWidth)))),
+                  std::string::npos);
+        s_ModifyDataOnFile("Update", settings, modeKey, "False");
+        s_ModifyDataOnFile("Update", settings, heightKey, "6600");
+        s_ModifyDataOnFile("Update", settings, widthKey, "9900");
+      }
   }
 
   // The converter goes silent once `connected` holds (after `atConnected`);

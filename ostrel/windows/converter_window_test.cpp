@@ -464,6 +464,7 @@ TEST_F(ConverterWindow, AlphanumericWindowLayoutsScaleTheDesign) {
     form.s_SetBrandTheme();  // the logo's own size
     const Box progress{0, 0, form.ProgressBarNumRec.width(), form.ProgressBarNumRec.height()};
     const double lblPathWidth = form.lblPath.width(), logoWidth = form.imgLogo.width();
+    const double counterWidth = form.lblNumRecord.width();
     form.v_Bol_ScreenOnly = c.screenOnly;
     if (c.screenOnly)
       form.s_LayoutScreenOnlyAt(c.width, c.height);
@@ -484,7 +485,7 @@ TEST_F(ConverterWindow, AlphanumericWindowLayoutsScaleTheDesign) {
     expectBox(form.AnimationExit, {8820 * k, 4560 * k, 540 * k, 540 * k});
     expectBox(form.ProgressBarNumRec, {5040 * k, 1920 * k, progress.width, progress.height});
     EXPECT_DOUBLE_EQ(form.lblNumRecord.top(), 2025 * k);
-    EXPECT_DOUBLE_EQ(form.lblNumRecord.width(), 1005);
+    EXPECT_DOUBLE_EQ(form.lblNumRecord.width(), counterWidth);
     EXPECT_DOUBLE_EQ(form.lblPath.left(), 120 * k);
     EXPECT_DOUBLE_EQ(form.lblPath.top(), 5280 * k);
     EXPECT_DOUBLE_EQ(form.lblPath.width(), lblPathWidth);

@@ -166,7 +166,10 @@ Form2::Form2(ui::Form* alphanumeric)
   cmdCancelDLExt.move(5040, 3570, 4425, 540);
   cmdCancelDLExt.setFont(kButtonFont, 8.25, true);
   ProgressBarNumRec.move(5040, 4200, 4425, 120);
-  lblNumRecord.move(5040, 4305, 1005, 195);
+  // The counter's two lines under the progress bar, left of the exit button;
+  // the longer one-line text breaks in two.
+  lblNumRecord.move(5040, 4305, 2160, 405);
+  lblNumRecord.setWordWrap(true);
   cmdExit.move(7245, 4410, 2220, 750);
   cmdExit.setFont(kButtonFont, 8.25, true);
   AnimationExit.move(8820, 4515, 540, 540);

@@ -466,14 +466,34 @@ TEST_F(GraphicWindow, ModuleDetectionMatrix) {
   }
 }
 
-// What the window looks like, in both size modes for two brands; the mode
-// is stored and the size saved at the close.
+// What the window looks like, in both size modes for two brands and the
+// four languages, every caption whole: the six logger buttons of a QX 742,
+// the switch of a module found at the start in each of its captions, and a
+// module download's counter at a generation-3 module's largest count (32
+// channels of 65535 records) and while the report is copied. The mode is
+// stored and the size saved at the close.
 TEST_F(GraphicWindow, ScreenshotsOfBothSizeModesForTwoBrands) {
   sim::Scenario s;
   s.model = "QX 742";
-  start(s);
+  sim::ModuleData module;
+  module.generation = 3;
+  start(s, true, module);
   screenshotsOfBothModes<Form2>(
-      "graphic_window", &alphanumeric, [](Form2& form) { return connected(form); },
+      "graphic_window", &alphanumeric,
+      [](Form2& form) { return connected(form) && form.cmdCancelDLExt.visible(); },
+      [](Form2& form, const std::function<void(const std::string&)>& check) {
+        form.cmdCancelDLExt.setCaption(g_strLabels[111]);
+        check("the module addressed");
+        form.cmdCancelDLExt.setCaption(g_strLabels[112]);
+        form.AnimationExit.setVisible(false);
+        form.ProgressBarNumRec.setVisible(true);
+        form.lblNumRecord.setVisible(true);
+        for (const char* counter :
+             {"wait for formatting data on file...", "Samples downloaded:\r\n2097120 / 2097120"}) {
+          form.lblNumRecord.setCaption(counter);
+          check(counter);
+        }
+      },
       [this](Form2& form) { EXPECT_EQ(pixelsOff(form, pageShown()), 0); }, kKeyForm2ScreenOnly,
       kKeyForm2Height, kKeyForm2Width);
 }

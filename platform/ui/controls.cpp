@@ -4,12 +4,14 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QTimer>
 #include <optional>
@@ -202,6 +204,19 @@ void Control::zOrder(bool front) {
 
 // ---- CommandButton ------------------------------------------------------------
 namespace {
+// The room a push button gives its caption: the style's contents rectangle
+// less half the button margin on each side, as the style's size hint keeps
+// beside a label.
+QRect captionArea(const QPushButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.features = QStyleOptionButton::None;
+  const QRect contents =
+      button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+  const int margin = button.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &button) / 2;
+  return contents.adjusted(margin, 0, -margin, 0);
+}
+
 class ButtonWidget : public QPushButton {
  public:
   ButtonWidget() {
@@ -237,7 +252,7 @@ class ButtonWidget : public QPushButton {
   // lines, centred, as the original push buttons showed long captions.
   void paintEvent(QPaintEvent* e) override {
     const QString label = text();
-    const QRect area = rect().adjusted(3, 2, -3, -2);
+    const QRect area = captionArea(*this);
     if (label.isEmpty() || !icon().isNull() ||
         fontMetrics().horizontalAdvance(label) <= area.width()) {
       QPushButton::paintEvent(e);
@@ -740,6 +755,99 @@ void Timer::update() {
     return;
   }
   if (!timer_->isActive() || timer_->interval() != interval_) timer_->start(interval_);
+}
+
+// ---- Captions -----------------------------------------------------------------
+namespace {
+// Whether the rectangle (in the widget's coordinates) is drawn whole: inside
+// every parent up to the window's area, and covered by no shown control
+// stacked above the widget or above one of its parents.
+bool drawnWhole(const QWidget* widget, QRect rect) {
+  for (const QWidget* w = widget; w->parentWidget() && !w->parentWidget()->isWindow();
+       w = w->parentWidget()) {
+    const QWidget* parent = w->parentWidget();
+    rect.translate(w->pos());
+    if (!parent->rect().contains(rect)) return false;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+      const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+      if (above && !above->isHidden() && !above->isWindow() && above->geometry().intersects(rect))
+        return false;
+    }
+  }
+  return true;
+}
+
+// Where the caption of a shown widget is drawn, and the room it has there;
+// nothing for a widget without a caption.
+struct CaptionBox {
+  QString text;
+  QRect drawn, room;
+};
+std::optional<CaptionBox> captionBox(const QWidget* w) {
+  const QFontMetrics metrics = w->fontMetrics();
+  if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+    if (button->text().isEmpty() || !button->icon().isNull()) return std::nullopt;
+    const QRect room = captionArea(*button);
+    return CaptionBox{
+        button->text(),
+        metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, button->text()), room};
+  }
+  if (const auto* label = qobject_cast<const QLabel*>(w)) {
+    if (label->text().isEmpty()) return std::nullopt;
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const int flags = static_cast<int>(label->alignment()) |
+                      (label->wordWrap() ? static_cast<int>(Qt::TextWordWrap) : 0);
+    return CaptionBox{label->text(), metrics.boundingRect(room, flags, label->text()), room};
+  }
+  if (const auto* box = qobject_cast<const QGroupBox*>(w)) {
+    if (box->title().isEmpty()) return std::nullopt;
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    const QRect title =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    return CaptionBox{box->title(), title, box->rect()};
+  }
+  return std::nullopt;
+}
+
+// The name of the control a widget belongs to: its own, or that of the
+// nearest parent that has one (a status bar's panels).
+QString controlName(const QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (!w->objectName().isEmpty()) return w->objectName();
+  return QStringLiteral("?");
+}
+}  // namespace
+
+std::vector<std::string> cutCaptions(const Form& form) {
+  const QWidget* window = form.widget();
+  const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+  // The layouts that would wait for the event loop are done now, the
+  // innermost first: a text that changed the size a status bar panel needs
+  // lays out the panel, then the bar.
+  for (auto w = widgets.crbegin(); w != widgets.crend(); ++w)
+    if (QLayout* layout = (*w)->layout()) layout->activate();
+  std::vector<std::string> cut;
+  for (const QWidget* w : widgets) {
+    if (w->isWindow() || !w->isVisibleTo(window)) continue;
+    const std::optional<CaptionBox> caption = captionBox(w);
+    if (!caption || (caption->room.contains(caption->drawn) && drawnWhole(w, caption->drawn)))
+      continue;
+    cut.push_back(QStringLiteral("%1: \"%2\" needs %3 x %4 pixels at (%5, %6), has %7 x %8")
+                      .arg(controlName(w), caption->text)
+                      .arg(caption->drawn.width())
+                      .arg(caption->drawn.height())
+                      .arg(caption->drawn.x())
+                      .arg(caption->drawn.y())
+                      .arg(caption->room.width())
+                      .arg(caption->room.height())
+                      .toStdString());
+  }
+  return cut;
 }
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/form.h"
 #include "platform/ui/picture.h"
@@ -293,5 +294,13 @@ class Timer {
   int interval_ = 0;
   bool enabled_ = true;
 };
+
+// The captions that a form shows cut, one line each naming the control, the
+// text and the room: every shown button, label, status bar panel and frame
+// title is measured with the font it is drawn in (once the pending layouts
+// are done) against the room the control gives its text, and must also lie
+// inside the control's parents and under no shown control stacked above it.
+// Menus size themselves and are not measured.
+std::vector<std::string> cutCaptions(const Form& form);
 
 }  // namespace ui

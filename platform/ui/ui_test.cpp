@@ -576,3 +576,54 @@ TEST(UiControls, LongButtonCaptionsBreakOntoMoreLines) {
   EXPECT_GT(shortLeft, width / 3);  // one centred word
   EXPECT_LT(shortRight, width * 2 / 3);
 }
+
+// The captions a form shows cut, measured with each control's font: too
+// wide or too tall for the control, outside the form, under a control
+// stacked above, a frame's title past its frame, squeezed in a status bar
+// panel. Hidden controls and
+// captions that fit are not named.
+TEST(UiControls, CutCaptionsNameTheControlsThatCutThem) {
+  ui::Form form("Form3");
+  form.setWidth(5160);
+  form.setHeight(3780);
+  const std::string counter = "Samples downloaded:\r\n65510 / 65510";
+  ui::CommandButton fits(form, "cmdExit", "Exit"), wraps(form, "cmdEvent", "Download Event");
+  ui::CommandButton narrow(form, "cmdNarrow", "Data_Logger_Eeprom.txt");
+  ui::Label roomy(form, "lblRoomy", counter), oneLine(form, "lblOneLine", counter);
+  ui::Label covered(form, "lblCovered", "Cancel"), outside(form, "lblOutside", "Cancel");
+  ui::Label hidden(form, "lblHidden", counter);
+  ui::CommandButton above(form, "cmdAbove", "");
+  ui::Frame titled(form, "fraTitled", "Port"), squeezed(form, "fraSqueezed", "Transmission speed");
+  fits.move(0, 0, 2220, 540);
+  wraps.move(2220, 0, 1005, 540);
+  narrow.move(0, 600, 1005, 540);
+  roomy.move(0, 1200, 2220, 405);
+  oneLine.move(2400, 1200, 2220, 195);
+  covered.move(0, 1700, 1005, 195);
+  above.move(300, 1650, 600, 300);
+  outside.move(4700, 1700, 1005, 195);
+  hidden.move(2400, 1700, 300, 195);
+  hidden.setVisible(false);
+  titled.move(0, 2000, 1005, 450);
+  squeezed.move(1200, 2000, 1005, 450);
+  ui::StatusBar bar(form, "StatusBar1");
+  for (int i = 1; i <= 4; ++i) {
+    bar.addPanel();
+    bar.panel(i).setAutoSize(ui::StatusBar::AutoSize::Spring);
+  }
+  form.show();
+  auto names = [&form] {
+    std::vector<std::string> named;
+    for (const std::string& cut : ui::cutCaptions(form))
+      named.push_back(cut.substr(0, cut.find(':')));
+    return named;
+  };
+  // The panels take the room their texts need while the bar has it.
+  bar.panel(1).setText("Trying connection...");
+  EXPECT_EQ(names(), (std::vector<std::string>{"cmdNarrow", "lblOneLine", "lblCovered",
+                                               "lblOutside", "fraSqueezed"}));
+  for (int i = 1; i <= 5; ++i) bar.panel(i).setText("Trying connection...");
+  EXPECT_EQ(names(), (std::vector<std::string>{
+                         "cmdNarrow", "lblOneLine", "lblCovered", "lblOutside", "fraSqueezed",
+                         "StatusBar1", "StatusBar1", "StatusBar1", "StatusBar1", "StatusBar1"}));
+}
