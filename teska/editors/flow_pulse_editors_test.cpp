@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "teska/editors/typed_editor_support.h"
 #include "teska/editors/typed_editors_fixture.h"
 
 namespace teska {
@@ -146,17 +147,20 @@ TEST_F(FlowRateEditor, FailuresAreReportedUnderItsName) {
     int address, kind;
     int unitByte;
   };
-  const Case cases[] = {{"diameter", kDiameter, 1, 0x0B},
-                        {"flow_m_unit", kFlowUnit, 0, 0x0B},
-                        {"", 0, 0, 0x2B}};  // unit index 10
+  const Case cases[] = {{"diameter", kDiameter, 1, 0x0B}, {"flow_m_unit", kFlowUnit, 0, 0x0B}};
   for (const Case& c : cases) {
     dropVar(c.drop);
     setByte(kFlowUnit, c.unitByte);
     v_Str_LastError.clear();
     EXPECT_EQ(testing::errorOf([&] { show(); }), rt::kAlreadyReported) << c.drop;
     EXPECT_NE(v_Str_LastError.find("Function f_Str_SetFlowRate"), std::string::npos);
-    if (*c.drop) addVar(c.drop, c.address, c.kind);
+    addVar(c.drop, c.address, c.kind);
   }
+  // A unit index of 10 is no failure of its own: the dispatcher shows it.
+  setByte(kFlowUnit, 0x2B);
+  v_Str_LastError.clear();
+  EXPECT_THROW(show(), UnitOutsideTables);
+  EXPECT_TRUE(v_Str_LastError.empty());
 }
 
 class PulseValueEditor : public testing::TypedEditorTest {
@@ -251,6 +255,104 @@ TEST_F(PulseValueEditor, StoredValuesNoUnitCanShowEndTheRanging) {
     setFloat(kPulse, stored);
     EXPECT_EQ(show(), "m3" + std::string(9, ' ') + "*******") << stored;
   }
+}
+
+// Units without a factor: mass units with a specific weight of 0 or no
+// positive number, a unit the MDD file gives the factor 0, a table it gives
+// no units. The value shows the field's asterisks and the unit byte stays as
+// the converter holds it. A typed entry is refused with a box that says why,
+// on an arrow press (the press and the text are dropped) and on Apply, and
+// so is Apply alone; nothing is written, and the table arrow then leads on to
+// a unit that shows the value, where Apply is taken.
+class UnitsWithoutAFactor : public testing::TypedEditorTest {};
+
+TEST_F(UnitsWithoutAFactor, ShowAsterisksAndRefuseEveryEntry) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Situation {
+    const char* name;
+    float weight;
+    int unitByte;
+    const char* box;  // its first line
+    bool zeroNl;      // the file gives Nl the factor 0
+    bool noNkg;       // the file gives the normal-mass table no units
+  };
+  const Situation situations[] = {
+      {"weight 0", 0.0f, 0x44, "The specific weight is 0 !", false, false},
+      {"weight NaN", kNaN, 0x40, "The specific weight is not a positive number !", false, false},
+      {"weight -2", -2.0f, 0x41, "The specific weight is not a positive number !", false, false},
+      {"factor 0 in the file", 1.0f, 0x82, "The MDD file gives this unit no factor !", true, false},
+      {"no units in the table", 1.0f, 0xC3, "The MDD file gives this unit no factor !", false,
+       true},
+  };
+  struct Editor {
+    EditorFn fn;
+    int16_t value;
+    int unitVar;
+    size_t width;
+  };
+  const Editor editors[] = {{&f_Str_SetFlowRate, kFlow, kFlowUnit, 6},
+                            {&f_Str_SetPulseUnit, kPulse, kVolUnit, 7}};
+  for (const Situation& sit : situations) {
+    for (const Editor& e : editors) {
+      SCOPED_TRACE(std::string(sit.name) + (e.fn == &f_Str_SetFlowRate ? " flow" : " pulse"));
+      setUnits(kNormalVolume, {{sit.zeroNl ? 0.0f : 0.001f, "Nl"}, {1.0f, "Nm3"}});
+      if (sit.noNkg) setUnits(kNormalMass, {});
+      setFloat(kWeight, sit.weight);
+      setByte(e.unitVar, sit.unitByte);
+      setFloat(e.value, 0.5f);
+      dialogs.clear();
+      const rt::Bytes held = image;
+      const std::string stars(e.width, '*');
+
+      const std::string line = display(e.fn, e.value);
+      EXPECT_EQ(ctx.v_Str_ValueText, stars);
+      EXPECT_EQ(line.substr(line.size() - e.width), stars);
+      EXPECT_EQ(image, held);
+      open(e.fn, e.value);
+      EXPECT_EQ(text(PC::Text), stars);
+      const std::string unit = text(PC::LabelUnitSx);
+
+      type("5");
+      EXPECT_EQ(arrow(e.fn, "Up1", e.value), "");
+      EXPECT_FALSE(ctx.v_Bol_TextTyped);
+      EXPECT_EQ(text(PC::LabelUnitSx), unit);
+      type("5");
+      EXPECT_EQ(confirm(e.fn, e.value), "");
+      EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+      EXPECT_EQ(confirm(e.fn, e.value), "");
+      EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+      EXPECT_EQ(image, held);
+      ASSERT_EQ(dialogs.messages().size(), 3u);
+      for (const auto& box : dialogs.messages()) {
+        EXPECT_EQ(box.text.rfind(sit.box, 0), 0u) << box.text;
+        EXPECT_NE(box.text.find("Value not inserted."), std::string::npos);
+      }
+
+      dialogs.clear();
+      EXPECT_NE(arrow(e.fn, "Up2", e.value), stars);
+      EXPECT_EQ(text(PC::Text).find('*'), std::string::npos);
+      confirm(e.fn, e.value);
+      EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+      EXPECT_TRUE(dialogs.shown().empty());
+    }
+  }
+}
+
+// A typed pulse value whose product with a huge factor (a mass unit over a
+// tiny specific weight) no single float holds is refused, not written as
+// infinity.
+TEST_F(UnitsWithoutAFactor, ATypedValueNoSingleFloatHoldsIsRefused) {
+  setFloat(kWeight, 1e-37f);
+  setByte(kVolUnit, 0x44);  // t: 1000 / 1e-37 base units
+  setFloat(kPulse, 3e38f);
+  open(&f_Str_SetPulseUnit, kPulse);
+  const rt::Bytes held = image;
+  type("99999");
+  EXPECT_EQ(confirm(&f_Str_SetPulseUnit, kPulse), "");
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+  EXPECT_EQ(image, held);
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].text.rfind("The value is out of range in this unit !", 0), 0u);
 }
 
 }  // namespace
