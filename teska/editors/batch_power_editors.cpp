@@ -101,8 +101,7 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
 
     s.decimals = f_Int_RangeDecimals(s.value, 0.000005);
     ctx.v_Str_MsgText = r.unit.symbol;
-    const std::string text =
-        f_Str_FormatString(caller, s.value, 7, static_cast<int16_t>(s.decimals + 1), 0, "0");
+    const std::string text = f_Str_FieldText(caller, s.value, 7, s.decimals + 1);
     ctx.v_Str_ValueText = text;
     s.line = f_Str_TypedDisplayLine(ctx, ctx.v_Str_MsgText, text);
 
@@ -123,7 +122,7 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
       return text;
     }
     if (ctx.modeIs(kModeConfirm)) {
-      if (f_Bol_RefuseWithoutFactor(ctx, s.unit, 1.0f)) return {};
+      if (f_Bol_RefuseWithoutFactor(ctx, s.unit.noFactor, 1.0f)) return {};
       s_SetImageFloat(ctx, par1, static_cast<float>(s.stored));
       s_SetImageByte(ctx, unitAddr, s.unitByte);
       return text;

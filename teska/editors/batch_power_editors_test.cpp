@@ -180,8 +180,8 @@ TEST_F(PowerEditor, AnIndexPastThePowerUnitsShowsZeroAndRangesDown) {
 
 // A power unit the MDD file gives the factor 0, with no unit below it that
 // has one: the power the converter holds shows asterisks, not 0, the unit
-// byte stays, and a typed value or Apply is refused with a box, nothing
-// written.
+// byte stays; Apply alone or of a typed value is refused with a box, nothing
+// written, and the unit arrow drops the typed text with the box and moves on.
 TEST_F(PowerEditor, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
   setUnits(teska::kPower, {{0.0f, "W"}, {0.0f, "kW"}, {1000.0f, "MW"}});
   setByte(kEpUnit, 0xC9);  // kW, bits 3-7 kept
@@ -191,18 +191,19 @@ TEST_F(PowerEditor, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
   EXPECT_EQ(image, held);
   run(kModeEdit);
   EXPECT_EQ(text(PC::Text), "*******");
+  EXPECT_EQ(run(kModeConfirm), "");
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
   type("5");
   EXPECT_EQ(run(kModeConfirm), "");
   EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
-  EXPECT_EQ(run(kModeConfirm), "");
   EXPECT_EQ(image, held);
-  ASSERT_EQ(dialogs.messages().size(), 2u);
-  EXPECT_EQ(dialogs.messages()[1].text.rfind("The MDD file gives this unit no factor !", 0), 0u);
 
   // The next unit has a factor: 10 kW shows as MW, and is written back so.
+  EXPECT_EQ(press("Up1"), "0.01000");
+  ASSERT_EQ(dialogs.messages().size(), 3u);
+  for (const auto& box : dialogs.messages())
+    EXPECT_EQ(box.text.rfind("The MDD file gives this unit no factor !", 0), 0u);
   dialogs.clear();
-  ctx.v_Str_UpDownKey = "Up1";
-  EXPECT_EQ(run(kModeCheckText), "0.01000");
   EXPECT_EQ(run(kModeConfirm), "0.01000");
   EXPECT_EQ(byteAt(kEpUnit), 0xCA);
   EXPECT_EQ(floatAt(kPowerThr), 10.0f);

@@ -155,9 +155,10 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
       s.ratio = f_Sng_ImageFloat(ctx, par1);
     }
     // A typed value is taken in the unit it was typed in, before the arrow of
-    // the same press moves the unit; a refused one drops the press. In a unit
-    // without a factor there is no maximum to take it as a fraction of: the
-    // box says why and the typed text is dropped with the press.
+    // the same press moves the unit; one the input check refuses drops the
+    // press. In a unit without a factor there is no maximum to take it as a
+    // fraction of, and one the field cannot show is not written unseen: a box
+    // says why.
     double typed = 0;
     switch (
         f_TakeTypedValue(ctx, caller, static_cast<uint16_t>(0x420 + s.decimals), s.value, typed)) {
@@ -168,12 +169,15 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
             !std::isfinite(ctx.v_Dbl_MaxValue)) {
           s_ShowNoFactor(ctx, s.noFactor == NoFactor::None ? NoFactor::InFile : s.noFactor,
                          g.specWeight);
-          if (ctx.modeIs(kModeConfirm)) ctx.v_Str_EditMode = kModeEdit;
-          return {};
+        } else if (!f_Bol_FitsField(typed, 6, s.decimals)) {
+          s_ShowOutOfRange(ctx);
+        } else {
+          // As the image's single float holds it: the value shown is the one
+          // Apply writes.
+          s.ratio = static_cast<float>(typed / ctx.v_Dbl_MaxValue);
+          break;
         }
-        // As the image's single float holds it: the value shown is the one
-        // Apply writes.
-        s.ratio = static_cast<float>(typed / ctx.v_Dbl_MaxValue);
+        if (!f_Bol_GoOnAfterRefusal(ctx)) return {};
         break;
       case TypedEntry::None:
         break;
@@ -201,8 +205,7 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
     // A unit without a factor shows the field's asterisks.
     s.value = unit.noFactor == NoFactor::None ? s.ratio * unit.maxValue
                                               : std::numeric_limits<double>::quiet_NaN();
-    const std::string text =
-        f_Str_FormatString(caller, s.value, 6, static_cast<int16_t>(s.decimals), 0, "0");
+    const std::string text = f_Str_FieldText(caller, s.value, 6, s.decimals);
     ctx.v_Str_MsgText = unit.symbol.substr(0, 3) + "/" + unit.timeLetter;
     ctx.v_Str_ValueText = text;
     s.line = f_Str_TypedDisplayLine(ctx, ctx.v_Str_MsgText, text);
@@ -230,11 +233,7 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
     }
     if (ctx.modeIs(kModeConfirm)) {
       // A full scale in a unit without a factor is not confirmed.
-      if (s.noFactor != NoFactor::None) {
-        s_ShowNoFactor(ctx, s.noFactor, g.specWeight);
-        ctx.v_Str_EditMode = kModeEdit;
-        return {};
-      }
+      if (f_Bol_RefuseWithoutFactor(ctx, s.noFactor, g.specWeight)) return {};
       s_SetImageFloat(ctx, par1, static_cast<float>(s.ratio));
       s_SetImageByte(ctx, unitAddr, s.unitByte);
       return text;
@@ -275,8 +274,7 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
     s.value = r.shown;
 
     s.decimals = f_Int_RangeDecimals(s.value, 0.000005);
-    const std::string text =
-        f_Str_FormatString(caller, s.value, 7, static_cast<int16_t>(s.decimals + 1), 0, "0");
+    const std::string text = f_Str_FieldText(caller, s.value, 7, s.decimals + 1);
     ctx.v_Str_UnitLabel = r.unit.symbol.substr(0, 3);
     ctx.v_Str_MsgText = ctx.v_Str_UnitLabel;
     ctx.v_Str_ValueText = text;
@@ -303,7 +301,7 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
       return text;
     }
     if (ctx.modeIs(kModeConfirm)) {
-      if (f_Bol_RefuseWithoutFactor(ctx, s.unit, g.specWeight)) return {};
+      if (f_Bol_RefuseWithoutFactor(ctx, s.unit.noFactor, g.specWeight)) return {};
       s_SetImageFloat(ctx, par1, static_cast<float>(s.stored));
       s_SetImageByte(ctx, unitAddr, ctx.v_Int_UnitByte);
       return text;

@@ -163,6 +163,33 @@ TEST_F(FlowRateEditor, FailuresAreReportedUnderItsName) {
   EXPECT_TRUE(v_Str_LastError.empty());
 }
 
+// A full scale whose digits the six-character field cannot hold shows its
+// asterisks, not the digits that fit; with a maximum the ranging cannot bring
+// into the window (the largest unit per second), a typed full scale, which
+// the limits keep within 4 % of that maximum, is refused with a box.
+TEST_F(FlowRateEditor, AFullScaleTheFieldCannotHoldShowsAsterisksAndIsNotTyped) {
+  setByte(kFlowUnit, 0x0B);  // m3/s, a maximum of 20
+  setFloat(kFlow, 1e6f);     // 20000000 m3/s
+  EXPECT_EQ(show(), "m3/s" + std::string(8, ' ') + "******");
+
+  // t/s, the last mass unit, over a specific weight of 1000000: a maximum
+  // of 7200000000 t/s.
+  setWord(kDiameter, 30000);
+  setFloat(kWeight, 1e6f);
+  setByte(kFlowUnit, 0x47);
+  setFloat(kFlow, 0.5f);
+  EXPECT_EQ(show(), "t/s" + std::string(9, ' ') + "******");
+  EXPECT_EQ(byteAt(kFlowUnit), 0x47);
+  const rt::Bytes held = image;
+  open(&f_Str_SetFlowRate, kFlow);
+  type("5");
+  EXPECT_EQ(confirm(&f_Str_SetFlowRate, kFlow), "");
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+  EXPECT_EQ(image, held);
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].text.rfind("The value is out of range in this unit !", 0), 0u);
+}
+
 class PulseValueEditor : public testing::TypedEditorTest {
  protected:
   std::string show() { return display(&f_Str_SetPulseUnit, kPulse); }
@@ -260,10 +287,11 @@ TEST_F(PulseValueEditor, StoredValuesNoUnitCanShowEndTheRanging) {
 // Units without a factor: mass units with a specific weight of 0 or no
 // positive number, a unit the MDD file gives the factor 0, a table it gives
 // no units. The value shows the field's asterisks and the unit byte stays as
-// the converter holds it. A typed entry is refused with a box that says why,
-// on an arrow press (the press and the text are dropped) and on Apply, and
-// so is Apply alone; nothing is written, and the table arrow then leads on to
-// a unit that shows the value, where Apply is taken.
+// the converter holds it. Apply alone, and Apply of a typed number, are
+// refused with a box that says why, the panel staying open on the typed text,
+// which a second Apply refuses again; nothing is written. An arrow drops the
+// text with the same box and leads on: the table arrow to a unit that shows
+// the value, where Apply is taken.
 class UnitsWithoutAFactor : public testing::TypedEditorTest {};
 
 TEST_F(UnitsWithoutAFactor, ShowAsterisksAndRefuseEveryEntry) {
@@ -312,25 +340,27 @@ TEST_F(UnitsWithoutAFactor, ShowAsterisksAndRefuseEveryEntry) {
       EXPECT_EQ(text(PC::Text), stars);
       const std::string unit = text(PC::LabelUnitSx);
 
-      type("5");
-      EXPECT_EQ(arrow(e.fn, "Up1", e.value), "");
-      EXPECT_FALSE(ctx.v_Bol_TextTyped);
-      EXPECT_EQ(text(PC::LabelUnitSx), unit);
-      type("5");
       EXPECT_EQ(confirm(e.fn, e.value), "");
       EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
-      EXPECT_EQ(confirm(e.fn, e.value), "");
-      EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+      type("5");
+      for (int apply = 0; apply < 2; ++apply) {
+        EXPECT_EQ(confirm(e.fn, e.value), "");
+        EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+        EXPECT_TRUE(ctx.v_Bol_TextTyped);
+        EXPECT_EQ(text(PC::Text), "5");
+      }
       EXPECT_EQ(image, held);
-      ASSERT_EQ(dialogs.messages().size(), 3u);
+      EXPECT_NE(arrow(e.fn, "Up2", e.value), stars);
+      EXPECT_FALSE(ctx.v_Bol_TextTyped);
+      EXPECT_EQ(text(PC::Text).find('*'), std::string::npos);
+      EXPECT_NE(text(PC::LabelUnitSx), unit);
+      ASSERT_EQ(dialogs.messages().size(), 4u);
       for (const auto& box : dialogs.messages()) {
         EXPECT_EQ(box.text.rfind(sit.box, 0), 0u) << box.text;
         EXPECT_NE(box.text.find("Value not inserted."), std::string::npos);
       }
 
       dialogs.clear();
-      EXPECT_NE(arrow(e.fn, "Up2", e.value), stars);
-      EXPECT_EQ(text(PC::Text).find('*'), std::string::npos);
       confirm(e.fn, e.value);
       EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
       EXPECT_TRUE(dialogs.shown().empty());

@@ -112,9 +112,10 @@ TEST_F(SampleTypedEditors, AUnitIndexPastItsTableLetsEveryItemShow) {
 // with a specific weight of 0, and the QX 731 1.20 (with a diameter) whose
 // MDD file gives no normal-volume units, reached by the table arrow. The
 // value shows the field's asterisks and the unit stays as the converter
-// holds it; a typed entry, and Apply, are refused with a box that says why,
-// write nothing and keep the panel open; the table arrow then leads to a
-// unit with a factor, where the entry is taken in the unit shown.
+// holds it; Apply, alone or of a typed entry, is refused with a box that says
+// why, writes nothing and keeps the panel open; the table arrow then drops
+// the typed text (with the box) and leads to a unit with a factor, where the
+// entry is taken in the unit shown.
 TEST_F(SampleTypedEditors, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
   struct Case {
     const char* definition;
@@ -211,8 +212,8 @@ TEST_F(SampleTypedEditors, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
     EXPECT_EQ(panel.text(PC::Text).find_first_not_of('*'), std::string::npos);
     EXPECT_FALSE(panel.text(PC::Text).empty());
 
-    // Typed, then Apply alone: a box each, nothing written, the panel open.
-    for (const bool typed : {true, false}) {
+    // Apply alone, then typed: a box each, nothing written, the panel open.
+    for (const bool typed : {false, true}) {
       SCOPED_TRACE(typed ? "typed" : "Apply alone");
       dialogs.clear();
       if (typed) type("5");
@@ -229,6 +230,9 @@ TEST_F(SampleTypedEditors, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
     dialogs.clear();
     press(c.keyword, "Up2");
     EXPECT_EQ(panel.text(PC::LabelUnitSx), c.unitAfter);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text.rfind(c.box, 0), 0u);
+    dialogs.clear();
     type(c.typed);
     listed(kModeConfirm, c.keyword);
     EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/runtime/text.h"
+#include "teska/editors/number_text.h"
 #include "teska/editors/unit_byte.h"
 #include "teska/editors/value_editors.h"
 #include "teska/link/big_endian.h"
@@ -252,11 +253,35 @@ TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint1
   return TypedEntry::Taken;
 }
 
-bool f_Bol_RefuseWithoutFactor(EditorContext& ctx, const UnitChoice& unit, float specWeight) {
-  if (unit.usable()) return false;
-  s_ShowNoFactor(ctx, unit.noFactor, specWeight);
+bool f_Bol_RefuseWithoutFactor(EditorContext& ctx, NoFactor why, float specWeight) {
+  if (why == NoFactor::None) return false;
+  s_ShowNoFactor(ctx, why, specWeight);
   if (ctx.modeIs(kModeConfirm)) ctx.v_Str_EditMode = kModeEdit;
   return true;
+}
+
+void s_ShowOutOfRange(const EditorContext& ctx) {
+  s_ShowExclamation(ctx, {"The value is out of range in this unit !", "", "Value not inserted."});
+}
+
+bool f_Bol_GoOnAfterRefusal(EditorContext& ctx) {
+  if (ctx.modeIs(kModeConfirm)) {
+    ctx.v_Bol_TextTyped = true;
+    ctx.v_Str_EditMode = kModeEdit;
+    return false;
+  }
+  return true;
+}
+
+bool f_Bol_FitsField(double v, int w, int d) {
+  if (!std::isfinite(v)) return false;
+  const int integerDigits = w - (d > 0 ? d + 1 : 0);
+  return std::nearbyint(std::fabs(v) * std::pow(10.0, d)) < std::pow(10.0, integerDigits + d);
+}
+
+std::string f_Str_FieldText(const std::string& caller, double v, int w, int d) {
+  if (!f_Bol_FitsField(v, w, d)) return std::string(static_cast<size_t>(std::max(w, 0)), '*');
+  return f_Str_FormatString(caller, v, static_cast<int16_t>(w), static_cast<int16_t>(d), 0, "0");
 }
 
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
@@ -271,20 +296,21 @@ bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, i
     case TypedEntry::Refused:
       return false;
     case TypedEntry::Taken: {
-      if (f_Bol_RefuseWithoutFactor(ctx, unit, specWeight)) return false;
       // As the converter's single float holds it, so that the value shown
       // is the one Apply writes; one that does not read back as the value
-      // typed (past the range of a single float in this unit) is refused.
+      // typed (past the range of a single float in this unit) is refused,
+      // as one in a unit without a factor.
       const auto value = static_cast<float>(typed * unit.factor);
-      if (!std::isfinite(value) ||
-          std::fabs(value / unit.factor - typed) > 1e-6 * std::fabs(typed)) {
-        s_ShowExclamation(ctx,
-                          {"The value is out of range in this unit !", "", "Value not inserted."});
-        if (ctx.modeIs(kModeConfirm)) ctx.v_Str_EditMode = kModeEdit;
-        return false;
+      if (!unit.usable()) {
+        s_ShowNoFactor(ctx, unit.noFactor, specWeight);
+      } else if (!std::isfinite(value) ||
+                 std::fabs(value / unit.factor - typed) > 1e-6 * std::fabs(typed)) {
+        s_ShowOutOfRange(ctx);
+      } else {
+        stored = value;
+        break;
       }
-      stored = value;
-      break;
+      return f_Bol_GoOnAfterRefusal(ctx);
     }
     case TypedEntry::None:
       break;

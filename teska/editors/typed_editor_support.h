@@ -163,19 +163,38 @@ TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint1
 // to 1000000; the input check reads it as seven digits with decimals + 1
 // decimals (shown is the value it replaces). An accepted value becomes
 // stored (typed value x the factor of unit, the unit it was typed in,
-// rounded to single precision as the image holds it). False when the input
-// check refused it, or when the unit has no factor or the product is no
-// single float that reads back as the value typed: the box says why, the
-// typed text is dropped and, on a confirmation, the mode is "EDIT" again.
-// Stored is then unchanged.
+// rounded to single precision as the image holds it). When the unit has no
+// factor, or the product is no single float that reads back as the value
+// typed, a box says why and stored stays (f_Bol_GoOnAfterRefusal). False
+// when the call ends there: the input check refused the text, or a
+// confirmation was refused.
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
                                 double shown, const UnitChoice& unit, float specWeight,
                                 double& stored);
 
-// A confirmation or typed entry in a unit without a factor: the box says
-// why and, on a confirmation, the mode is "EDIT" again. True when it was
-// refused so (the caller writes nothing and returns "").
-bool f_Bol_RefuseWithoutFactor(EditorContext& ctx, const UnitChoice& unit, float specWeight);
+// A confirmation in a unit without a factor (why): the box says why and the
+// mode is "EDIT" again. True when it was refused so (the caller writes nothing and
+// returns "").
+bool f_Bol_RefuseWithoutFactor(EditorContext& ctx, NoFactor why, float specWeight);
+
+// The box of a typed value that cannot be stored or shown in the unit it was
+// typed in.
+void s_ShowOutOfRange(const EditorContext& ctx);
+
+// After the box of a typed value that the input check took but the unit
+// cannot: on a confirmation the text stays in the box, still to be taken (so
+// that Apply refuses it again rather than write the value before it), the
+// mode is "EDIT" again and the call ends (false); on an arrow press the text
+// is dropped and the press goes on (true), the box showing the value again.
+bool f_Bol_GoOnAfterRefusal(EditorContext& ctx);
+
+// The value v in a field of w characters with d decimals, as
+// f_Str_FormatString writes it without a sign; a value whose integer digits
+// do not all fit (they would drop off the left) shows the field's asterisks,
+// as one that is no number.
+std::string f_Str_FieldText(const std::string& caller, double v, int w, int d);
+// v shows in such a field.
+bool f_Bol_FitsField(double v, int w, int d);
 
 // The arrows of a choice among seven fixed entries (0-6) and a custom one
 // (kCustomChoice): Up1/Down1 step through the fixed ones without wrapping
