@@ -59,6 +59,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/teska_support.h"
@@ -484,41 +485,27 @@ class Reader {
 
 // The converter's memory with the changes the input gives (see the top).
 rt::Bytes changedMemory(const Loaded& sample, Reader& in) {
+  // The variables of targets 0 to 4 and their sizes.
+  constexpr std::pair<const char*, size_t> kVariables[] = {
+      {"flow_m_unit", 1}, {"vol_m_unit", 1}, {"ep_unit", 1}, {"spec_weight", 4}, {"diameter", 2}};
   rt::Bytes image = sample.image;
   const auto put = [&](int address, const rt::Bytes& bytes) {
     if (address >= 0 && address + bytes.size() <= image.size())
       image.replace(static_cast<size_t>(address), bytes.size(), bytes);
   };
-  const auto var = [&](const char* name) {
-    return teska::f_Int_GetVarAddr("Form1", name, sample.model);
-  };
   const int changes = in.next() % 8;
   for (int i = 0; i < changes && in.more(); ++i) {
-    switch (in.next() % 6) {
-      case 0:
-        put(var("flow_m_unit"), in.text(1));
-        break;
-      case 1:
-        put(var("vol_m_unit"), in.text(1));
-        break;
-      case 2:
-        put(var("ep_unit"), in.text(1));
-        break;
-      case 3:
-        put(var("spec_weight"), in.text(4));
-        break;
-      case 4:
-        put(var("diameter"), in.text(2));
-        break;
-      default: {
-        const int item = in.next();
-        const rt::Bytes bytes = in.text(4);
-        if (!sample.items.empty())
-          put(sample.model.menu[static_cast<size_t>(sample.items[item % sample.items.size()])].Par1,
-              bytes);
-        break;
-      }
+    const auto target = static_cast<size_t>(in.next() % 6);
+    if (target < std::size(kVariables)) {
+      const auto& [name, size] = kVariables[target];
+      put(teska::f_Int_GetVarAddr("Form1", name, sample.model), in.text(size));
+      continue;
     }
+    const int item = in.next();
+    const rt::Bytes bytes = in.text(4);
+    if (!sample.items.empty())
+      put(sample.model.menu[static_cast<size_t>(sample.items[item % sample.items.size()])].Par1,
+          bytes);
   }
   return image;
 }

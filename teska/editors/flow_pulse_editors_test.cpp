@@ -164,10 +164,9 @@ TEST_F(FlowRateEditor, FailuresAreReportedUnderItsName) {
 }
 
 // A full scale whose digits the six-character field cannot hold shows its
-// asterisks, not the digits that fit; with a maximum the ranging cannot bring
-// into the window (the largest unit per second), a typed full scale, which
-// the limits keep within 4 % of that maximum, is refused with a box.
-TEST_F(FlowRateEditor, AFullScaleTheFieldCannotHoldShowsAsterisksAndIsNotTyped) {
+// asterisks, not the digits that fit, also with a maximum the ranging cannot
+// bring into the window (the largest unit per second).
+TEST_F(FlowRateEditor, AFullScaleTheFieldCannotHoldShowsAsterisks) {
   setByte(kFlowUnit, 0x0B);  // m3/s, a maximum of 20
   setFloat(kFlow, 1e6f);     // 20000000 m3/s
   EXPECT_EQ(show(), "m3/s" + std::string(8, ' ') + "******");
@@ -180,14 +179,6 @@ TEST_F(FlowRateEditor, AFullScaleTheFieldCannotHoldShowsAsterisksAndIsNotTyped) 
   setFloat(kFlow, 0.5f);
   EXPECT_EQ(show(), "t/s" + std::string(9, ' ') + "******");
   EXPECT_EQ(byteAt(kFlowUnit), 0x47);
-  const rt::Bytes held = image;
-  open(&f_Str_SetFlowRate, kFlow);
-  type("5");
-  EXPECT_EQ(confirm(&f_Str_SetFlowRate, kFlow), "");
-  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
-  EXPECT_EQ(image, held);
-  ASSERT_EQ(dialogs.messages().size(), 1u);
-  EXPECT_EQ(dialogs.messages()[0].text.rfind("The value is out of range in this unit !", 0), 0u);
 }
 
 class PulseValueEditor : public testing::TypedEditorTest {
@@ -368,21 +359,38 @@ TEST_F(UnitsWithoutAFactor, ShowAsterisksAndRefuseEveryEntry) {
   }
 }
 
-// A typed pulse value whose product with a huge factor (a mass unit over a
-// tiny specific weight) no single float holds is refused, not written as
-// infinity.
-TEST_F(UnitsWithoutAFactor, ATypedValueNoSingleFloatHoldsIsRefused) {
-  setFloat(kWeight, 1e-37f);
-  setByte(kVolUnit, 0x44);  // t: 1000 / 1e-37 base units
-  setFloat(kPulse, 3e38f);
-  open(&f_Str_SetPulseUnit, kPulse);
-  const rt::Bytes held = image;
-  type("99999");
-  EXPECT_EQ(confirm(&f_Str_SetPulseUnit, kPulse), "");
-  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
-  EXPECT_EQ(image, held);
-  ASSERT_EQ(dialogs.messages().size(), 1u);
-  EXPECT_EQ(dialogs.messages()[0].text.rfind("The value is out of range in this unit !", 0), 0u);
+// A typed value the unit cannot hold is refused with a box, nothing
+// written: a flow full scale the field cannot show (the limits keep it within
+// 4 % of a maximum of 7200000000 t/s), a pulse value whose product with a
+// huge factor (a mass unit over a tiny specific weight) no single float
+// holds.
+TEST_F(UnitsWithoutAFactor, ATypedValueTheUnitCannotHoldIsRefused) {
+  struct Case {
+    EditorFn fn;
+    int16_t value;
+    int unitVar, unitByte;
+    int16_t diameter;
+    float weight, stored;
+    const char* typed;
+  };
+  const Case cases[] = {{&f_Str_SetFlowRate, kFlow, kFlowUnit, 0x47, 30000, 1e6f, 0.5f, "5"},
+                        {&f_Str_SetPulseUnit, kPulse, kVolUnit, 0x44, 50, 1e-37f, 3e38f, "99999"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    setWord(kDiameter, c.diameter);
+    setFloat(kWeight, c.weight);
+    setByte(c.unitVar, c.unitByte);
+    setFloat(c.value, c.stored);
+    dialogs.clear();
+    open(c.fn, c.value);
+    const rt::Bytes held = image;
+    type(c.typed);
+    EXPECT_EQ(confirm(c.fn, c.value), "");
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+    EXPECT_EQ(image, held);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text.rfind("The value is out of range in this unit !", 0), 0u);
+  }
 }
 
 }  // namespace
