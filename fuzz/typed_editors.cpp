@@ -3,10 +3,20 @@
 // edit box, the visible arrows are pressed ("CHECKTEXT"), Apply confirms
 // ("CONFIRM": accepted, the image is written and every item displayed again
 // as the trees are rebuilt; refused, the panel stays open) and Cancel closes
-// the panel. The image is the memory of the sample's simulated converter.
+// the panel. The image is the memory of the sample's simulated converter,
+// with the bytes the editors read changed as the input says.
 //
-// The input: byte 0 picks the sample, byte 1 the display column of the
-// items' texts; then operations, each an operation byte b (kind b & 7) and
+// The input: byte 0 picks the sample (modulo 3; with bit 7 set, changes of
+// the converter's memory follow byte 1), byte 1 the display column of the
+// items' texts. The changes: a count byte n, then n % 8 changes, each a
+// target byte t and the bytes it takes (t % 6):
+//   0 "flow_m_unit", 1 "vol_m_unit", 2 "ep_unit" (next byte)
+//   3 "spec_weight" (next four bytes, a big-endian float)
+//   4 "diameter" (next two bytes)
+//   5 the float of a typed item (next byte, modulo the typed items; then four
+//     bytes at its address)
+// A variable the sample lacks, or bytes past the image, take their bytes and
+// change nothing. Then operations, each an operation byte b (kind b & 7) and
 // the bytes it takes:
 //   0 open item (next byte, modulo the typed items; b & 0x80 names it I.Ss)
 //   1 type a text (next byte n, then n % 16 bytes)
@@ -32,7 +42,13 @@
 //   that, opened again from the image it left, reads otherwise: a unit or
 //   label of its own, or a number off by more than half a unit of the last
 //   digit of the coarser of the two texts (a text may show fewer decimals
-//   than were typed).
+//   than were typed);
+// - Apply of a number typed into an editor that converts it with a unit's
+//   factor or a maximum (flow rate, pulse value, power) writes a value that,
+//   opened again, shows no number, or, in the unit it was typed in, reads
+//   otherwise than the number the entry check took from the text (after its
+//   limits), by more than a unit of the last digit shown (a text without
+//   decimals drops the fraction).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -43,6 +59,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/teska_support.h"
@@ -80,6 +97,12 @@ bool typedKeyword(const std::string& k) {
   for (const teska::EditorRow& row : teska::f_EditorTable())
     if (row.editor && row.keyword == k) return k != "input" && k != "setflag";
   return false;
+}
+
+// Editors that take a typed number in a unit and store it converted, with
+// the unit's factor or as a fraction of a maximum.
+bool convertsWithAFactor(const std::string& k) {
+  return k == "set_flowrate" || k == "set_pulse_unit" || k == "set_en_pwr";
 }
 
 // Editors whose panel, opened again, shows what it showed before Apply: not
@@ -194,7 +217,8 @@ double halfUnit(const std::string& text) {
 
 class Session {
  public:
-  Session(Loaded& sample, int dispColumn) : s_(sample), image_(sample.image), column_(dispColumn) {
+  Session(Loaded& sample, const rt::Bytes& image, int dispColumn)
+      : s_(sample), image_(image), column_(dispColumn) {
     ctx_.workMem = &image_;
     ctx_.model = &s_.model;
     ctx_.identity = &s_.identity;
@@ -251,6 +275,7 @@ class Session {
     trace("apply");
     const bool standing = !ctx_.v_Bol_TextTyped;
     const Shown before = shown();
+    const std::string unitTyped = unitShown();
     const rt::Bytes image = image_;
     call(teska::kModeConfirm, true);
     if (!ctx_.modeIs(teska::kModeConfirm)) {
@@ -269,6 +294,12 @@ class Session {
       ctx_.v_Int_DispColumn = 0;
       call(teska::kModeEdit, false);
       compare(before, shown());
+    } else if (!standing && convertsWithAFactor(record().keyword())) {
+      const double taken = ctx_.v_Dbl_Value;
+      trace("open again");
+      ctx_.v_Int_DispColumn = 0;
+      call(teska::kModeEdit, false);
+      compareTyped(taken, unitTyped);
     }
     // Written: the converter's echo is the image; the trees are built again
     // and the panel closes.
@@ -380,6 +411,28 @@ class Session {
     return s;
   }
 
+  // The unit the panel shows the value in: its title and unit labels.
+  std::string unitShown() const {
+    return ctx_.v_Str_MsgText + "|" + panel_.text(PC::LabelUnitSx) + "|" +
+           panel_.text(PC::LabelUnitDx);
+  }
+
+  // The value a typed number was written as, opened again: a number, and in
+  // the unit it was typed in the number taken. A pulse or power value from
+  // 99999.95 up shows in the next unit or lowered below it at the last one.
+  void compareTyped(double taken, const std::string& unitTyped) const {
+    const std::string text = panel_.text(PC::Text);
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
+      fault(record().keyword() + " took " + teska::f_Str_PlainNumber(taken) +
+            " but wrote what shows as \"" + text + "\"");
+    if (unitShown() != unitTyped) return;
+    if (record().keyword() != "set_flowrate" && taken >= 99999.95) return;
+    const double shownValue = teska::f_Dbl_TextValue(text);
+    if (std::fabs(shownValue - taken) > 2 * halfUnit(text) * (1 + 1e-9) + 1e-6 * std::fabs(taken))
+      fault(record().keyword() + " took " + teska::f_Str_PlainNumber(taken) + " in " + unitTyped +
+            " but wrote what shows as \"" + text + "\"");
+  }
+
   void compare(const Shown& before, const Shown& after) const {
     for (size_t i = 0; i < kValueControls.size(); ++i) {
       if (!before[i] || !after[i]) continue;
@@ -430,9 +483,38 @@ class Reader {
   size_t at_ = 0;
 };
 
+// The converter's memory with the changes the input gives (see the top).
+rt::Bytes changedMemory(const Loaded& sample, Reader& in) {
+  // The variables of targets 0 to 4 and their sizes.
+  constexpr std::pair<const char*, size_t> kVariables[] = {
+      {"flow_m_unit", 1}, {"vol_m_unit", 1}, {"ep_unit", 1}, {"spec_weight", 4}, {"diameter", 2}};
+  rt::Bytes image = sample.image;
+  const auto put = [&](int address, const rt::Bytes& bytes) {
+    if (address >= 0 && address + bytes.size() <= image.size())
+      image.replace(static_cast<size_t>(address), bytes.size(), bytes);
+  };
+  const int changes = in.next() % 8;
+  for (int i = 0; i < changes && in.more(); ++i) {
+    const auto target = static_cast<size_t>(in.next() % 6);
+    if (target < std::size(kVariables)) {
+      const auto& [name, size] = kVariables[target];
+      put(teska::f_Int_GetVarAddr("Form1", name, sample.model), in.text(size));
+      continue;
+    }
+    const int item = in.next();
+    const rt::Bytes bytes = in.text(4);
+    if (!sample.items.empty())
+      put(sample.model.menu[static_cast<size_t>(sample.items[item % sample.items.size()])].Par1,
+          bytes);
+  }
+  return image;
+}
+
 // The session of one input: its operations, at most 200.
-void run(Loaded& sample, Reader& in) {
-  Session session(sample, in.next() % 19);
+void run(Loaded& sample, bool changes, Reader& in) {
+  const int column = in.next() % 19;
+  const rt::Bytes image = changes ? changedMemory(sample, in) : sample.image;
+  Session session(sample, image, column);
   for (int operations = 0; in.more() && operations < 200; ++operations) {
     const int b = in.next();
     switch (b & 7) {
@@ -488,7 +570,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in(data, size);
-  Loaded& sample = *samples()[static_cast<size_t>(in.next()) % samples().size()];
-  run(sample, in);
+  const int first = in.next();
+  Loaded& sample = *samples()[static_cast<size_t>(first & 0x7F) % samples().size()];
+  run(sample, (first & 0x80) != 0, in);
   return 0;
 }

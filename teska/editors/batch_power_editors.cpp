@@ -23,7 +23,7 @@ struct PowerState {
   int unitByte = 0;
   int unitIndex = 0;
   int maxIndex = 0;
-  double unitFactor = 1.0;
+  UnitChoice unit;  // the unit shown
   int decimals = 0;
   double value = 0;  // in the shown unit
   rt::Bytes line;
@@ -78,7 +78,7 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
     }
     // The typed value in the unit it was typed in, then the arrow; a refused
     // value drops the press.
-    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unitFactor, s.stored))
+    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unit, 1.0f, s.stored))
       return {};
     if (ctx.modeIs(kModeCheckText)) {
       const std::string& key = ctx.v_Str_UpDownKey;
@@ -95,14 +95,13 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
     s.unitByte = r.unitByte;
     s.unitIndex = r.unit.index;
     s.maxIndex = r.unit.maxIndex;
-    s.unitFactor = r.unit.factor;
+    s.unit = r.unit;
     s.stored = r.stored;
     s.value = r.shown;
 
     s.decimals = f_Int_RangeDecimals(s.value, 0.000005);
     ctx.v_Str_MsgText = r.unit.symbol;
-    const std::string text =
-        f_Str_FormatString(caller, s.value, 7, static_cast<int16_t>(s.decimals + 1), 0, "0");
+    const std::string text = f_Str_FieldText(caller, s.value, 7, s.decimals + 1);
     ctx.v_Str_ValueText = text;
     s.line = f_Str_TypedDisplayLine(ctx, ctx.v_Str_MsgText, text);
 
@@ -123,6 +122,7 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
       return text;
     }
     if (ctx.modeIs(kModeConfirm)) {
+      if (f_Bol_RefuseWithoutFactor(ctx, s.unit.noFactor, 1.0f)) return {};
       s_SetImageFloat(ctx, par1, static_cast<float>(s.stored));
       s_SetImageByte(ctx, unitAddr, s.unitByte);
       return text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "teska/editors/typed_editor_support.h"
 #include "teska/editors/typed_editors_fixture.h"
 
 namespace teska {
@@ -143,10 +144,10 @@ TEST_F(PowerEditor, RangingKeepsTheShownValueInItsWindow) {
   }
 }
 
-TEST_F(PowerEditor, UnitIndexOutsideItsTableIsReported) {
+TEST_F(PowerEditor, UnitIndexOutsideItsTableIsLeftToTheDispatcher) {
   setByte(kEpUnit, 0x0A);  // index 10 of a field of bits 0-3
-  EXPECT_EQ(testing::errorOf([&] { run(kModeDisplayOnly, 0x0030); }), rt::kAlreadyReported);
-  EXPECT_NE(v_Str_LastError.find("Function f_Str_SetEnPwr"), std::string::npos);
+  EXPECT_THROW(run(kModeDisplayOnly, 0x0030), UnitOutsideTables);
+  EXPECT_TRUE(v_Str_LastError.empty());
   EXPECT_EQ(byteAt(kEpUnit), 0x0A);
 }
 
@@ -174,6 +175,38 @@ TEST_F(PowerEditor, AnIndexPastThePowerUnitsShowsZeroAndRangesDown) {
     EXPECT_EQ(byteAt(kEpUnit), c.to);
     EXPECT_FLOAT_EQ(floatAt(kPowerThr), c.one) << c.from;
   }
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A power unit the MDD file gives the factor 0, with no unit below it that
+// has one: the power the converter holds shows asterisks, not 0, the unit
+// byte stays; Apply alone or of a typed value is refused with a box, nothing
+// written, and the unit arrow drops the typed text with the box and moves on.
+TEST_F(PowerEditor, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
+  setUnits(teska::kPower, {{0.0f, "W"}, {0.0f, "kW"}, {1000.0f, "MW"}});
+  setByte(kEpUnit, 0xC9);  // kW, bits 3-7 kept
+  setFloat(kPowerThr, 10.0f);
+  const rt::Bytes held = image;
+  EXPECT_EQ(run(kModeDisplayOnly), "kW         *******");
+  EXPECT_EQ(image, held);
+  run(kModeEdit);
+  EXPECT_EQ(text(PC::Text), "*******");
+  EXPECT_EQ(run(kModeConfirm), "");
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+  type("5");
+  EXPECT_EQ(run(kModeConfirm), "");
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+  EXPECT_EQ(image, held);
+
+  // The next unit has a factor: 10 kW shows as MW, and is written back so.
+  EXPECT_EQ(press("Up1"), "0.01000");
+  ASSERT_EQ(dialogs.messages().size(), 3u);
+  for (const auto& box : dialogs.messages())
+    EXPECT_EQ(box.text.rfind("The MDD file gives this unit no factor !", 0), 0u);
+  dialogs.clear();
+  EXPECT_EQ(run(kModeConfirm), "0.01000");
+  EXPECT_EQ(byteAt(kEpUnit), 0xCA);
+  EXPECT_EQ(floatAt(kPowerThr), 10.0f);
   EXPECT_TRUE(dialogs.shown().empty());
 }
 

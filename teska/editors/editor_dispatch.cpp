@@ -1,6 +1,7 @@
 #include "teska/editors/editor_dispatch.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/runtime/text.h"
 #include "teska/editors/typed_editor_support.h"
@@ -47,27 +48,38 @@ namespace {
 const std::string kCaller = "Form1";
 const std::string kProcedure = "Function f_Str_ListFunctions";
 
-// An item whose bytes lie outside the image: asterisks to the end of the
-// display line in "DISPLAYONLY"; in any other mode a box says why it cannot
-// be edited and the mode becomes "DISPLAYONLY", so that nothing stays open.
-std::string outsideImage(EditorContext& ctx, const ImageOutside& outside) {
+// An item that cannot be edited: asterisks to the end of the display line in
+// "DISPLAYONLY"; in any other mode a box says why (lines) and the mode
+// becomes "DISPLAYONLY", so that nothing stays open.
+std::string notEditable(EditorContext& ctx, const std::vector<std::string>& lines) {
   const std::string stars(static_cast<size_t>(std::max(18 - ctx.v_Int_DispColumn, 1)), '*');
   ctx.v_Str_MsgText.clear();
   ctx.v_Str_ValueText = stars;
   if (ctx.modeIs(kModeDisplayOnly)) return stars;
-  const int last = outside.address + std::max(outside.count, 1) - 1;
-  s_ShowExclamation(
-      ctx, {"Item outside the working memory !", "",
-            "Its bytes " + std::to_string(outside.address) + " to " + std::to_string(last) +
-                " lie outside the " + std::to_string(outside.length) +
-                " bytes of memory the MDD file gives the converter.",
-            "", "The item cannot be edited."});
+  s_ShowExclamation(ctx, lines);
   ctx.v_Str_EditMode = kModeDisplayOnly;
   return {};
 }
 
+std::vector<std::string> outsideImageLines(const ImageOutside& outside) {
+  const int last = outside.address + std::max(outside.count, 1) - 1;
+  return {"Item outside the working memory !", "",
+          "Its bytes " + std::to_string(outside.address) + " to " + std::to_string(last) +
+              " lie outside the " + std::to_string(outside.length) +
+              " bytes of memory the MDD file gives the converter.",
+          "", "The item cannot be edited."};
+}
+
+std::vector<std::string> outsideTablesLines(const UnitOutsideTables& outside) {
+  return {"Unit outside the unit tables !", "",
+          "The converter holds the unit number " + std::to_string(outside.index) +
+              ", past the 10 units a table of the MDD file has room for.",
+          "", "The item cannot be edited."};
+}
+
 // The editor on the record's parameters, when every byte it needs lies in
-// the image; a call that meets the image's end leaves the image as it was.
+// the image and its unit in a table; a call that meets the image's end or a
+// unit past the tables leaves the image as it was.
 std::string runEditor(EditorContext& ctx, const MenuRecord& record, EditorFn editor) {
   const rt::Bytes before = ctx.image();
   try {
@@ -76,7 +88,10 @@ std::string runEditor(EditorContext& ctx, const MenuRecord& record, EditorFn edi
     return editor(ctx, kCaller, record.Par1, record.Par2, record.Par3);
   } catch (const ImageOutside& outside) {
     ctx.image() = before;
-    return outsideImage(ctx, outside);
+    return notEditable(ctx, outsideImageLines(outside));
+  } catch (const UnitOutsideTables& outside) {
+    ctx.image() = before;
+    return notEditable(ctx, outsideTablesLines(outside));
   }
 }
 

@@ -32,10 +32,11 @@ std::string f_Str_SetKlsFromMenu(EditorContext& ctx, const std::string& caller, 
 // a keyword without an editor. A failure ends the program (top-level
 // handler, "Function f_Str_ListFunctions").
 // An item whose bytes (at Par1, or of a variable its editor finds by name)
-// lie outside the image is never read or written: "DISPLAYONLY" shows it as
-// asterisks up to the end of the display line; any other mode shows a box
-// saying it cannot be edited and sets the mode to "DISPLAYONLY" (the window
-// then closes the panel and writes nothing). The image stays as it was.
+// lie outside the image, or whose unit byte holds a unit past the tables
+// (index 10 or more), cannot be edited: "DISPLAYONLY" shows it as asterisks
+// up to the end of the display line; any other mode shows a box saying why
+// and sets the mode to "DISPLAYONLY" (the window then leaves the panel
+// closed and writes nothing). The image stays as it was.
 std::string f_Str_ListFunctions(EditorContext& ctx, const MenuRecord& record,
                                 const EditorTable& table = f_EditorTable());
 // The same for menu record recordIndex of the context's model.

@@ -6,6 +6,7 @@
 // text writes the ranged unit byte too, so a range correction reaches the
 // image without a confirmation.
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "teska/editors/edit_panel_layouts.h"
@@ -33,6 +34,7 @@ struct FlowState {
   int decimals = 0;
   double value = 0;  // the value in the shown unit
   rt::Bytes line;
+  NoFactor noFactor = NoFactor::None;  // of the unit shown
 };
 
 // The pulse editor's; its unit byte, index, highest index and line are the
@@ -40,18 +42,20 @@ struct FlowState {
 struct PulseState {
   double stored = 0;  // volume per pulse in base units
   int mask = 0;
-  double unitFactor = 1.0;
+  UnitChoice unit;  // the unit shown
   int decimals = 0;
   double value = 0;
 };
 
-// The unit of a flow byte and the maximum flow (or velocity) in it.
+// The unit of a flow byte and the maximum flow (or velocity) in it; a unit
+// without a factor has no maximum (0).
 struct FlowUnit {
   int index = 0;
   int maxIndex = 0;
   rt::Bytes symbol;
   std::string timeLetter;
   double maxValue = 0;
+  NoFactor noFactor = NoFactor::None;
 };
 
 constexpr double kVelocityMax = 10.18592;  // the maximum velocity in m/s
@@ -71,9 +75,8 @@ FlowUnit flowUnitOf(const EditorContext& ctx, int b, const UnitGeometry& g) {
   f.maxIndex = u.maxIndex;
   f.symbol = u.symbol;
   f.timeLetter = v_Str_TimeLetter[static_cast<size_t>(t)];
-  // A unit without a factor (an index past the table's units) has a maximum
-  // of 0, so that the ranging moves off it to a smaller unit.
-  f.maxValue = factor > 0 ? static_cast<double>(g.diameter) * g.diameter * 0.008 / factor : 0;
+  f.noFactor = u.noFactor;
+  if (u.usable()) f.maxValue = static_cast<double>(g.diameter) * g.diameter * 0.008 / factor;
   return f;
 }
 
@@ -81,13 +84,24 @@ FlowUnit flowUnitOf(const EditorContext& ctx, int b, const UnitGeometry& g) {
 // unit, at the last unit to the next shorter time base; a maximum below
 // 0.0025 moves to the previous unit, at the first to the next longer time
 // base. It stops at the ends of the time base ("s" at the last unit, "d" at
-// the first) and when a byte comes round again.
+// the first) and when a byte comes round again. A unit without a factor
+// moves to the previous unit, the last of its table that has one; when none
+// has, the byte stays as it came (its value cannot be shown).
 int rangeFlow(const EditorContext& ctx, int b, const UnitGeometry& g, FlowUnit& unit) {
+  const int from = b;
   std::set<int> seen{b};
   for (;;) {
     unit = flowUnitOf(ctx, b, g);
     const int t = b & 0x03;
     int next = b;
+    if (unit.noFactor != NoFactor::None) {
+      if (unit.index == 0 || !seen.insert(b - 4).second) {
+        unit = flowUnitOf(ctx, from, g);
+        return from;
+      }
+      b -= 4;
+      continue;
+    }
     if (unit.maxValue >= 100000) {
       if (unit.index < unit.maxIndex) {
         next = b + 4;
@@ -141,17 +155,29 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
       s.ratio = f_Sng_ImageFloat(ctx, par1);
     }
     // A typed value is taken in the unit it was typed in, before the arrow of
-    // the same press moves the unit; a refused one drops the press.
+    // the same press moves the unit; one the input check refuses drops the
+    // press. In a unit without a factor there is no maximum to take it as a
+    // fraction of, and one the field cannot show is not written unseen: a box
+    // says why.
     double typed = 0;
     switch (
         f_TakeTypedValue(ctx, caller, static_cast<uint16_t>(0x420 + s.decimals), s.value, typed)) {
       case TypedEntry::Refused:
         return {};
       case TypedEntry::Taken:
-        if (ctx.v_Dbl_MaxValue == 0) raiseRuntimeError(kErrDivisionByZero);
-        // As the image's single float holds it: the value shown is the one
-        // Apply writes.
-        s.ratio = static_cast<float>(typed / ctx.v_Dbl_MaxValue);
+        if (s.noFactor != NoFactor::None || !(ctx.v_Dbl_MaxValue > 0) ||
+            !std::isfinite(ctx.v_Dbl_MaxValue)) {
+          s_ShowNoFactor(ctx, s.noFactor == NoFactor::None ? NoFactor::InFile : s.noFactor,
+                         g.specWeight);
+        } else if (!f_Bol_FitsField(typed, 6, s.decimals)) {
+          s_ShowOutOfRange(ctx);
+        } else {
+          // As the image's single float holds it: the value shown is the one
+          // Apply writes.
+          s.ratio = static_cast<float>(typed / ctx.v_Dbl_MaxValue);
+          break;
+        }
+        if (!f_Bol_GoOnAfterRefusal(ctx)) return {};
         break;
       case TypedEntry::None:
         break;
@@ -172,12 +198,14 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
     s.unitByte = rangeFlow(ctx, s.unitByte, g, unit);
     s.unitIndex = unit.index;
     s.maxIndex = unit.maxIndex;
+    s.noFactor = unit.noFactor;
     ctx.v_Dbl_MaxValue = unit.maxValue;
 
     s.decimals = f_Int_RangeDecimals(unit.maxValue, 0);
-    s.value = s.ratio * unit.maxValue;
-    const std::string text =
-        f_Str_FormatString(caller, s.value, 6, static_cast<int16_t>(s.decimals), 0, "0");
+    // A unit without a factor shows the field's asterisks.
+    s.value = unit.noFactor == NoFactor::None ? s.ratio * unit.maxValue
+                                              : std::numeric_limits<double>::quiet_NaN();
+    const std::string text = f_Str_FieldText(caller, s.value, 6, s.decimals);
     ctx.v_Str_MsgText = unit.symbol.substr(0, 3) + "/" + unit.timeLetter;
     ctx.v_Str_ValueText = text;
     s.line = f_Str_TypedDisplayLine(ctx, ctx.v_Str_MsgText, text);
@@ -204,6 +232,8 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
       return text;
     }
     if (ctx.modeIs(kModeConfirm)) {
+      // A full scale in a unit without a factor is not confirmed.
+      if (f_Bol_RefuseWithoutFactor(ctx, s.noFactor, g.specWeight)) return {};
       s_SetImageFloat(ctx, par1, static_cast<float>(s.ratio));
       s_SetImageByte(ctx, unitAddr, s.unitByte);
       return text;
@@ -226,26 +256,25 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
     }
     // The typed value in the unit it was typed in, then the arrow; a refused
     // value drops the press.
-    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unitFactor, s.stored))
+    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unit, g.specWeight,
+                                    s.stored))
       return {};
     if (ctx.modeIs(kModeCheckText))
       ctx.v_Int_UnitByte = static_cast<int16_t>(
           f_Int_UnitArrow(ctx.v_Str_UpDownKey, ctx.v_Int_UnitByte, ctx.v_Int_UnitMaxIndex, s.mask));
 
-    // A unit without a factor shows 0, which the ranging moves off.
     const RangedValue r = f_RangeShownValue(ctx.v_Int_UnitByte, s.stored, 4, [&](int b) {
       return f_UnitOfByte(ctx.mdd(), b, g.specWeight);
     });
     ctx.v_Int_UnitByte = static_cast<int16_t>(r.unitByte);
     ctx.v_Int_UnitIndex = static_cast<int16_t>(r.unit.index);
     ctx.v_Int_UnitMaxIndex = static_cast<int16_t>(r.unit.maxIndex);
-    s.unitFactor = r.unit.factor;
+    s.unit = r.unit;
     s.stored = r.stored;
     s.value = r.shown;
 
     s.decimals = f_Int_RangeDecimals(s.value, 0.000005);
-    const std::string text =
-        f_Str_FormatString(caller, s.value, 7, static_cast<int16_t>(s.decimals + 1), 0, "0");
+    const std::string text = f_Str_FieldText(caller, s.value, 7, s.decimals + 1);
     ctx.v_Str_UnitLabel = r.unit.symbol.substr(0, 3);
     ctx.v_Str_MsgText = ctx.v_Str_UnitLabel;
     ctx.v_Str_ValueText = text;
@@ -272,6 +301,7 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
       return text;
     }
     if (ctx.modeIs(kModeConfirm)) {
+      if (f_Bol_RefuseWithoutFactor(ctx, s.unit.noFactor, g.specWeight)) return {};
       s_SetImageFloat(ctx, par1, static_cast<float>(s.stored));
       s_SetImageByte(ctx, unitAddr, ctx.v_Int_UnitByte);
       return text;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "teska/editors/typed_editor_support.h"
 #include "teska/editors/typed_editors_fixture.h"
 
 namespace teska {
@@ -146,17 +147,38 @@ TEST_F(FlowRateEditor, FailuresAreReportedUnderItsName) {
     int address, kind;
     int unitByte;
   };
-  const Case cases[] = {{"diameter", kDiameter, 1, 0x0B},
-                        {"flow_m_unit", kFlowUnit, 0, 0x0B},
-                        {"", 0, 0, 0x2B}};  // unit index 10
+  const Case cases[] = {{"diameter", kDiameter, 1, 0x0B}, {"flow_m_unit", kFlowUnit, 0, 0x0B}};
   for (const Case& c : cases) {
     dropVar(c.drop);
     setByte(kFlowUnit, c.unitByte);
     v_Str_LastError.clear();
     EXPECT_EQ(testing::errorOf([&] { show(); }), rt::kAlreadyReported) << c.drop;
     EXPECT_NE(v_Str_LastError.find("Function f_Str_SetFlowRate"), std::string::npos);
-    if (*c.drop) addVar(c.drop, c.address, c.kind);
+    addVar(c.drop, c.address, c.kind);
   }
+  // A unit index of 10 is no failure of its own: the dispatcher shows it.
+  setByte(kFlowUnit, 0x2B);
+  v_Str_LastError.clear();
+  EXPECT_THROW(show(), UnitOutsideTables);
+  EXPECT_TRUE(v_Str_LastError.empty());
+}
+
+// A full scale whose digits the six-character field cannot hold shows its
+// asterisks, not the digits that fit, also with a maximum the ranging cannot
+// bring into the window (the largest unit per second).
+TEST_F(FlowRateEditor, AFullScaleTheFieldCannotHoldShowsAsterisks) {
+  setByte(kFlowUnit, 0x0B);  // m3/s, a maximum of 20
+  setFloat(kFlow, 1e6f);     // 20000000 m3/s
+  EXPECT_EQ(show(), "m3/s" + std::string(8, ' ') + "******");
+
+  // t/s, the last mass unit, over a specific weight of 1000000: a maximum
+  // of 7200000000 t/s.
+  setWord(kDiameter, 30000);
+  setFloat(kWeight, 1e6f);
+  setByte(kFlowUnit, 0x47);
+  setFloat(kFlow, 0.5f);
+  EXPECT_EQ(show(), "t/s" + std::string(9, ' ') + "******");
+  EXPECT_EQ(byteAt(kFlowUnit), 0x47);
 }
 
 class PulseValueEditor : public testing::TypedEditorTest {
@@ -250,6 +272,124 @@ TEST_F(PulseValueEditor, StoredValuesNoUnitCanShowEndTheRanging) {
        {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
     setFloat(kPulse, stored);
     EXPECT_EQ(show(), "m3" + std::string(9, ' ') + "*******") << stored;
+  }
+}
+
+// Units without a factor: mass units with a specific weight of 0 or no
+// positive number, a unit the MDD file gives the factor 0, a table it gives
+// no units. The value shows the field's asterisks and the unit byte stays as
+// the converter holds it. Apply alone, and Apply of a typed number, are
+// refused with a box that says why, the panel staying open on the typed text,
+// which a second Apply refuses again; nothing is written. An arrow drops the
+// text with the same box and leads on: the table arrow to a unit that shows
+// the value, where Apply is taken.
+class UnitsWithoutAFactor : public testing::TypedEditorTest {};
+
+TEST_F(UnitsWithoutAFactor, ShowAsterisksAndRefuseEveryEntry) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Situation {
+    const char* name;
+    float weight;
+    int unitByte;
+    const char* box;  // its first line
+    bool zeroNl;      // the file gives Nl the factor 0
+    bool noNkg;       // the file gives the normal-mass table no units
+  };
+  const Situation situations[] = {
+      {"weight 0", 0.0f, 0x44, "The specific weight is 0 !", false, false},
+      {"weight NaN", kNaN, 0x40, "The specific weight is not a positive number !", false, false},
+      {"weight -2", -2.0f, 0x41, "The specific weight is not a positive number !", false, false},
+      {"factor 0 in the file", 1.0f, 0x82, "The MDD file gives this unit no factor !", true, false},
+      {"no units in the table", 1.0f, 0xC3, "The MDD file gives this unit no factor !", false,
+       true},
+  };
+  struct Editor {
+    EditorFn fn;
+    int16_t value;
+    int unitVar;
+    size_t width;
+  };
+  const Editor editors[] = {{&f_Str_SetFlowRate, kFlow, kFlowUnit, 6},
+                            {&f_Str_SetPulseUnit, kPulse, kVolUnit, 7}};
+  for (const Situation& sit : situations) {
+    for (const Editor& e : editors) {
+      SCOPED_TRACE(std::string(sit.name) + (e.fn == &f_Str_SetFlowRate ? " flow" : " pulse"));
+      setUnits(kNormalVolume, {{sit.zeroNl ? 0.0f : 0.001f, "Nl"}, {1.0f, "Nm3"}});
+      if (sit.noNkg) setUnits(kNormalMass, {});
+      setFloat(kWeight, sit.weight);
+      setByte(e.unitVar, sit.unitByte);
+      setFloat(e.value, 0.5f);
+      dialogs.clear();
+      const rt::Bytes held = image;
+      const std::string stars(e.width, '*');
+
+      const std::string line = display(e.fn, e.value);
+      EXPECT_EQ(ctx.v_Str_ValueText, stars);
+      EXPECT_EQ(line.substr(line.size() - e.width), stars);
+      EXPECT_EQ(image, held);
+      open(e.fn, e.value);
+      EXPECT_EQ(text(PC::Text), stars);
+      const std::string unit = text(PC::LabelUnitSx);
+
+      EXPECT_EQ(confirm(e.fn, e.value), "");
+      EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+      type("5");
+      for (int apply = 0; apply < 2; ++apply) {
+        EXPECT_EQ(confirm(e.fn, e.value), "");
+        EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+        EXPECT_TRUE(ctx.v_Bol_TextTyped);
+        EXPECT_EQ(text(PC::Text), "5");
+      }
+      EXPECT_EQ(image, held);
+      EXPECT_NE(arrow(e.fn, "Up2", e.value), stars);
+      EXPECT_FALSE(ctx.v_Bol_TextTyped);
+      EXPECT_EQ(text(PC::Text).find('*'), std::string::npos);
+      EXPECT_NE(text(PC::LabelUnitSx), unit);
+      ASSERT_EQ(dialogs.messages().size(), 4u);
+      for (const auto& box : dialogs.messages()) {
+        EXPECT_EQ(box.text.rfind(sit.box, 0), 0u) << box.text;
+        EXPECT_NE(box.text.find("Value not inserted."), std::string::npos);
+      }
+
+      dialogs.clear();
+      confirm(e.fn, e.value);
+      EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+      EXPECT_TRUE(dialogs.shown().empty());
+    }
+  }
+}
+
+// A typed value the unit cannot hold is refused with a box, nothing
+// written: a flow full scale the field cannot show (the limits keep it within
+// 4 % of a maximum of 7200000000 t/s), a pulse value whose product with a
+// huge factor (a mass unit over a tiny specific weight) no single float
+// holds.
+TEST_F(UnitsWithoutAFactor, ATypedValueTheUnitCannotHoldIsRefused) {
+  struct Case {
+    EditorFn fn;
+    int16_t value;
+    int unitVar, unitByte;
+    int16_t diameter;
+    float weight, stored;
+    const char* typed;
+  };
+  const Case cases[] = {{&f_Str_SetFlowRate, kFlow, kFlowUnit, 0x47, 30000, 1e6f, 0.5f, "5"},
+                        {&f_Str_SetPulseUnit, kPulse, kVolUnit, 0x44, 50, 1e-37f, 3e38f, "99999"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    setWord(kDiameter, c.diameter);
+    setFloat(kWeight, c.weight);
+    setByte(c.unitVar, c.unitByte);
+    setFloat(c.value, c.stored);
+    dialogs.clear();
+    open(c.fn, c.value);
+    const rt::Bytes held = image;
+    type(c.typed);
+    EXPECT_EQ(confirm(c.fn, c.value), "");
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+    EXPECT_EQ(image, held);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text.rfind("The value is out of range in this unit !", 0), 0u);
   }
 }
 

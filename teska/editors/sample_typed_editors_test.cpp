@@ -108,6 +108,190 @@ TEST_F(SampleTypedEditors, AUnitIndexPastItsTableLetsEveryItemShow) {
   }
 }
 
+// Converters whose unit has no factor: the QX 741 3.05 holding mass units
+// with a specific weight of 0, and the QX 731 1.20 (with a diameter) whose
+// MDD file gives no normal-volume units, reached by the table arrow. The
+// value shows the field's asterisks and the unit stays as the converter
+// holds it; Apply, alone or of a typed entry, is refused with a box that says
+// why, writes nothing and keeps the panel open; the table arrow then drops
+// the typed text (with the box) and leads to a unit with a factor, where the
+// entry is taken in the unit shown.
+TEST_F(SampleTypedEditors, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
+  struct Case {
+    const char* definition;
+    const char* file;
+    const char* model;
+    const char* version;
+    const char* keyword;
+    std::vector<std::pair<const char*, int>> bytes;  // unit bytes set in the converter
+    int diameter;                                    // 0: as the sample holds it
+    const char* arrow;                               // into the unit without a factor, or ""
+    const char* unit;                                // the message text shown then
+    const char* box;                                 // its first line
+    const char* unitAfter;                           // after Up2
+    const char* typed;                               // there
+    float typedStored;                               // as stored
+  };
+  const Case cases[] = {
+      {"qx741_305.json",
+       "QX741305.MDD",
+       "QX 741",
+       "3.05",
+       "set_flowrate",
+       {{"flow_m_unit", 0x42}, {"vol_m_unit", 0x40}},
+       0,
+       "",
+       "t/m",
+       "The specific weight is 0 !",
+       "Nm3",
+       "2400",
+       0.5f},  // of 4800 Nm3/m
+      {"qx741_305.json",
+       "QX741305.MDD",
+       "QX 741",
+       "3.05",
+       "set_pulse_unit",
+       {{"flow_m_unit", 0x42}, {"vol_m_unit", 0x40}},
+       0,
+       "",
+       "t",
+       "The specific weight is 0 !",
+       "Nm3",
+       "2",
+       2.0f},
+      {"qx731_120.json",
+       "QX731120.MDD",
+       "QX 731",
+       "1.20",
+       "set_flowrate",
+       {},
+       50,
+       "Down2",
+       "/s",
+       "The MDD file gives this unit no factor !",
+       "m3",
+       "15",
+       0.75f},  // of 20 m3/s
+      {"qx731_120.json",
+       "QX731120.MDD",
+       "QX 731",
+       "1.20",
+       "set_pulse_unit",
+       {},
+       50,
+       "Down2",
+       "",
+       "The MDD file gives this unit no factor !",
+       "m3",
+       "2",
+       2.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.keyword);
+    loadSample(c.definition, c.file, c.model, c.version);
+    for (const auto& [name, value] : c.bytes)
+      image[static_cast<size_t>(addr(name))] = static_cast<char>(value);
+    if (c.diameter) setWord(addr("diameter"), c.diameter);
+    const int weight = addr("spec_weight");
+    if (weight > 0) image.replace(static_cast<size_t>(weight), 4, f_Str_FloatToStrBigEndian(0.0f));
+    dialogs.clear();
+
+    const rt::Bytes held = image;
+    const std::string line = listed(kModeDisplayOnly, c.keyword);
+    if (!*c.arrow) {
+      EXPECT_EQ(ctx.v_Str_MsgText, c.unit);
+      EXPECT_EQ(ctx.v_Str_ValueText.find_first_not_of('*'), std::string::npos);
+      EXPECT_GE(ctx.v_Str_ValueText.size(), 6u);
+      EXPECT_EQ(line.substr(line.size() - ctx.v_Str_ValueText.size()), ctx.v_Str_ValueText);
+    }
+    EXPECT_EQ(image, held) << "no range correction off the unit the converter holds";
+
+    listed(kModeEdit, c.keyword);
+    if (*c.arrow) press(c.keyword, c.arrow);
+    EXPECT_EQ(ctx.v_Str_MsgText, c.unit);
+    EXPECT_EQ(panel.text(PC::Text).find_first_not_of('*'), std::string::npos);
+    EXPECT_FALSE(panel.text(PC::Text).empty());
+
+    // Apply alone, then typed: a box each, nothing written, the panel open.
+    for (const bool typed : {false, true}) {
+      SCOPED_TRACE(typed ? "typed" : "Apply alone");
+      dialogs.clear();
+      if (typed) type("5");
+      EXPECT_EQ(listed(kModeConfirm, c.keyword), "");
+      EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+      ASSERT_EQ(dialogs.messages().size(), 1u);
+      EXPECT_EQ(dialogs.messages()[0].text.rfind(c.box, 0), 0u) << dialogs.messages()[0].text;
+      EXPECT_NE(dialogs.messages()[0].text.find("Value not inserted."), std::string::npos);
+      EXPECT_EQ(image, held);
+    }
+
+    // The table arrow leads to a unit with a factor, where the entry is
+    // taken in that unit.
+    dialogs.clear();
+    press(c.keyword, "Up2");
+    EXPECT_EQ(panel.text(PC::LabelUnitSx), c.unitAfter);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text.rfind(c.box, 0), 0u);
+    dialogs.clear();
+    type(c.typed);
+    listed(kModeConfirm, c.keyword);
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+    EXPECT_FLOAT_EQ(
+        f_Sng_StrToFloatBigEndian(image.substr(static_cast<size_t>(item(c.keyword).Par1), 4)),
+        c.typedStored);
+    EXPECT_TRUE(dialogs.shown().empty());
+  }
+}
+
+// A unit byte whose index lies past any table (10 to 15): the items that
+// decode it show asterisks to the end of the line, and opening one gives a
+// single box and leaves nothing open; nothing is written and the program goes
+// on: the next item opens and is written as ever.
+TEST_F(SampleTypedEditors, AUnitPastEveryTableShowsAsterisksAndDoesNotOpen) {
+  struct Case {
+    const char* variable;
+    int byte;
+    const char* keyword;
+    const char* number;  // as the box gives it
+  };
+  const Case cases[] = {{"flow_m_unit", 0x28, "set_flowrate", "10"},
+                        {"flow_m_unit", 0xFF, "set_flowrate", "15"},
+                        {"vol_m_unit", 0x3C, "set_pulse_unit", "15"},
+                        {"vol_m_unit", 0x6B, "set_val_unit", "10"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + " " + std::to_string(c.byte));
+    loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
+    image[static_cast<size_t>(addr(c.variable))] = static_cast<char>(c.byte);
+    const rt::Bytes held = image;
+    dialogs.clear();
+    for (int control = 0; control < kPanelControls; ++control)
+      panel.setVisible(static_cast<PC>(control), false);
+    ctx.v_Int_DispColumn = 5;
+    EXPECT_EQ(listed(kModeDisplayOnly, c.keyword), std::string(13, '*'));
+    EXPECT_TRUE(dialogs.shown().empty());
+    ctx.v_Int_DispColumn = 0;
+    EXPECT_EQ(listed(kModeEdit, c.keyword), "");
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeDisplayOnly);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              std::string("Unit outside the unit tables !\r\n\r\nThe converter holds the unit "
+                          "number ") +
+                  c.number +
+                  ", past the 10 units a table of the MDD file has room for.\r\n\r\n"
+                  "The item cannot be edited.");
+    EXPECT_TRUE(panel.shown().empty());
+    EXPECT_EQ(image, held);
+    EXPECT_TRUE(v_Str_LastError.empty()) << v_Str_LastError;
+
+    listed(kModeEdit, "set_en_pwr");
+    type("20");
+    listed(kModeConfirm, "set_en_pwr");
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+    EXPECT_EQ(f_Sng_StrToFloatBigEndian(image.substr(static_cast<size_t>(addr("power_thr")), 4)),
+              20.0f);
+  }
+}
+
 TEST_F(SampleTypedEditors, FlowUnitOfTheSampleIsRangedIntoTheImage) {
   loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
   image[static_cast<size_t>(addr("flow_m_unit"))] = 0x01;  // m3/h: a maximum of 288000

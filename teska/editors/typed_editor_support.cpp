@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "platform/runtime/text.h"
+#include "teska/editors/number_text.h"
 #include "teska/editors/unit_byte.h"
 #include "teska/editors/value_editors.h"
 #include "teska/link/big_endian.h"
@@ -100,11 +102,20 @@ UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller)
   return g;
 }
 
+namespace {
+
+// A factor that converts: a positive finite number.
+bool usableFactor(double factor) {
+  return std::isfinite(factor) && factor > 0;
+}
+
+}  // namespace
+
 UnitChoice f_UnitOfTable(const UnitFamily& table, int index) {
   // A table has room for ten units. One the file gives no units in (which the
   // totalizer's table arrows reach, and a converter may hold) is read as a
   // table of units without a factor, as one past a table's units.
-  if (index < 0 || index >= kMaxUnits) raiseRuntimeError(kErrSubscript);
+  if (index < 0 || index >= kMaxUnits) throw UnitOutsideTables{index};
   UnitChoice u;
   u.index = index;
   u.maxIndex = std::max(table.count - 1, 0);
@@ -113,6 +124,7 @@ UnitChoice f_UnitOfTable(const UnitFamily& table, int index) {
     u.factor = table.factors[static_cast<size_t>(index)];
     u.symbol = table.symbols[static_cast<size_t>(index)];
   }
+  if (!usableFactor(u.factor)) u.noFactor = NoFactor::InFile;
   return u;
 }
 
@@ -121,12 +133,31 @@ UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight) {
   UnitChoice u = f_UnitOfTable(f_UnitTable(model, tableValue), (unitByte >> 2) & 0x0F);
   if (tableValue == 64 || tableValue == 192) {
     // A mass unit needs the specific weight the converter holds; without a
-    // usable one (0, or bytes that are no number) the unit has no factor, as
-    // one past its table's units, and the value shows 0 rather than ending
-    // the program on what the converter sent.
-    u.factor = specWeight != 0.0f && std::isfinite(specWeight) ? u.factor / specWeight : 0.0f;
+    // usable one (0, or bytes that are no positive number) the unit has no
+    // factor, and its values show as asterisks rather than a number the
+    // converter does not hold.
+    if (usableFactor(specWeight)) {
+      u.factor /= specWeight;
+      if (u.usable() && !usableFactor(u.factor)) u.noFactor = NoFactor::Weight;
+    } else {
+      u.factor = 0;
+      if (u.usable()) u.noFactor = NoFactor::Weight;
+    }
   }
   return u;
+}
+
+void s_ShowNoFactor(const EditorContext& ctx, NoFactor why, float specWeight) {
+  if (why == NoFactor::Weight) {
+    s_ShowExclamation(
+        ctx, {specWeight == 0 ? "The specific weight is 0 !"
+                              : "The specific weight is not a positive number !",
+              "", "A value in a mass unit cannot be converted.", "", "Value not inserted."});
+  } else {
+    s_ShowExclamation(ctx,
+                      {"The MDD file gives this unit no factor !", "",
+                       "A value in this unit cannot be converted.", "", "Value not inserted."});
+  }
 }
 
 int f_Int_UnitFieldArrow(const std::string& key, int b, int index, int maxIndex, int step,
@@ -162,8 +193,22 @@ RangedValue f_RangeShownValue(int unitByte, double stored, int step,
   r.stored = stored;
   for (;;) {
     r.unit = unitOf(r.unitByte);
+    if (!r.unit.usable()) {
+      // A unit without a factor: a smaller unit of the table may have one.
+      const int next = r.unitByte - step;
+      if (r.unit.index > 0 && seen.insert(next).second) {
+        r.unitByte = next;
+        continue;
+      }
+      // None has: the unit stays as it came, the value cannot be shown.
+      r.unitByte = unitByte;
+      r.unit = unitOf(unitByte);
+      r.stored = stored;
+      r.shown = std::numeric_limits<double>::quiet_NaN();
+      return r;
+    }
     const double factor = r.unit.factor;
-    r.shown = factor > 0 ? r.stored / factor : 0;
+    r.shown = r.stored / factor;
     int next = r.unitByte;
     if (!std::isfinite(r.shown)) return r;
     if (r.shown >= kTop) {
@@ -208,8 +253,40 @@ TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint1
   return TypedEntry::Taken;
 }
 
+bool f_Bol_RefuseWithoutFactor(EditorContext& ctx, NoFactor why, float specWeight) {
+  if (why == NoFactor::None) return false;
+  s_ShowNoFactor(ctx, why, specWeight);
+  if (ctx.modeIs(kModeConfirm)) ctx.v_Str_EditMode = kModeEdit;
+  return true;
+}
+
+void s_ShowOutOfRange(const EditorContext& ctx) {
+  s_ShowExclamation(ctx, {"The value is out of range in this unit !", "", "Value not inserted."});
+}
+
+bool f_Bol_GoOnAfterRefusal(EditorContext& ctx) {
+  if (ctx.modeIs(kModeConfirm)) {
+    ctx.v_Bol_TextTyped = true;
+    ctx.v_Str_EditMode = kModeEdit;
+    return false;
+  }
+  return true;
+}
+
+bool f_Bol_FitsField(double v, int w, int d) {
+  if (!std::isfinite(v)) return false;
+  const int integerDigits = w - (d > 0 ? d + 1 : 0);
+  return std::nearbyint(std::fabs(v) * std::pow(10.0, d)) < std::pow(10.0, integerDigits + d);
+}
+
+std::string f_Str_FieldText(const std::string& caller, double v, int w, int d) {
+  if (!f_Bol_FitsField(v, w, d)) return std::string(static_cast<size_t>(std::max(w, 0)), '*');
+  return f_Str_FormatString(caller, v, static_cast<int16_t>(w), static_cast<int16_t>(d), 0, "0");
+}
+
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
-                                double shown, double unitFactor, double& stored) {
+                                double shown, const UnitChoice& unit, float specWeight,
+                                double& stored) {
   if (ctx.modeIs(kModeCheckText) && ctx.v_Bol_TextTyped) {
     ctx.v_Dbl_MaxValue = 1000000;
     ctx.v_Dbl_MinValue = f_Dbl_Pow10(-(decimals + 1));
@@ -218,11 +295,23 @@ bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, i
   switch (f_TakeTypedValue(ctx, caller, static_cast<uint16_t>(0x469 + decimals), shown, typed)) {
     case TypedEntry::Refused:
       return false;
-    case TypedEntry::Taken:
+    case TypedEntry::Taken: {
       // As the converter's single float holds it, so that the value shown
-      // is the one Apply writes.
-      stored = static_cast<float>(typed * unitFactor);
-      break;
+      // is the one Apply writes; one that does not read back as the value
+      // typed (past the range of a single float in this unit) is refused,
+      // as one in a unit without a factor.
+      const auto value = static_cast<float>(typed * unit.factor);
+      if (!unit.usable()) {
+        s_ShowNoFactor(ctx, unit.noFactor, specWeight);
+      } else if (!std::isfinite(value) ||
+                 std::fabs(value / unit.factor - typed) > 1e-6 * std::fabs(typed)) {
+        s_ShowOutOfRange(ctx);
+      } else {
+        stored = value;
+        break;
+      }
+      return f_Bol_GoOnAfterRefusal(ctx);
+    }
     case TypedEntry::None:
       break;
   }

@@ -73,21 +73,44 @@ struct UnitGeometry {
 };
 UnitGeometry f_UnitGeometry(const EditorContext& ctx, const std::string& caller);
 
+// A unit byte whose unit index lies past the ten units any table has room
+// for (10-15 in the four bits of a measure-unit byte, or more in a wider
+// field). Not a run-time error: the editors' handlers let it pass untouched,
+// and the dispatcher shows the item as asterisks and refuses to edit it
+// (editor_dispatch.h).
+struct UnitOutsideTables {
+  int index = 0;
+};
+
+// Why a unit has no factor that converts a value: the MDD file gives the
+// unit none (an index past the table's units, a table without units, or a
+// factor that is 0, negative or no number), or a mass unit meets a specific
+// weight that is 0 or no positive number.
+enum class NoFactor { None, InFile, Weight };
+
 // One unit of a table: its index, the table's highest index (its count - 1),
-// factor and symbol. A table has room for ten units: an index of 10 or more,
-// or any index of a table without units (missing from the file), is run-time
-// error 9; an index the table has room for but no unit at has the factor 0
-// and no symbol.
+// factor and symbol. A table has room for ten units: an index of 10 or more
+// throws UnitOutsideTables; an index the table has room for but no unit at
+// (any index of a table the file gives no units) has the factor 0 and no
+// symbol. A unit whose factor is not usable says why in noFactor.
 struct UnitChoice {
   int index = 0;
   int maxIndex = 0;
   double factor = 1.0;
   rt::Bytes symbol;
+  NoFactor noFactor = NoFactor::None;
+  bool usable() const { return noFactor == NoFactor::None; }
 };
 UnitChoice f_UnitOfTable(const UnitFamily& table, int index);
 // The unit of a measure-unit byte, the mass tables' factors per specific
-// weight (a weight of 0 on a mass table is a division by zero, error 11).
+// weight; a weight that is 0 or no positive number leaves a mass unit
+// without a factor.
 UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight);
+
+// The box of an entry refused because its unit has no factor: the reason in
+// the user's terms (the specific weight, or the MDD file) and "Value not
+// inserted.".
+void s_ShowNoFactor(const EditorContext& ctx, NoFactor why, float specWeight);
 
 // "Up1"/"Down1" on a unit field of byte b that holds index (0 ... maxIndex)
 // in units of step: the next/previous unit, wrapping to the first (b & keep,
@@ -110,8 +133,10 @@ int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask);
 // value is lowered by whole steps of 0.1 shown units until the shown value,
 // held as a single float, is below 99999.95. While it is below 0.00001 and
 // not at the first unit, the byte steps down. A unit byte met before ends
-// the ranging (a table whose units skip over the window). unitOf decodes a
-// byte.
+// the ranging (a table whose units skip over the window). A unit without a
+// factor steps down too, to the last unit of its table that has one; when
+// none below it has one the unit byte stays as it came and the shown value
+// is no number (its text shows asterisks). unitOf decodes a byte.
 struct RangedValue {
   int unitByte = 0;
   UnitChoice unit;
@@ -137,10 +162,39 @@ TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint1
 // arrow press it meets the limits a confirmation applies, 10^-(decimals + 1)
 // to 1000000; the input check reads it as seven digits with decimals + 1
 // decimals (shown is the value it replaces). An accepted value becomes
-// stored (typed value x unitFactor, rounded to single precision as the image
-// holds it); false when the check refused it, stored unchanged.
+// stored (typed value x the factor of unit, the unit it was typed in,
+// rounded to single precision as the image holds it). When the unit has no
+// factor, or the product is no single float that reads back as the value
+// typed, a box says why and stored stays (f_Bol_GoOnAfterRefusal). False
+// when the call ends there: the input check refused the text, or a
+// confirmation was refused.
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
-                                double shown, double unitFactor, double& stored);
+                                double shown, const UnitChoice& unit, float specWeight,
+                                double& stored);
+
+// A confirmation in a unit without a factor (why): the box says why and the
+// mode is "EDIT" again. True when it was refused so (the caller writes nothing and
+// returns "").
+bool f_Bol_RefuseWithoutFactor(EditorContext& ctx, NoFactor why, float specWeight);
+
+// The box of a typed value that cannot be stored or shown in the unit it was
+// typed in.
+void s_ShowOutOfRange(const EditorContext& ctx);
+
+// After the box of a typed value that the input check took but the unit
+// cannot: on a confirmation the text stays in the box, still to be taken (so
+// that Apply refuses it again rather than write the value before it), the
+// mode is "EDIT" again and the call ends (false); on an arrow press the text
+// is dropped and the press goes on (true), the box showing the value again.
+bool f_Bol_GoOnAfterRefusal(EditorContext& ctx);
+
+// The value v in a field of w characters with d decimals, as
+// f_Str_FormatString writes it without a sign; a value whose integer digits
+// do not all fit (they would drop off the left) shows the field's asterisks,
+// as one that is no number.
+std::string f_Str_FieldText(const std::string& caller, double v, int w, int d);
+// v shows in such a field.
+bool f_Bol_FitsField(double v, int w, int d);
 
 // The arrows of a choice among seven fixed entries (0-6) and a custom one
 // (kCustomChoice): Up1/Down1 step through the fixed ones without wrapping

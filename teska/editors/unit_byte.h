@@ -16,9 +16,11 @@ namespace teska {
 const UnitFamily& f_UnitTable(const MddModel& model, int tableValue);
 
 // Decodes unitByte into ctx.uvals. An index past the table's units (below 10)
-// gives the factor 0 and no symbol. A unit index of 10 or more, a table the
-// file does not give, a specific weight of 0 on a mass table or a missing
-// image variable is reported ("Sub s_GetUvals") and raises base + 513.
+// gives the factor 0 and no symbol, and so does a mass unit with a specific
+// weight that is 0 or no positive number. A unit index of 10 or more throws
+// UnitOutsideTables, which the dispatcher shows (typed_editor_support.h); a
+// missing image variable is reported ("Sub s_GetUvals") and raises
+// base + 513.
 void s_GetUvals(EditorContext& ctx, const std::string& caller, int unitByte);
 
 }  // namespace teska

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "teska/editors/editor_test_support.h"
+#include "teska/editors/typed_editor_support.h"
 #include "teska/link/big_endian.h"
 
 namespace teska {
@@ -108,25 +109,15 @@ TEST_F(UnitByte, AMassUnitWithoutAUsableSpecificWeightHasNoFactor) {
   EXPECT_FLOAT_EQ(ctx.uvals.factor, 1.5f);
 }
 
-TEST_F(UnitByte, ImpossibleBytesTakeTheErrorPath) {
-  struct Case {
-    int byte;
-    float weight;
-    const char* number;
-  };
-  const Case cases[] = {
-      {0x28, 2.0f, "Error Number: 9"},  // index 10
-  };
-  for (const Case& c : cases) {
-    set(50, c.weight);
-    ctx.uvals.symbol = "kept";
-    EXPECT_EQ(errorOf([&] { s_GetUvals(ctx, "Form1", c.byte); }), rt::kAlreadyReported) << c.byte;
-    EXPECT_NE(v_Str_LastError.find("Sub s_GetUvals"), std::string::npos);
-    EXPECT_NE(v_Str_LastError.find(c.number), std::string::npos) << v_Str_LastError;
-    EXPECT_EQ(ctx.uvals.symbol, "kept");
-  }
+TEST_F(UnitByte, AnIndexPastEveryTableIsLeftToTheDispatcherAndAMissingDiameterIsReported) {
+  // Index 10: no report of its own, the dispatcher shows the item.
+  ctx.uvals.symbol = "kept";
+  EXPECT_THROW(s_GetUvals(ctx, "Form1", 0x28), UnitOutsideTables);
+  EXPECT_EQ(ctx.uvals.symbol, "kept");
+  EXPECT_TRUE(v_Str_LastError.empty());
   model->cfgVars.clear();  // no "diameter" to read
   EXPECT_EQ(errorOf([&] { s_GetUvals(ctx, "Form1", 0); }), rt::kAlreadyReported);
+  EXPECT_NE(v_Str_LastError.find("Sub s_GetUvals"), std::string::npos);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ constexpr double kClientHeight = 8535;
 constexpr double kFrameWidth = 8 * 15;
 constexpr double kFrameHeight = 30 * 15;
 
-// The program's file name without its extension: "teska".
+// The program's title without an extension: "Teska".
 std::string programName() {
   return QFileInfo(QString::fromStdString(rt::programTitle())).completeBaseName().toStdString();
 }
@@ -358,7 +358,6 @@ void Form1::TreeView_DblClick(int group) {
     if (!record) return;
     trees.curRecord = *record;
     trees.curTree = static_cast<int16_t>(group);
-    s_EditLayout();
     const NodeEntry& node = trees.node(*record);
     if (!node.editable) return;
     // A key entry left open for another item must not hide this one's value.
@@ -419,14 +418,20 @@ void Form1::s_ModifyParms() {
   try {
     const MenuRecord& record = v_Mdd.menu.at(static_cast<size_t>(trees.curRecord));
     const int level = record.accessLevel();
-    if (level > v_Int_AccessLevel && !f_Bol_KeyCodeEntry(level)) return;
+    if (level > v_Int_AccessLevel && !f_Bol_KeyCodeEntry(level)) {
+      // The key code is typed into the panel.
+      if (!v_Bol_PanelOpen) s_EditLayout();
+      return;
+    }
     f_Str_ListFunctions(editor, record, table_);
     // An item the dispatcher could not edit (its bytes lie outside the
-    // image) leaves nothing open and nothing to write.
+    // image, its unit past the tables) leaves nothing open and nothing to
+    // write; one it took opens the panel the editor has laid out.
     if (editor.modeIs(kModeDisplayOnly)) {
       s_BrowseLayout();
       return;
     }
+    if (!v_Bol_PanelOpen) s_EditLayout();
     if (editor.modeIs(kModeConfirm)) s_WriteBack();
   } catch (const rt::Error& e) {
     endInWindow(kForm1, "Sub s_ModifyParms", e);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "teska/link/link_test_support.h"
 #include "teska/mdd/mdd_model.h"
 #include "teska/mdd/model_lookups.h"
+#include "tools/mdd/definition.h"
 #include "tools/mdd/mdd_builder.h"
 
 namespace teska {
@@ -213,6 +215,14 @@ class EditCycle : public MainWindow {
     const int group = form.trees.groupOf(record);
     form.trees.tree(group)->selectNode(f_Str_ItemKey(record));
     form.TreeView_NodeClick(group, f_Str_ItemKey(record));
+  }
+  // Text typed into the panel's box key by key, after the box is emptied.
+  static void typeInto(Form1& form, const std::string& text) {
+    form.panel.Text.setText("");
+    for (const char c : text) {
+      QKeyEvent key(QEvent::KeyPress, c, Qt::NoModifier, QString(QChar(c)));
+      QApplication::sendEvent(form.panel.Text.widget(), &key);
+    }
   }
   // A click on the item's node, then a double-click on its tree.
   static void open(Form1& form, int record) {
@@ -689,6 +699,31 @@ std::string pastTheImage(EditorContext& ctx, const std::string&, int16_t, uint16
   return std::to_string(f_Int_ImageByte(ctx, static_cast<int>(ctx.image().size())));
 }
 
+// Passes every prompt on to the service installed before it, noting first
+// whether the edit frame is on screen.
+class FrameWatch : public dlg::DialogService {
+ public:
+  explicit FrameWatch(const ui::Frame& frame) : frame_(frame), inner_(dlg::setDialogs(this)) {}
+  ~FrameWatch() override { dlg::setDialogs(inner_); }
+  FrameWatch(const FrameWatch&) = delete;
+  FrameWatch& operator=(const FrameWatch&) = delete;
+
+  dlg::Answer message(const dlg::MessageRequest& r) override {
+    frameShown.push_back(frame_.visible());
+    return inner_->message(r);
+  }
+  std::optional<std::string> input(const dlg::InputRequest& r) override { return inner_->input(r); }
+  std::optional<dlg::FileResult> file(const dlg::FileRequest& r) override {
+    return inner_->file(r);
+  }
+
+  std::vector<bool> frameShown;  // at each box
+
+ private:
+  const ui::Frame& frame_;
+  dlg::DialogService* inner_;
+};
+
 TEST_F(EditCycle, AnItemOutsideTheImageShowsAsterisksAndDoesNotOpen) {
   static const EditorTable editors = [] {
     EditorTable t = standInEditors();
@@ -702,8 +737,11 @@ TEST_F(EditCycle, AnItemOutsideTheImageShowsAsterisksAndDoesNotOpen) {
         while (v_Mdd.menu.at(flowRate).keyword() != "set_flowrate") ++flowRate;
         EXPECT_NE(nodeText(form, flowRate).find("********"), std::string::npos);
 
-        // Opening it says why it cannot be edited and leaves the panel closed.
+        // Opening it says why it cannot be edited and leaves the panel
+        // closed: its frame does not open behind the box.
+        FrameWatch watch(form.frmEditMenu);
         open(form, flowRate);
+        EXPECT_EQ(watch.frameShown, std::vector<bool>{false});
         EXPECT_FALSE(form.panelOpen());
         EXPECT_FALSE(form.frmEditMenu.visible());
         ASSERT_EQ(otherBoxes().size(), 1u);
@@ -721,6 +759,74 @@ TEST_F(EditCycle, AnItemOutsideTheImageShowsAsterisksAndDoesNotOpen) {
       },
       editors);
   EXPECT_EQ(otherBoxes().size(), 1u);
+}
+
+// The QX 741 3.05 converter holding mass units (flow t per minute, pulse
+// t) with a specific weight of 0, through the program's own editors: the
+// trees and the report show F.S. and Pulse as asterisks, the unit bytes as
+// the converter holds them. A value typed into either is refused with a box
+// over the open panel, nothing is sent, and Teska goes on: after Esc the
+// next item is edited and written, and the converter's unit bytes, values
+// and asterisks stay.
+TEST_F(EditCycle, AConverterWithASpecificWeightOf0ShowsAsterisksAndRefusesTypedValues) {
+  mdd::Definition def = mdd::loadDefinition(QX_MDD_MODELS_DIR "/qx741_305.json");
+  for (mdd::Variable& v : def.variables) {
+    if (v.name == "spec_weight") v.value = rt::Bytes(4, '\0');
+    if (v.name == "flow_m_unit") v.value = "\x42";
+    if (v.name == "vol_m_unit") v.value = "\x40";
+  }
+  scenario = sim::scenarioFromDefinition(def);
+  startConverter(scenario);
+  writeSettings();
+  runReady(
+      [&](Form1& form) {
+        const int flowRate = recordAt("set_flowrate", address(1));
+        const int pulse = recordAt("set_pulse_unit", address(2));
+        ASSERT_GE(flowRate, 0);
+        ASSERT_GE(pulse, 0);
+        const rt::Bytes held = convertersImage();
+        const std::string flowLine = "F.S.=t/m    ******";
+        const std::string pulseLine = "Pulse=t    *******";
+        EXPECT_EQ(nodeText(form, flowRate), flowLine);
+        EXPECT_EQ(nodeText(form, pulse), pulseLine);
+        const std::vector<rt::Bytes>& lines = form.trees.report()[0];
+        EXPECT_NE(std::find(lines.begin(), lines.end(), flowLine), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), pulseLine), lines.end());
+        EXPECT_EQ(v_Str_WorkMem, held);
+
+        FrameWatch watch(form.frmEditMenu);
+        for (const int record : {flowRate, pulse}) {
+          SCOPED_TRACE(record);
+          open(form, record);
+          ASSERT_TRUE(form.panelOpen());
+          EXPECT_EQ(form.panel.Text.text().find_first_not_of('*'), std::string::npos);
+          typeInto(form, "5");
+          form.Form_KeyPress(13);
+          EXPECT_TRUE(form.panelOpen());
+          EXPECT_EQ(form.editor.v_Str_EditMode, kModeEdit);
+        }
+        ASSERT_EQ(otherBoxes().size(), 2u);
+        for (const std::string& box : otherBoxes())
+          EXPECT_EQ(box.rfind("The specific weight is 0 !", 0), 0u) << box;
+        EXPECT_EQ(watch.frameShown, (std::vector<bool>{true, true}));
+        EXPECT_EQ(converter().count(5), 0);
+        EXPECT_EQ(convertersImage(), held);
+
+        form.Form_KeyPress(27);
+        EXPECT_FALSE(form.panelOpen());
+        open(form, kCutoff);
+        form.panel.Text.setText("5");
+        form.cmdApply_Click();
+        EXPECT_FALSE(form.panelOpen());
+        EXPECT_EQ(converter().count(5), 1);
+        rt::Bytes expected = held;
+        expected[static_cast<size_t>(address(kCutoff))] = 50;
+        EXPECT_EQ(convertersImage(), expected);
+        EXPECT_EQ(nodeText(form, flowRate), flowLine);
+        EXPECT_EQ(nodeText(form, pulse), pulseLine);
+      },
+      f_EditorTable(), "");
+  EXPECT_EQ(otherBoxes().size(), 2u);
 }
 
 TEST_F(EditCycle, TheProgramsOwnNumericEditorWritesAnItem) {
