@@ -8,6 +8,8 @@
 
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -411,8 +413,8 @@ TEST_F(LoggerFiles, DeclinedFolderSendsNothing) {
   EXPECT_EQ(converter().scenario().internalRecords, 3);
 }
 
-// The folder vanishes while the report is read: the window's error box, no
-// clear, and the switch button free again.
+// The folder vanishes while the report is read: the window's error box,
+// naming the file and why, no clear, and the switch button free again.
 TEST_F(LoggerFiles, VanishedFolderShowsTheErrorBoxAndSendsNoClear) {
   sim::Scenario s;
   s.model = "QX 741";
@@ -434,7 +436,8 @@ TEST_F(LoggerFiles, VanishedFolderShowsTheErrorBoxAndSendsNoClear) {
   EXPECT_EQ(boxes.messages()[0].icon, dlg::Icon::Exclamation);
   EXPECT_EQ(boxes.messages()[0].text,
             "Form2\r\n\r\nSub s_DownLoadMinMaxLoggerFile\r\n\r\nError Source: Ostrel\r\n"
-            "Error Number: 76\r\nError Description: Path not found");
+            "Error Number: 76\r\nError Description: Path not found: " +
+                logs() + form.v_Str_NameFileMinMaxLogger + ": " + std::strerror(ENOENT));
 }
 
 // ---- prompts and Settings items -----------------------------------------------------------

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -33,51 +31,65 @@ namespace {
 // while a request kept failing); what was written so far stays.
 struct Stopped {};
 
-// A file error of the download, as the runtime numbers it.
-constexpr int32_t kFileError = 75;
-
-[[noreturn]] void fileError(const std::string& path) {
-  rt::raise(kFileError, "Path/File access error: " + path + ": " + std::strerror(errno));
-}
-
 // The generation-2 report under construction: a file of our own beside the
-// TXT file, removed whatever way the download ends.
+// TXT file, removed whatever way the download ends. It is written a record
+// at a time and notes where the pieces of at most kAppendPieceBytes end, so
+// that the copy into the TXT file goes piece by piece, each of whole records.
 class TemporaryReport {
  public:
   explicit TemporaryReport(const std::string& folder) {
     std::string pattern = fileSystemPath(folder, ".DataLogger_Temp_XXXXXX");
     fd_ = ::mkstemp(pattern.data());
-    if (fd_ < 0) fileError(pattern);
+    if (fd_ < 0) {
+      const int err = errno;
+      rt::raiseFileError(rt::openErrorNumber(err, pattern), pattern, err);
+    }
     path_ = pattern;
   }
   ~TemporaryReport() {
-    if (fd_ >= 0) ::close(fd_);
+    ::close(fd_);
     ::unlink(path_.c_str());
   }
   TemporaryReport(const TemporaryReport&) = delete;
   TemporaryReport& operator=(const TemporaryReport&) = delete;
 
-  void write(const std::string& text) {
-    if (!rt::writeAll(fd_, text)) fileError(path_);
+  // Adds whole records (or the header).
+  void write(const std::string& records) {
+    if (size_ > pieceStart_ && size_ - pieceStart_ + records.size() > kAppendPieceBytes) {
+      pieceEnds_.push_back(size_);
+      pieceStart_ = size_;
+    }
+    if (!rt::writeAll(fd_, records)) failed(errno);
+    size_ += records.size();
   }
   // Appends what was written to `target`, a piece at a time, serving the
   // window's events between the pieces.
   void copyTo(AppendFile& target) {
-    ::close(fd_);
-    fd_ = -1;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) fileError(path_);
-    std::string piece(64 * 1024, '\0');
-    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+    std::string piece;
+    size_t at = 0;
+    pieceEnds_.push_back(size_);
+    for (size_t end : pieceEnds_) {
       rt::doEvents();
-      target.write(piece.substr(0, static_cast<size_t>(in.gcount())));
+      piece.resize(end - at);
+      for (size_t done = 0; done < piece.size();) {
+        const ssize_t n =
+            ::pread(fd_, piece.data() + done, piece.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) failed(n < 0 ? errno : EIO);
+        done += static_cast<size_t>(n);
+      }
+      target.write(piece);
+      at = end;
     }
   }
-  const std::string& path() const { return path_; }
 
  private:
+  [[noreturn]] void failed(int err) { rt::raiseFileError(rt::kErrDeviceIo, path_, err); }
+
   int fd_ = -1;
   std::string path_;
+  size_t size_ = 0, pieceStart_ = 0;
+  std::vector<size_t> pieceEnds_;  // where each piece but the last ends
 };
 
 // The window's controls while a module download runs: the switch button
@@ -370,10 +382,10 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
       rt::doEvents();
       if (w.v_Bol_CancelDownload) return;  // the TXT file stays as it was
       w.ProgressBarNumRec.setValue(i / 2 + 1);
-      report.write(gen2RecordLine(i, n));
+      std::string record = gen2RecordLine(i, n);
       for (;;) {
         try {
-          report.write(f_Str_ReadRecDataLoggerExtDorn2(w.MSComm1, i, channels) + kCrLf);
+          record += f_Str_ReadRecDataLoggerExtDorn2(w.MSComm1, i, channels) + kCrLf;
           break;
         } catch (const rt::Error& e) {
           if (!rt::isCommError(e)) throw;
@@ -383,7 +395,7 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
           break;
         }
       }
-      report.write(kCrLf);
+      report.write(record + kCrLf);
       w.lblNumRecord.setCaption(samplesCaption(i, n));
     }
     rt::doEvents();

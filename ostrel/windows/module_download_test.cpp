@@ -13,6 +13,7 @@
 #include <set>
 
 #include "ostrel/link/link_settings.h"
+#include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/module_report.h"
 #include "ostrel/state/settings_store.h"
 #include "ostrel/windows/converter_window_fixture.h"
@@ -52,8 +53,8 @@ class ModuleDownload : public LoggerWindowFixture {
   // A QX 741 with the module, the window's port open with the module
   // addressed, one send per request, both files wanted in data/, which
   // holds them already (no folder question).
-  Form2& open(const sim::ModuleData& data) {
-    prepare(data);
+  Form2& open(const sim::ModuleData& data, long baud = 38400) {
+    prepare(data, baud);
     form_.emplace(nullptr);
     Form2& w = *form_;
     EXPECT_TRUE(f_Bol_ReopenPort(w.MSComm1));
@@ -68,14 +69,16 @@ class ModuleDownload : public LoggerWindowFixture {
   }
   // The converter and its module; the data logger's folder data/ in the
   // settings, holding both files.
-  void prepare(const sim::ModuleData& data) {
+  void prepare(const sim::ModuleData& data, long baud = 38400) {
     if (module_) {
       module_->change([&](sim::ModuleData& d) { d = data; });
       converter().clearFaults();
     } else {
       sim::Scenario s;
       s.model = "QX 741";
+      s.baud = baud;
       start(s);
+      g_lngBaudRate = static_cast<int32_t>(baud);
       module_.emplace(sim::installModule(converter(), data));
     }
     g_strVersion = "Ver. 3.06";
@@ -282,6 +285,39 @@ TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenEveryRecordIsOnTheDisk) {
                              : std::vector<std::string>{});
     EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
   }
+}
+
+// A report larger than a piece reaches the TXT file in several writes, none
+// larger than a piece and each ending where a record ends, all before the
+// file is synced, and the closing request after that.
+TEST_F(ModuleDownload, Gen2LargeReportGoesInPiecesOfWholeRecords) {
+  Form2& w = open(gen2Module(1000), 230400);
+  qxtest::FileWrites writes(data_);
+
+  s_DownLoadDataLoggerExtDorn2(w);
+
+  EXPECT_TRUE(boxes().empty());
+  const std::string report = qxtest::readFile(txt());
+  EXPECT_NE(report.find("Record  1000 / 1000 \r\n"), std::string::npos);
+  std::vector<std::pair<double, std::string>> closing;
+  for (const auto& r : converter().requests())
+    if (r.frame.substr(4, 2) == rt::bytes({0xFF, 0xEE})) closing.emplace_back(r.time, "closing");
+  std::vector<qxtest::FileCall> calls = writes.calls();
+  std::erase_if(calls, [](const auto& c) { return c.path.rfind(".DataLogger_Temp", 0) == 0; });
+  std::vector<std::string> want;
+  size_t at = 0;
+  for (const qxtest::FileCall& c : calls) {
+    if (c.kind != qxtest::FileCall::Kind::Write) break;
+    EXPECT_LE(c.bytes, kAppendPieceBytes);
+    at += c.bytes;
+    EXPECT_TRUE(at == report.size() || report.compare(at, 8, "Record  ") == 0)
+        << "a piece ends inside a record at byte " << at;
+    want.push_back("write Data_Logger.txt " + std::to_string(c.bytes));
+  }
+  EXPECT_EQ(at, report.size());
+  EXPECT_GE(want.size(), report.size() / kAppendPieceBytes + 1);
+  want.insert(want.end(), {"sync Data_Logger.txt", "sync .", "closing"});
+  EXPECT_EQ(qxtest::timeline(calls, closing), want);
 }
 
 // The window's loop serves a download request while the module is
