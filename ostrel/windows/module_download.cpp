@@ -31,6 +31,10 @@ namespace {
 // while a request kept failing); what was written so far stays.
 struct Stopped {};
 
+// How often a generation-2 download reads the records that the module
+// logged while it ran before it leaves the log open.
+constexpr int kLoggedMeanwhileRounds = 3;
+
 // The generation-2 report under construction: a file of our own beside the
 // TXT file, removed whatever way the download ends. It is written a record
 // at a time and notes where the pieces of at most kAppendPieceBytes end, so
@@ -378,28 +382,50 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     });
     report.write(gen2ReportHeader(now, w.v_Int_ConvLanguage, c));
 
-    for (int32_t i = 1; i <= n; ++i) {
-      rt::doEvents();
-      if (w.v_Bol_CancelDownload) return;  // the TXT file stays as it was
-      w.ProgressBarNumRec.setValue(i / 2 + 1);
-      std::string record = gen2RecordLine(i, n);
-      for (;;) {
-        try {
-          record += f_Str_ReadRecDataLoggerExtDorn2(w.MSComm1, i, channels) + kCrLf;
-          break;
-        } catch (const rt::Error& e) {
-          if (!rt::isCommError(e)) throw;
+    // Reads records from..to of `count` into the report; false when the user
+    // cancelled (the TXT file stays as it was).
+    const auto readRecords = [&](int32_t from, int32_t to, int32_t count) {
+      for (int32_t i = from; i <= to; ++i) {
+        rt::doEvents();
+        if (w.v_Bol_CancelDownload) return false;
+        w.ProgressBarNumRec.setValue(i / 2 + 1);
+        std::string record = gen2RecordLine(i, count);
+        for (;;) {
+          try {
+            record += f_Str_ReadRecDataLoggerExtDorn2(w.MSComm1, i, channels) + kCrLf;
+            break;
+          } catch (const rt::Error& e) {
+            if (!rt::isCommError(e)) throw;
+          }
+          if (!continueAfterCommFailure()) {
+            w.v_Bol_CancelDownload = true;
+            break;
+          }
         }
-        if (!continueAfterCommFailure()) {
-          w.v_Bol_CancelDownload = true;
-          break;
-        }
+        report.write(record + kCrLf);
+        w.lblNumRecord.setCaption(samplesCaption(i, count));
       }
-      report.write(record + kCrLf);
-      w.lblNumRecord.setCaption(samplesCaption(i, n));
+      rt::doEvents();
+      return !w.v_Bol_CancelDownload;
+    };
+    // The count the module announces now, past the most a request reaches
+    // included.
+    const auto announcedNow = [&] {
+      askingOnFailure([&] { announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1); });
+      return announced;
+    };
+
+    if (!readRecords(1, n, n)) return;
+    // A module logs on during its download: the records it logged meanwhile
+    // are read too, for a few rounds.
+    for (int round = 0; round < kLoggedMeanwhileRounds; ++round) {
+      const int32_t count = announcedNow();
+      if (count <= n || count > kMaxModuleRecord) break;
+      w.ProgressBarNumRec.setMax(count / 2 + 1);
+      const int32_t from = n + 1;
+      n = count;
+      if (!readRecords(from, n, n)) return;
     }
-    rt::doEvents();
-    if (w.v_Bol_CancelDownload) return;
 
     w.lblNumRecord.setCaption("wait for formatting data on file...");
     AppendFile txt(txtPath);
@@ -407,9 +433,8 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     txt.write(gen2ReportEnd());
     txt.close();
     // The closing request ends the module's log: not while it holds records
-    // that were not read.
-    announced = std::max(announced, c.records);
-    if (n < announced) {
+    // that are not in the file, logged since the last look included.
+    if (announcedNow() > n) {
       exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));
       return;
     }
