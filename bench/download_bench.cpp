@@ -360,8 +360,8 @@ int peakRun(int argc, char** argv, const std::string& kind, int records) {
 
 // Runs `peakRun` in a process of its own; the rise in kB, -1 on failure.
 long peakOf(const std::string& kind, int records) {
-  const std::string command =
-      "/proc/self/exe --peak " + kind + " " + std::to_string(records) + " 2>/dev/null";
+  const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --peak " +
+                              kind + " " + std::to_string(records) + " 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return -1;
   char line[256];

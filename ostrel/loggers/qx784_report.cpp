@@ -70,6 +70,7 @@ Qx784Reading f_Qx784ReadRecords(bool eeprom, const std::function<rt::Bytes(int32
     rt::Bytes reply = read(i);
     r.count = f_Lng_Qx784RecordCount(reply, eeprom);
     if (r.count <= i) break;  // the logger holds no record i (any more)
+    if (i == 0) r.replies.reserve(static_cast<size_t>(std::min(r.count, last + 1)));
     r.replies.push_back(reply);
     if (!eeprom) progress(i, r.count);
     if (i == r.count - 1) break;

@@ -27,6 +27,8 @@ int32_t f_Lng_Qx784RecordCount(const rt::Bytes& reply, bool eeprom);
 class Qx784Replies {
  public:
   static constexpr size_t kReplyBytes = 42;
+  // Room for `records` replies, so that the store does not grow by doubling.
+  void reserve(size_t records) { bytes_.reserve(records * kReplyBytes); }
   void push_back(const rt::Bytes& reply);
   size_t size() const { return bytes_.size() / kReplyBytes; }
   rt::Bytes operator[](size_t i) const { return bytes_.substr(i * kReplyBytes, kReplyBytes); }
