@@ -9,8 +9,15 @@
 // (records read, files written, logger cleared), against the rate the line
 // allows for the record exchanges alone.
 //
+// Last, the peak memory of a small and a large download of each kind whose
+// records have no bound but the logger's (module generations 2 and 3, the
+// QX 784 EEPROM), each in a process of its own.
+//
 //   download_bench [seconds per converter logger] [QX 784 EEPROM records]
-//   (defaults 2 and 2000)
+//                  [records of the large downloads]
+//   (defaults 2, 2000 and 12000)
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -19,6 +26,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -129,11 +137,55 @@ void report(const char* what, long baud, int records, double lineBytes,
 // and the empty block that ends the channel.
 constexpr int kModuleRecords = 120;
 
-void moduleDownloads(const fs::path& folder) {
+// A module of the generation holding `records` records (generation 3: in
+// its channel 0 of 4).
+sim::ModuleData benchModule(int generation, int records) {
+  sim::ModuleData m;
+  m.generation = generation;
+  m.channelCountCode = 0;
+  m.recordCount = static_cast<uint16_t>(records);
+  for (int i = 0; i < records; ++i) {
+    if (generation == 2)
+      m.records[i] = sim::gen2Record("01MAR04 14:00:00FLOW  12.5 m3/h");
+    else
+      m.channels[0].records.push_back(
+          sim::gen3Record(400000000 + i, rt::bytes({0x41, 0x48, 0, 0}), 0, 0x02));
+  }
+  return m;
+}
+
+// The graphic-display window with its port open on the module at `baud`,
+// both files wanted in the data logger's folder, which holds them.
+void withModuleWindow(const fs::path& folder, long baud,
+                      const std::function<void(ostrel::Form2&)>& body) {
   // The data logger's folder holds its TXT file: no folder question.
   ostrel::s_ModifyDataOnFile("Update", ostrel::f_Str_SettingsFilePath(),
                              ostrel::kDataLoggerKeys.folder, folder.string() + "/");
   std::fclose(std::fopen((folder / "Data_Logger.txt").c_str(), "ab"));
+  ostrel::g_lngCommPort = kCom;
+  ostrel::g_lngBaudRate = static_cast<int32_t>(baud);
+  ostrel::s_SetLinkDefaults();
+  ostrel::Form2 window(nullptr);
+  if (!ostrel::f_Bol_ReopenPort(window.MSComm1)) {
+    std::fprintf(stderr, "cannot open the simulated port\n");
+    std::exit(1);
+  }
+  ostrel::g_intFrameAddr1 = ostrel::g_intFrameAddr2 = 0xFF;
+  window.v_Str_NameFileDataLoggerTXT = "Data_Logger.txt";
+  window.v_Str_NameFileDataLoggerCSV = "Data_Logger.csv";
+  window.mnuMakeFileVersionTXT.setChecked(true);
+  window.mnuMakeFileVersionCSV.setChecked(true);
+  body(window);
+}
+
+void downloadModule(ostrel::Form2& window, int generation) {
+  if (generation == 2)
+    ostrel::s_DownLoadDataLoggerExtDorn2(window);
+  else
+    ostrel::s_DownLoadDataLoggerExtDorn3(window);
+}
+
+void moduleDownloads(const fs::path& folder) {
   dlg::ScopedScriptedDialogs dialogs;
   const int records = kModuleRecords;
   for (long baud : {38400L, 9600L}) {
@@ -143,40 +195,14 @@ void moduleDownloads(const fs::path& folder) {
       s.baud = baud;
       sim::Simulator simulator(s, (folder / "ports").string(), kCom);
       simulator.start();
-      sim::ModuleData m;
-      m.generation = generation;
-      m.channelCountCode = 0;
-      m.recordCount = static_cast<uint16_t>(records);
-      for (int i = 0; i < records; ++i) {
-        m.records[i] = sim::gen2Record("01MAR04 14:00:00FLOW  12.5 m3/h");
-        m.channels[0].records.push_back(
-            sim::gen3Record(400000000 + i, rt::bytes({0x41, 0x48, 0, 0}), 0, 0x02));
-      }
-      sim::installModule(simulator, m);
-
-      ostrel::g_lngCommPort = kCom;
-      ostrel::g_lngBaudRate = static_cast<int32_t>(baud);
-      ostrel::s_SetLinkDefaults();
-      ostrel::Form2 window(nullptr);
-      if (!ostrel::f_Bol_ReopenPort(window.MSComm1)) {
-        std::fprintf(stderr, "cannot open the simulated port\n");
-        std::exit(1);
-      }
-      ostrel::g_intFrameAddr1 = ostrel::g_intFrameAddr2 = 0xFF;
-      window.v_Str_NameFileDataLoggerTXT = "Data_Logger.txt";
-      window.v_Str_NameFileDataLoggerCSV = "Data_Logger.csv";
-      window.mnuMakeFileVersionTXT.setChecked(true);
-      window.mnuMakeFileVersionCSV.setChecked(true);
-      const int blocks = (records + 23) / 24;
-      const double bytes = generation == 2 ? 6 * 80 + 20 + records * 80.0 + 75
-                                           : 48 + 74 + 4 * 85 + blocks * (255 + 250) + 255;
-      report(generation == 2 ? "module gen. 2 records" : "module gen. 3 records", baud, records,
-             bytes, [&] {
-               if (generation == 2)
-                 ostrel::s_DownLoadDataLoggerExtDorn2(window);
-               else
-                 ostrel::s_DownLoadDataLoggerExtDorn3(window);
-             });
+      sim::installModule(simulator, benchModule(generation, records));
+      withModuleWindow(folder, baud, [&](ostrel::Form2& window) {
+        const int blocks = (records + 23) / 24;
+        const double bytes = generation == 2 ? 6 * 80 + 20 + records * 80.0 + 75
+                                             : 48 + 74 + 4 * 85 + blocks * (255 + 250) + 255;
+        report(generation == 2 ? "module gen. 2 records" : "module gen. 3 records", baud, records,
+               bytes, [&] { downloadModule(window, generation); });
+      });
     }
   }
 }
@@ -185,22 +211,28 @@ void moduleDownloads(const fs::path& folder) {
 // A record on the line: the request's 7 bytes come back as the echo, then
 // the 43 bytes of the reply; 10 bit times a byte.
 constexpr long kQx784Baud = 38400;
-constexpr double kQx784RecordLineSeconds = (7 + 43) * 10.0 / kQx784Baud;
 
-int measureQx784(const fs::path& folder, bool eeprom, int records) {
-  using namespace ostrel;
+sim::Scenario qx784Scenario(bool eeprom, int records, long baud) {
   sim::Scenario s;
   s.model = "QX 784";
   s.fwMinor = 20;
   s.alphanumeric = true;
-  s.baud = kQx784Baud;
+  s.baud = baud;
   s.ramRecords = eeprom ? 0 : records;
   s.eepromRecords = eeprom ? records : 0;
-  sim::Simulator simulator(s, (folder / "ports").string(), kCom);
-  simulator.start();
+  return s;
+}
+
+// Runs the alphanumeric-display window on the simulated QX 784 at `baud`
+// and its RAM or EEPROM download, from the button's click (`atClick` runs
+// just before it) to the end of the run; prints the rate.
+int runQx784Download(const fs::path& folder, bool eeprom, int records, long baud,
+                     const std::function<void()>& atClick = {}) {
+  using namespace ostrel;
+  const sim::Scenario s = qx784Scenario(eeprom, records, baud);
   // What the start-up window leaves: the converter found and identified.
   g_lngCommPort = kCom;
-  g_lngBaudRate = kQx784Baud;
+  g_lngBaudRate = static_cast<int32_t>(baud);
   s_SetLinkDefaults();
   g_strModel = s.model;
   g_sngVersion = 3.20f;
@@ -226,13 +258,14 @@ int measureQx784(const fs::path& folder, bool eeprom, int records) {
   QObject::connect(&clock, &QTimer::timeout, [&] {
     if (t0 == 0) {
       if (!form.visible() || !button.visible() || !button.enabled()) return;
+      if (atClick) atClick();
       t0 = rt::now();
       static_cast<QPushButton*>(button.widget())->click();
       return;
     }
     if (request) return;
     const double elapsed = rt::now() - t0;
-    const double rate = records / elapsed, lineRate = 1 / kQx784RecordLineSeconds;
+    const double rate = records / elapsed, lineRate = baud / 10.0 / (7 + 43);
     std::printf(
         "QX 784 %-6s %5d records in %6.2f s: %6.2f records/s, %5.1f %% of the "
         "line-limited %5.2f/s\n",
@@ -245,11 +278,124 @@ int measureQx784(const fs::path& folder, bool eeprom, int records) {
   return ui::run(form);
 }
 
+int measureQx784(const fs::path& folder, bool eeprom, int records) {
+  sim::Simulator simulator(qx784Scenario(eeprom, records, kQx784Baud), (folder / "ports").string(),
+                           kCom);
+  simulator.start();
+  return runQx784Download(folder, eeprom, records, kQx784Baud);
+}
+
+// ---- peak memory ------------------------------------------------------------------------
+// Each download runs in a process of its own (this program again, with
+// --peak), against the simulator in a further process, so that neither the
+// other downloads nor the simulator's request log count: the line gives the
+// rise of the process's peak resident memory over what it held when the
+// download began, for a small and a large download of each kind that has no
+// bound on its records but the logger's.
+constexpr long kPeakBaud = 230400;
+
+// A field of /proc/self/status in kB.
+long statusKb(const char* field) {
+  FILE* in = std::fopen("/proc/self/status", "r");
+  char line[256];
+  long kb = -1;
+  while (in && std::fgets(line, sizeof line, in))
+    if (std::strncmp(line, field, std::strlen(field)) == 0)
+      kb = std::atol(line + std::strlen(field));
+  if (in) std::fclose(in);
+  return kb;
+}
+
+// Resets the peak to what the process holds now; returns that.
+long peakFromNow() {
+  if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", clear);
+    std::fclose(clear);
+  }
+  return statusKb("VmRSS:");
+}
+
+// The --peak process: one download of `kind` (gen2, gen3, eeprom) of
+// `records`; prints "peak <kB>".
+int peakRun(int argc, char** argv, const std::string& kind, int records) {
+  const OstrelProgramFolder program("qxbench-peak-");
+  const fs::path& folder = program.path();
+  const bool eeprom = kind == "eeprom";
+  sim::Scenario s = eeprom ? qx784Scenario(true, records, kPeakBaud) : sim::Scenario{};
+  if (!eeprom) {
+    s.model = "QX 741";
+    s.baud = kPeakBaud;
+  }
+  const pid_t simulatorPid = ::fork();
+  if (simulatorPid == 0) {
+    sim::Simulator simulator(s, (folder / "ports").string(), kCom);
+    if (!eeprom) sim::installModule(simulator, benchModule(kind == "gen2" ? 2 : 3, records));
+    simulator.start();
+    for (;;) ::pause();  // until the download's process ends it
+  }
+  for (int i = 0; i < 500 && fs::is_empty(folder / "ports"); ++i) ::usleep(10000);
+  useOffscreenUnlessSet();
+  QApplication app(argc, argv);
+  dlg::ScopedScriptedDialogs boxes;
+  ostrel::s_LoadLanguage(0);
+  long base = 0;
+  if (eeprom) {
+    runQx784Download(folder, true, records, kPeakBaud, [&] { base = peakFromNow(); });
+  } else {
+    ostrel::g_strModel = "QX 741";
+    withModuleWindow(folder, kPeakBaud, [&](ostrel::Form2& window) {
+      base = peakFromNow();
+      downloadModule(window, kind == "gen2" ? 2 : 3);
+    });
+  }
+  const long peak = statusKb("VmHWM:");
+  ::kill(simulatorPid, SIGTERM);
+  ::waitpid(simulatorPid, nullptr, 0);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  if (!boxes.shown().empty()) std::fprintf(stderr, "the download asked or failed\n");
+  std::printf("peak %ld\n", peak - base);
+  return 0;
+}
+
+// Runs `peakRun` in a process of its own; the rise in kB, -1 on failure.
+long peakOf(const std::string& kind, int records) {
+  const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --peak " +
+                              kind + " " + std::to_string(records) + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, pipe))
+    if (std::strncmp(line, "peak ", 5) == 0) kb = std::atol(line + 5);
+  ::pclose(pipe);
+  return kb;
+}
+
+void peakMemory(int small, int large) {
+  const struct {
+    const char* kind;
+    const char* what;
+  } kinds[] = {{"gen2", "module gen. 2"}, {"gen3", "module gen. 3"}, {"eeprom", "QX 784 EEPROM"}};
+  for (const auto& k : kinds) {
+    const long a = peakOf(k.kind, small), b = peakOf(k.kind, large);
+    std::printf(
+        "peak memory %-14s %5d records: %7.2f MB, %5d records: %7.2f MB, difference %5.2f MB "
+        "(%s 1 MB)\n",
+        k.what, small, a / 1024.0, large, b / 1024.0, (b - a) / 1024.0,
+        a >= 0 && b >= 0 && b - a <= 1024 ? "within" : "NOT within");
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--peak")
+    return peakRun(1, argv, argv[2], std::atoi(argv[3]));
   const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
   const int eepromRecords = argc > 2 ? std::atoi(argv[2]) : 2000;
+  const int largeRecords = argc > 3 ? std::atoi(argv[3]) : 12000;
   useOffscreenUnlessSet();
   QApplication app(argc, argv);
   const OstrelProgramFolder program("qxbench-");
@@ -328,5 +474,8 @@ int main(int argc, char** argv) {
   int code = measureQx784(folder, false, 512);
   code |= measureQx784(folder, true, eepromRecords);
   fs::remove_all(folder);
+
+  // ---- peak memory of a small and a large download
+  peakMemory(200, largeRecords);
   return code;
 }

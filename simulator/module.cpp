@@ -67,6 +67,8 @@ std::optional<Reply> gen2Records(const Request& r, ModuleData& m) {
   }
   auto it = m.records.find(address);
   rt::Bytes text = it != m.records.end() ? it->second : "";
+  if (auto logged = m.logsAfterRecord.find(address); logged != m.logsAfterRecord.end())
+    m.recordCount = static_cast<uint16_t>(m.recordCount + logged->second);
   return Reply{word(address) + byte1(channel) + padded(text, 64)};
 }
 

@@ -47,6 +47,10 @@ struct ModuleData {
   int closings = 0;                  // closing requests seen
   // Fault: record address -> how many of its requests go unanswered.
   std::map<int, int> unansweredRecords;
+  // A module that logs during its download: record address -> how many
+  // records the count grows by once that record has been read (their texts
+  // are those of `records` at the addresses past the old count).
+  std::map<int, int> logsAfterRecord;
 
   // Generation 3.
   rt::Bytes accessCode = rt::bytes({0x6E, 0x92});

@@ -11,33 +11,54 @@
 
 namespace ostrel {
 
+namespace {
+
+// The open of path failed with errno.
+[[noreturn]] void openFailed(const std::string& path) {
+  const int err = errno;
+  rt::raiseFileError(rt::openErrorNumber(err, path), path, err);
+}
+
+}  // namespace
+
 AppendFile::AppendFile(const std::string& path, SyncOnClose sync)
     : path_(path),
       fd_(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)),
       sync_(sync == SyncOnClose::Yes) {
-  if (fd_ < 0) rt::raiseOpenError(errno, path);
+  if (fd_ < 0) openFailed(path);
   struct stat st;
   wasEmpty_ = ::fstat(fd_, &st) != 0 || st.st_size == 0;
 }
 
 AppendFile::~AppendFile() {
   if (fd_ < 0) return;
-  rt::writeAll(fd_, text_);
+  if (writeError_ == 0) rt::writeAll(fd_, piece_);
   ::close(fd_);
 }
 
-void AppendFile::write(const std::string& bytes) {
-  text_ += bytes;
+void AppendFile::write(const std::string& records) {
+  if (fd_ < 0) return;
+  if (!piece_.empty() && piece_.size() + records.size() > kAppendPieceBytes) writePiece();
+  piece_ += records;
+  if (piece_.size() >= kAppendPieceBytes) writePiece();
+}
+
+void AppendFile::writePiece() {
+  if (writeError_ == 0 && !rt::writeAll(fd_, piece_)) writeError_ = errno;
+  piece_.clear();
+  if (writeError_ != 0) rt::raiseFileError(rt::kErrDeviceIo, path_, writeError_);
 }
 
 void AppendFile::close() {
   if (fd_ < 0) return;
   const int fd = std::exchange(fd_, -1);
-  bool ok = rt::writeAll(fd, text_) && (!sync_ || ::fdatasync(fd) == 0);
-  ok = ::close(fd) == 0 && ok;
-  text_.clear();
-  if (ok && sync_ && wasEmpty_) ok = rt::syncFolder(rt::parentFolder(path_));
-  if (!ok) rt::raiseFileError(rt::kErrDeviceIo);
+  int err = writeError_;
+  if (err == 0 && !rt::writeAll(fd, piece_)) err = errno;
+  if (err == 0 && sync_ && ::fdatasync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  piece_ = std::string();
+  if (err == 0 && sync_ && wasEmpty_ && !rt::syncFolder(rt::parentFolder(path_))) err = errno;
+  if (err != 0) rt::raiseFileError(rt::kErrDeviceIo, path_, err);
 }
 
 void s_AppendLine(const std::string& path, const std::string& line, SyncOnClose sync) {
@@ -48,10 +69,11 @@ void s_AppendLine(const std::string& path, const std::string& line, SyncOnClose 
 
 void s_SyncFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) rt::raiseOpenError(errno, path);
-  bool ok = ::fdatasync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || !rt::syncFolder(rt::parentFolder(path))) rt::raiseFileError(rt::kErrDeviceIo);
+  if (fd < 0) openFailed(path);
+  int err = ::fdatasync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && !rt::syncFolder(rt::parentFolder(path))) err = errno;
+  if (err != 0) rt::raiseFileError(rt::kErrDeviceIo, path, err);
 }
 
 }  // namespace ostrel

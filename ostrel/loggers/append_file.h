@@ -2,27 +2,37 @@
 // written byte for byte (the texts carry their own CR LF line ends). Every
 // logger download writes its files through it.
 //
-// The text written is kept and goes to the file with one write when the file
-// is closed, so that a program stopped half-way through leaves no piece of a
-// download in the file. close() then waits until the bytes are on the disk -
-// and, for a file that was empty when opened (new, or just made by the folder
+// Each write() hands over whole records (one or more, or a header or closing
+// lines). They are gathered and go to the file in pieces of at most
+// kAppendPieceBytes - a record longer than that goes in a piece of its own -
+// so that a download holds no more than a piece in memory however many
+// records it writes, and a record is never split between two writes: a
+// program stopped half-way leaves whole records in the file. close() writes
+// the last piece and then waits until the bytes are on the disk - and, for a
+// file that was empty when opened (new, or just made by the folder
 // question), its name in its folder - because a download clears the
 // converter's logger right after it: records must not live only in the PC's
 // memory once the converter has let them go. A file given up without close()
-// (a download that failed) still gets what was written, with one write.
+// (a download that failed) still gets the records gathered, unless a write
+// to it failed.
 //
 // A file that cannot be opened raises the runtime's error for the failed
 // open (53, 76 for a missing folder, 75 otherwise, as a folder in the file's
-// place); one that cannot be written, synced or closed raises 57 "Device I/O
-// error".
+// place or one that may not be written); one that cannot be written, synced
+// or closed raises 57 "Device I/O error". The description names the file
+// and the system's reason.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace ostrel {
 
 // Whether closing a file waits until its bytes are on the disk.
 enum class SyncOnClose { Yes, No };
+
+// The most bytes of records a file gathers before it writes them.
+constexpr size_t kAppendPieceBytes = 64 * 1024;
 
 class AppendFile {
  public:
@@ -31,18 +41,23 @@ class AppendFile {
   AppendFile(const AppendFile&) = delete;
   AppendFile& operator=(const AppendFile&) = delete;
 
-  // Adds to the text that close() appends.
-  void write(const std::string& bytes);
-  // Appends the text with one write, syncs (unless told not to) and closes;
-  // raises when the bytes did not all reach the file (or the disk).
+  // Adds whole records; writes the records gathered before them first when
+  // the piece would grow past kAppendPieceBytes, and the piece when it has
+  // reached it. Raises when a write fails.
+  void write(const std::string& records);
+  // Writes what is gathered, syncs (unless told not to) and closes; raises
+  // when the bytes did not all reach the file (or the disk).
   void close();
 
  private:
+  void writePiece();
+
   std::string path_;
   int fd_ = -1;
   bool sync_;
   bool wasEmpty_ = false;
-  std::string text_;
+  int writeError_ = 0;  // errno of a failed write: nothing more is written
+  std::string piece_;
 };
 
 // Opens the file, appends the text and a CR LF with one write, syncs it

@@ -1,6 +1,7 @@
 #include "ostrel/loggers/qx784_report.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ostrel/loggers/download_support.h"
 #include "ostrel/loggers/logger_downloads.h"
@@ -39,6 +40,12 @@ int32_t f_Lng_Qx784RecordCount(const rt::Bytes& reply, bool eeprom) {
   return eeprom || word < 0x8000 ? word : word - 0x10000;
 }
 
+void Qx784Replies::push_back(const rt::Bytes& reply) {
+  rt::Bytes kept = reply.substr(0, kReplyBytes);
+  kept.resize(kReplyBytes, '\0');
+  bytes_ += kept;
+}
+
 int32_t Qx784Reading::records() const {
   return std::clamp(count, int32_t{0}, static_cast<int32_t>(replies.size()));
 }
@@ -63,7 +70,8 @@ Qx784Reading f_Qx784ReadRecords(bool eeprom, const std::function<rt::Bytes(int32
     rt::Bytes reply = read(i);
     r.count = f_Lng_Qx784RecordCount(reply, eeprom);
     if (r.count <= i) break;  // the logger holds no record i (any more)
-    r.replies.push_back(std::move(reply));
+    if (i == 0) r.replies.reserve(static_cast<size_t>(std::min(r.count, last + 1)));
+    r.replies.push_back(reply);
     if (!eeprom) progress(i, r.count);
     if (i == r.count - 1) break;
   }

@@ -8,10 +8,10 @@
 // dropped) each followed by its decimals. Numbers are big-endian.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/runtime/runtime.h"
 
@@ -21,12 +21,28 @@ namespace ostrel {
 // replies, unsigned 16-bit (0 to 65535) in the EEPROM logger's.
 int32_t f_Lng_Qx784RecordCount(const rt::Bytes& reply, bool eeprom);
 
+// The replies of the records read, kept one after the other as the bytes a
+// record's texts read (the 4 header bytes and the 38 data bytes): a record
+// costs 42 bytes, with no allocation of its own.
+class Qx784Replies {
+ public:
+  static constexpr size_t kReplyBytes = 42;
+  // Room for `records` replies, so that the store does not grow by doubling.
+  void reserve(size_t records) { bytes_.reserve(records * kReplyBytes); }
+  void push_back(const rt::Bytes& reply);
+  size_t size() const { return bytes_.size() / kReplyBytes; }
+  rt::Bytes operator[](size_t i) const { return bytes_.substr(i * kReplyBytes, kReplyBytes); }
+
+ private:
+  rt::Bytes bytes_;
+};
+
 // The records of a RAM (indices 0 to 511) or EEPROM (0 to 65534) logger,
 // read one request at a time before anything is written.
 struct Qx784Reading {
-  std::vector<rt::Bytes> replies;  // records 0, 1, ... as read
-  int32_t count = 0;               // the count of the last reply
-  bool cancelled = false;          // the user cancelled before a request
+  Qx784Replies replies;    // records 0, 1, ... as read
+  int32_t count = 0;       // the count of the last reply
+  bool cancelled = false;  // the user cancelled before a request
   // The EEPROM read of the next record would be the clear request: reading
   // stopped before it.
   bool stoppedAtClear = false;

@@ -8,6 +8,8 @@
 
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -587,8 +589,8 @@ TEST_F(LoggerFiles, DeclinedFolderSendsNothing) {
   EXPECT_EQ(converter().scenario().internalRecords, 3);
 }
 
-// The folder vanishes while the report is read: the window's error box, no
-// clear, and the switch button free again.
+// The folder vanishes while the report is read: the window's error box,
+// naming the file and why, no clear, and the switch button free again.
 TEST_F(LoggerFiles, VanishedFolderShowsTheErrorBoxAndSendsNoClear) {
   sim::Scenario s;
   s.model = "QX 741";
@@ -610,7 +612,62 @@ TEST_F(LoggerFiles, VanishedFolderShowsTheErrorBoxAndSendsNoClear) {
   EXPECT_EQ(boxes.messages()[0].icon, dlg::Icon::Exclamation);
   EXPECT_EQ(boxes.messages()[0].text,
             "Form2\r\n\r\nSub s_DownLoadMinMaxLoggerFile\r\n\r\nError Source: Ostrel\r\n"
-            "Error Number: 76\r\nError Description: Path not found");
+            "Error Number: 76\r\nError Description: Path not found: " +
+                logs() + form.v_Str_NameFileMinMaxLogger + ": " + std::strerror(ENOENT));
+}
+
+// A full disk and a folder that may not be written (played for root too):
+// the error box keeps its number and layout and names the file and the
+// system's reason; the logger keeps its records and the file gets nothing.
+// Once the disk takes the bytes again, the next download writes the report
+// and clears the logger.
+TEST_F(LoggerFiles, FileErrorsNameTheFileAndTheReasonAndKeepTheLogger) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(false);
+  const std::string txt = logs() + form.v_Str_NameFileDataLoggerTXT;
+  const struct {
+    const char* what;
+    int err;
+    bool atOpen;
+    const char* numberAndText;
+  } cases[] = {
+      {"full disk", ENOSPC, false, "57\r\nError Description: Device I/O error"},
+      {"read-only folder", EACCES, true, "75\r\nError Description: Path/File access error"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fileThere(kDataLoggerKeys.folder, form.v_Str_NameFileDataLoggerTXT);
+    sim::installLoggers(converter());
+    converter().update([](sim::Scenario& sc) { sc.internalRecords = 3; });
+    dlg::ScopedScriptedDialogs boxes;
+    const int clearsBefore = clears(2);
+    {
+      qxtest::FileWrites failing(folder() / "logs");
+      if (c.atOpen)
+        failing.refuseOpens(c.err);
+      else
+        failing.failWrites(c.err);
+      download(form, Logger::Data);
+    }
+    EXPECT_EQ(clears(2), clearsBefore);
+    EXPECT_EQ(converter().scenario().internalRecords, 3);
+    EXPECT_EQ(qxtest::readFile(txt), "");
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_EQ(boxes.messages()[0].text,
+              "Form2\r\n\r\nSub s_DownLoadDataLoggerIntExtDorn2\r\n\r\nError Source: Ostrel\r\n"
+              "Error Number: " +
+                  std::string(c.numberAndText) + ": " + txt + ": " + std::strerror(c.err));
+
+    boxes.clear();
+    download(form, Logger::Data);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(clears(2), clearsBefore + 1);
+    EXPECT_NE(qxtest::readFile(txt).find("Record 3/3"), std::string::npos);
+  }
 }
 
 // ---- prompts and Settings items -----------------------------------------------------------

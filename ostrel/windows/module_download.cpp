@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -33,51 +31,69 @@ namespace {
 // while a request kept failing); what was written so far stays.
 struct Stopped {};
 
-// A file error of the download, as the runtime numbers it.
-constexpr int32_t kFileError = 75;
-
-[[noreturn]] void fileError(const std::string& path) {
-  rt::raise(kFileError, "Path/File access error: " + path + ": " + std::strerror(errno));
-}
+// How often a generation-2 download reads the records that the module
+// logged while it ran before it leaves the log open.
+constexpr int kLoggedMeanwhileRounds = 3;
 
 // The generation-2 report under construction: a file of our own beside the
-// TXT file, removed whatever way the download ends.
+// TXT file, removed whatever way the download ends. It is written a record
+// at a time and notes where the pieces of at most kAppendPieceBytes end, so
+// that the copy into the TXT file goes piece by piece, each of whole records.
 class TemporaryReport {
  public:
   explicit TemporaryReport(const std::string& folder) {
     std::string pattern = fileSystemPath(folder, ".DataLogger_Temp_XXXXXX");
     fd_ = ::mkstemp(pattern.data());
-    if (fd_ < 0) fileError(pattern);
+    if (fd_ < 0) {
+      const int err = errno;
+      rt::raiseFileError(rt::openErrorNumber(err, pattern), pattern, err);
+    }
     path_ = pattern;
   }
   ~TemporaryReport() {
-    if (fd_ >= 0) ::close(fd_);
+    ::close(fd_);
     ::unlink(path_.c_str());
   }
   TemporaryReport(const TemporaryReport&) = delete;
   TemporaryReport& operator=(const TemporaryReport&) = delete;
 
-  void write(const std::string& text) {
-    if (!rt::writeAll(fd_, text)) fileError(path_);
+  // Adds whole records (or the header).
+  void write(const std::string& records) {
+    if (size_ > pieceStart_ && size_ - pieceStart_ + records.size() > kAppendPieceBytes) {
+      pieceEnds_.push_back(size_);
+      pieceStart_ = size_;
+    }
+    if (!rt::writeAll(fd_, records)) failed(errno);
+    size_ += records.size();
   }
   // Appends what was written to `target`, a piece at a time, serving the
   // window's events between the pieces.
   void copyTo(AppendFile& target) {
-    ::close(fd_);
-    fd_ = -1;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) fileError(path_);
-    std::string piece(64 * 1024, '\0');
-    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+    std::string piece;
+    size_t at = 0;
+    pieceEnds_.push_back(size_);
+    for (size_t end : pieceEnds_) {
       rt::doEvents();
-      target.write(piece.substr(0, static_cast<size_t>(in.gcount())));
+      piece.resize(end - at);
+      for (size_t done = 0; done < piece.size();) {
+        const ssize_t n =
+            ::pread(fd_, piece.data() + done, piece.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) failed(n < 0 ? errno : EIO);
+        done += static_cast<size_t>(n);
+      }
+      target.write(piece);
+      at = end;
     }
   }
-  const std::string& path() const { return path_; }
 
  private:
+  [[noreturn]] void failed(int err) { rt::raiseFileError(rt::kErrDeviceIo, path_, err); }
+
   int fd_ = -1;
   std::string path_;
+  size_t size_ = 0, pieceStart_ = 0;
+  std::vector<size_t> pieceEnds_;  // where each piece but the last ends
 };
 
 // The window's controls while a module download runs: the switch button
@@ -366,28 +382,50 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     });
     report.write(gen2ReportHeader(now, w.v_Int_ConvLanguage, c));
 
-    for (int32_t i = 1; i <= n; ++i) {
-      rt::doEvents();
-      if (w.v_Bol_CancelDownload) return;  // the TXT file stays as it was
-      w.ProgressBarNumRec.setValue(i / 2 + 1);
-      report.write(gen2RecordLine(i, n));
-      for (;;) {
-        try {
-          report.write(f_Str_ReadRecDataLoggerExtDorn2(w.MSComm1, i, channels) + kCrLf);
-          break;
-        } catch (const rt::Error& e) {
-          if (!rt::isCommError(e)) throw;
+    // Reads records from..to of `count` into the report; false when the user
+    // cancelled (the TXT file stays as it was).
+    const auto readRecords = [&](int32_t from, int32_t to, int32_t count) {
+      for (int32_t i = from; i <= to; ++i) {
+        rt::doEvents();
+        if (w.v_Bol_CancelDownload) return false;
+        w.ProgressBarNumRec.setValue(i / 2 + 1);
+        std::string record = gen2RecordLine(i, count);
+        for (;;) {
+          try {
+            record += f_Str_ReadRecDataLoggerExtDorn2(w.MSComm1, i, channels) + kCrLf;
+            break;
+          } catch (const rt::Error& e) {
+            if (!rt::isCommError(e)) throw;
+          }
+          if (!continueAfterCommFailure()) {
+            w.v_Bol_CancelDownload = true;
+            break;
+          }
         }
-        if (!continueAfterCommFailure()) {
-          w.v_Bol_CancelDownload = true;
-          break;
-        }
+        report.write(record + kCrLf);
+        w.lblNumRecord.setCaption(samplesCaption(i, count));
       }
-      report.write(kCrLf);
-      w.lblNumRecord.setCaption(samplesCaption(i, n));
+      rt::doEvents();
+      return !w.v_Bol_CancelDownload;
+    };
+    // The count the module announces now, past the most a request reaches
+    // included.
+    const auto announcedNow = [&] {
+      askingOnFailure([&] { announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1); });
+      return announced;
+    };
+
+    if (!readRecords(1, n, n)) return;
+    // A module logs on during its download: the records it logged meanwhile
+    // are read too, for a few rounds.
+    for (int round = 0; round < kLoggedMeanwhileRounds; ++round) {
+      const int32_t count = announcedNow();
+      if (count <= n || count > kMaxModuleRecord) break;
+      w.ProgressBarNumRec.setMax(count / 2 + 1);
+      const int32_t from = n + 1;
+      n = count;
+      if (!readRecords(from, n, n)) return;
     }
-    rt::doEvents();
-    if (w.v_Bol_CancelDownload) return;
 
     w.lblNumRecord.setCaption("wait for formatting data on file...");
     AppendFile txt(txtPath);
@@ -395,9 +433,8 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     txt.write(gen2ReportEnd());
     txt.close();
     // The closing request ends the module's log: not while it holds records
-    // that were not read.
-    announced = std::max(announced, c.records);
-    if (n < announced) {
+    // that are not in the file, logged since the last look included.
+    if (announcedNow() > n) {
       exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));
       return;
     }

@@ -5,10 +5,13 @@
 // each, builds the report in a temporary file of its own in the data logger's
 // folder (made with mkstemp, so it never touches a file of the user's) and
 // appends it to the TXT file only once every record is in: a cancelled or
-// abandoned download leaves the TXT file as it was. The closing request goes
-// out once the TXT file is on the disk, and only when every record the module
-// announced was read (a module can announce more than the 65510 a request
-// can reach): otherwise a box says that the module keeps them. A communication failure
+// abandoned download leaves the TXT file as it was. A module logs on while it
+// is read: after its records the count is read again and the records logged
+// meanwhile are read too, for a few rounds. The closing request goes out once
+// the TXT file is on the disk, and only when the count read again just
+// before it shows no record that is not in the file (a module can also
+// announce more than the 65510 a request can reach): otherwise a box says
+// that the module keeps its records. A communication failure
 // asks whether to go on: Yes sends the failed request (or the step's
 // requests) again, No ends the download (after the report is appended, that
 // leaves the closing request unsent).

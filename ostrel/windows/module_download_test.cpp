@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 
 #include "ostrel/link/link_settings.h"
+#include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/module_report.h"
 #include "ostrel/state/settings_store.h"
 #include "ostrel/windows/converter_window_fixture.h"
@@ -52,8 +54,8 @@ class ModuleDownload : public LoggerWindowFixture {
   // A QX 741 with the module, the window's port open with the module
   // addressed, one send per request, both files wanted in data/, which
   // holds them already (no folder question).
-  Form2& open(const sim::ModuleData& data) {
-    prepare(data);
+  Form2& open(const sim::ModuleData& data, long baud = 38400) {
+    prepare(data, baud);
     form_.emplace(nullptr);
     Form2& w = *form_;
     EXPECT_TRUE(f_Bol_ReopenPort(w.MSComm1));
@@ -68,14 +70,16 @@ class ModuleDownload : public LoggerWindowFixture {
   }
   // The converter and its module; the data logger's folder data/ in the
   // settings, holding both files.
-  void prepare(const sim::ModuleData& data) {
+  void prepare(const sim::ModuleData& data, long baud = 38400) {
     if (module_) {
       module_->change([&](sim::ModuleData& d) { d = data; });
       converter().clearFaults();
     } else {
       sim::Scenario s;
       s.model = "QX 741";
+      s.baud = baud;
       start(s);
+      g_lngBaudRate = static_cast<int32_t>(baud);
       module_.emplace(sim::installModule(converter(), data));
     }
     g_strVersion = "Ver. 3.06";
@@ -159,7 +163,8 @@ TEST_F(ModuleDownload, Gen2AppendsTheReportAndSendsItsRequests) {
     std::vector<std::string> want(4, "02 FF FF 00");
     want.insert(want.end(), {"00", "02 FF FF 00", "02 FF FF 00"});
     for (int i = 0; i < records; ++i) want.push_back("02 00 0" + std::to_string(i) + " 04");
-    want.push_back("02 FF EE 04");
+    // The count read again after the records, and just before the closing.
+    want.insert(want.end(), {"02 FF FF 00", "02 FF FF 00", "02 FF EE 04"});
     EXPECT_EQ(requestsSent(), want);
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
@@ -237,24 +242,38 @@ TEST_F(ModuleDownload, Gen2CommunicationFailureAsks) {
   }
 }
 
-// The report reaches the TXT file in one write and is on the disk before the
-// closing request. A module whose count rises while the download runs
-// (records logged meanwhile) keeps its log: no closing request, and a box
+// The report reaches the TXT file and is on the disk before the closing
+// request, which goes out only when the module holds no record that is not
+// in the file: records it logs while its records are read are read too; a
+// count that grows while the report is written keeps the log open, and a box
 // says which records were not read.
 TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenEveryRecordIsOnTheDisk) {
-  for (bool rises : {false, true}) {
-    SCOPED_TRACE(rises);
-    Form2& w = open(gen2Module(3));
+  const struct {
+    const char* what;
+    std::map<int, int> logsAfterRecord;
+    int configurationsAt3;  // then a count of 5; -1: the module's own count
+    int lastRecord, count;  // the report's last record line
+    bool closing;
+  } cases[] = {{"steady", {}, -1, 3, 3, true},
+               {"logs 2 after record 3", {{2, 2}}, -1, 5, 5, true},
+               {"logs while the report is written", {}, 7, 3, 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::ModuleData m = gen2Module(5);
+    m.recordCount = 3;
+    m.logsAfterRecord = c.logsAfterRecord;
+    Form2& w = open(m);
     dialogs_.clear();
-    if (rises) {
-      // The module's records as the simulator sends them, with a count of 3
-      // in the first two configuration replies and of 5 from then on.
+    if (c.configurationsAt3 >= 0) {
+      // The configuration replies with a count of 3, then of 5; empty records.
       auto configurations = std::make_shared<int>(0);
       converter().setModuleHandler(
-          2, [configurations](const sim::Request& r, sim::Scenario&) -> std::optional<sim::Reply> {
+          2,
+          [configurations, at3 = c.configurationsAt3](const sim::Request& r,
+                                                      sim::Scenario&) -> std::optional<sim::Reply> {
             rt::Bytes reply = r.data;
             if (r.data == rt::bytes({0xFF, 0xFF, 0x00}))
-              reply = rt::bytes({0, ++*configurations <= 2 ? 3 : 5, 4, 0, 0, 0, 0, 0, 0, 7, 1});
+              reply = rt::bytes({0, ++*configurations <= at3 ? 3 : 5, 4, 0, 0, 0, 0, 0, 0, 7, 1});
             reply.resize(r.data == rt::bytes({0xFF, 0xEE, 4}) ? 62 : 67, '\0');
             return sim::Reply{reply};
           });
@@ -264,7 +283,10 @@ TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenEveryRecordIsOnTheDisk) {
     s_DownLoadDataLoggerExtDorn2(w);
 
     const std::string report = qxtest::readFile(txt());
-    EXPECT_NE(report.find("Record  3 / 3 \r\n"), std::string::npos);
+    const std::string last =
+        "Record  " + std::to_string(c.lastRecord) + " / " + std::to_string(c.count) + " \r\n";
+    EXPECT_NE(report.find(last), std::string::npos);
+    EXPECT_EQ(report.find("Record  " + std::to_string(c.lastRecord + 1) + " "), std::string::npos);
     EXPECT_NE(report.find("**** DATA LOGGER DOWNLOADED ****"), std::string::npos);
     std::vector<qxtest::FileCall> calls = writes.calls();
     std::erase_if(calls, [](const auto& c) { return c.path.rfind(".DataLogger_Temp", 0) == 0; });
@@ -273,15 +295,80 @@ TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenEveryRecordIsOnTheDisk) {
       if (r.frame.substr(4, 2) == rt::bytes({0xFF, 0xEE})) closing.emplace_back(r.time, "closing");
     std::vector<std::string> want = {"write Data_Logger.txt " + std::to_string(report.size()),
                                      "sync Data_Logger.txt", "sync ."};
-    if (!rises) want.push_back("closing");
+    if (c.closing) want.push_back("closing");
     EXPECT_EQ(qxtest::timeline(calls, closing), want);
-    EXPECT_EQ(boxes(), rises ? std::vector<std::string>{"Record 4 and the ones after it are not "
-                                                        "read: the logger announces 5 records."
-                                                        "\r\nThe records before it are written; "
-                                                        "the logger keeps its records."}
-                             : std::vector<std::string>{});
+    EXPECT_EQ(boxes(), c.closing ? std::vector<std::string>{}
+                                 : std::vector<std::string>{
+                                       "Record 4 and the ones after it are not read: the logger "
+                                       "announces 5 records.\r\nThe records before it are "
+                                       "written; the logger keeps its records."});
     EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
   }
+}
+
+// A module that logs a record for each one read: the download reads the new
+// records for a few rounds, then writes what it read, keeps the log open and
+// says so; once the module stops logging, the next download reads every
+// record and closes the log.
+TEST_F(ModuleDownload, Gen2ModuleThatKeepsLoggingKeepsItsLog) {
+  sim::ModuleData m = gen2Module(30);
+  m.recordCount = 3;
+  for (int a = 0; a < 30; ++a) m.logsAfterRecord[a] = 1;
+  Form2& w = open(m);
+
+  s_DownLoadDataLoggerExtDorn2(w);
+
+  // 3 records, then 3 rounds of the 3 logged while the last ones were read.
+  const std::string report = qxtest::readFile(txt());
+  EXPECT_NE(report.find("Record  12 / 12 \r\n"), std::string::npos);
+  EXPECT_EQ(report.find("Record  13 "), std::string::npos);
+  EXPECT_EQ(module_->snapshot().closings, 0);
+  EXPECT_EQ(boxes(), std::vector<std::string>{
+                         "Record 13 and the ones after it are not read: the logger announces 15 "
+                         "records.\r\nThe records before it are written; the logger keeps its "
+                         "records."});
+
+  module_->change([](sim::ModuleData& d) { d.logsAfterRecord.clear(); });
+  dialogs_.clear();
+  s_DownLoadDataLoggerExtDorn2(w);
+  const std::string second = qxtest::readFile(txt()).substr(report.size());
+  EXPECT_NE(second.find("TOTAL RECORDS         15\r\n"), std::string::npos);
+  EXPECT_NE(second.find("Record  15 / 15 \r\n"), std::string::npos);
+  EXPECT_EQ(module_->snapshot().closings, 1);
+  EXPECT_TRUE(boxes().empty());
+}
+
+// A report larger than a piece reaches the TXT file in several writes, none
+// larger than a piece and each ending where a record ends, all before the
+// file is synced, and the closing request after that.
+TEST_F(ModuleDownload, Gen2LargeReportGoesInPiecesOfWholeRecords) {
+  Form2& w = open(gen2Module(1000), 230400);
+  qxtest::FileWrites writes(data_);
+
+  s_DownLoadDataLoggerExtDorn2(w);
+
+  EXPECT_TRUE(boxes().empty());
+  const std::string report = qxtest::readFile(txt());
+  EXPECT_NE(report.find("Record  1000 / 1000 \r\n"), std::string::npos);
+  std::vector<std::pair<double, std::string>> closing;
+  for (const auto& r : converter().requests())
+    if (r.frame.substr(4, 2) == rt::bytes({0xFF, 0xEE})) closing.emplace_back(r.time, "closing");
+  std::vector<qxtest::FileCall> calls = writes.calls();
+  std::erase_if(calls, [](const auto& c) { return c.path.rfind(".DataLogger_Temp", 0) == 0; });
+  std::vector<std::string> want;
+  size_t at = 0;
+  for (const qxtest::FileCall& c : calls) {
+    if (c.kind != qxtest::FileCall::Kind::Write) break;
+    EXPECT_LE(c.bytes, kAppendPieceBytes);
+    at += c.bytes;
+    EXPECT_TRUE(at == report.size() || report.compare(at, 8, "Record  ") == 0)
+        << "a piece ends inside a record at byte " << at;
+    want.push_back("write Data_Logger.txt " + std::to_string(c.bytes));
+  }
+  EXPECT_EQ(at, report.size());
+  EXPECT_GE(want.size(), report.size() / kAppendPieceBytes + 1);
+  want.insert(want.end(), {"sync Data_Logger.txt", "sync .", "closing"});
+  EXPECT_EQ(qxtest::timeline(calls, closing), want);
 }
 
 // The window's loop serves a download request while the module is

@@ -5,12 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "platform/runtime/text.h"
 
 namespace rt {
 
-void raiseFileError(int32_t number) {
+namespace {
+
+// The runtime's description of a file error number, and the number itself
+// (any number not listed counts as 75).
+std::pair<int32_t, const char*> describedFileError(int32_t number) {
   const char* text = "Path/File access error";
   switch (number) {
     case kErrBadFileName:
@@ -31,15 +37,34 @@ void raiseFileError(int32_t number) {
     default:
       number = kErrPathFileAccess;
   }
-  throw Error(number, programTitle(), text);
+  return {number, text};
+}
+
+}  // namespace
+
+void raiseFileError(int32_t number) {
+  const auto [n, text] = describedFileError(number);
+  throw Error(n, programTitle(), text);
+}
+
+void raiseFileError(int32_t number, const std::string& path, int err) {
+  const auto [n, text] = describedFileError(number);
+  // The description is shown as Windows-1252 text; the path and the
+  // system's words are UTF-8.
+  throw Error(
+      n, programTitle(),
+      std::string(text) + ": " + utf8ToCp1252(path) + ": " + utf8ToCp1252(std::strerror(err)));
+}
+
+int32_t openErrorNumber(int err, const std::string& path) {
+  struct stat st;
+  if (err == ENOENT && ::stat(parentFolder(path).c_str(), &st) == 0) return kErrFileNotFound;
+  if (err == ENOENT || err == ENOTDIR) return kErrPathNotFound;
+  return kErrPathFileAccess;
 }
 
 void raiseOpenError(int err, const std::string& path) {
-  struct stat st;
-  if (err == ENOENT && ::stat(parentFolder(path).c_str(), &st) == 0)
-    raiseFileError(kErrFileNotFound);
-  if (err == ENOENT || err == ENOTDIR) raiseFileError(kErrPathNotFound);
-  raiseFileError(kErrPathFileAccess);
+  raiseFileError(openErrorNumber(err, path));
 }
 
 std::string parentFolder(const std::string& path) {

@@ -21,9 +21,15 @@ constexpr int32_t kErrPathNotFound = 76;    // "Path not found"
 
 // Raises the runtime error of one of the numbers above.
 [[noreturn]] void raiseFileError(int32_t number);
-// Raises the runtime error for a failed open, stat or unlink of path with the
-// system error err: a missing file in an existing folder is 53, a missing
-// folder 76, anything else 75.
+// The same error with a description that also names the file (a path as
+// the file system names it) and the system's reason for the failure err, as
+// "Device I/O error: <path>: No space left on device", in Windows-1252.
+[[noreturn]] void raiseFileError(int32_t number, const std::string& path, int err);
+// The number of a failed open, stat or unlink of path with the system error
+// err: a missing file in an existing folder is 53, a missing folder 76,
+// anything else 75.
+int32_t openErrorNumber(int err, const std::string& path);
+// Raises the runtime error of openErrorNumber, with the description alone.
 [[noreturn]] void raiseOpenError(int err, const std::string& path);
 
 // The folder part of a path ("." for a bare name, "/" for the root).

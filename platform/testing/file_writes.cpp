@@ -1,13 +1,17 @@
 #include "platform/testing/file_writes.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace qxtest {
@@ -17,30 +21,61 @@ std::mutex guard;
 std::atomic<bool> watching{false};
 std::string watched;  // the folder, as the system names it
 std::vector<FileCall> noted;
+std::atomic<int> writeError{0}, openError{0};  // the failures played, 0 for none
 
 double steadyNow() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void note(FileCall::Kind kind, int fd, size_t bytes) {
-  if (!watching) return;
+// The path of the descriptor's file relative to the folder ("." for the
+// folder itself); empty when it lies outside. Leaves errno as it was.
+std::string relativePath(int fd) {
   const int saved = errno;
-  const double time = steadyNow();
   char link[32], target[4096];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   const ssize_t n = ::readlink(link, target, sizeof target);
   errno = saved;
-  if (n <= 0) return;
+  if (n <= 0) return {};
   std::string path(target, static_cast<size_t>(n));
   std::lock_guard<std::mutex> lock(guard);
-  if (path == watched)
-    path = ".";
-  else if (path.rfind(watched + "/", 0) == 0)
-    path.erase(0, watched.size() + 1);
-  else
-    return;
-  noted.push_back({kind, path, bytes, time});
+  if (path == watched) return ".";
+  if (path.rfind(watched + "/", 0) == 0) return path.erase(0, watched.size() + 1);
+  return {};
+}
+
+void note(FileCall::Kind kind, int fd, size_t bytes) {
+  if (!watching) return;
+  const double time = steadyNow();
+  std::string path = relativePath(fd);
+  if (path.empty()) return;
+  std::lock_guard<std::mutex> lock(guard);
+  noted.push_back({kind, std::move(path), bytes, time});
+}
+
+// The error a write to fd fails with, 0 for none.
+int writeFailure(int fd) {
+  const int err = writeError;
+  return watching && err != 0 && !relativePath(fd).empty() ? err : 0;
+}
+
+// Whether `path`, as a program opened it, names a file of the folder.
+bool inFolder(const char* path) {
+  std::string folder = path;
+  const size_t slash = folder.rfind('/');
+  folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+  char resolved[PATH_MAX];
+  if (::realpath(folder.c_str(), resolved) == nullptr) return false;
+  std::lock_guard<std::mutex> lock(guard);
+  const std::string r = resolved;
+  return r == watched || r.rfind(watched + "/", 0) == 0;
+}
+
+// The error an open of `path` with `flags` is refused with, 0 for none.
+int refusal(const char* path, int flags) {
+  const int err = openError;
+  const bool writing = (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0;
+  return watching && err != 0 && writing && inFolder(path) ? err : 0;
 }
 
 template <class F>
@@ -59,6 +94,16 @@ FileWrites::FileWrites(const std::filesystem::path& folder) {
 
 FileWrites::~FileWrites() {
   watching = false;
+  writeError = 0;
+  openError = 0;
+}
+
+void FileWrites::failWrites(int err) {
+  writeError = err;
+}
+
+void FileWrites::refuseOpens(int err) {
+  openError = err;
 }
 
 std::vector<FileCall> FileWrites::calls() const {
@@ -85,6 +130,10 @@ extern "C" {
 
 ssize_t write(int fd, const void* bytes, size_t n) {
   static const auto real = qxtest::next<ssize_t (*)(int, const void*, size_t)>("write");
+  if (const int err = qxtest::writeFailure(fd); err != 0) {
+    errno = err;
+    return -1;
+  }
   const ssize_t written = real(fd, bytes, n);
   if (written >= 0) qxtest::note(qxtest::FileCall::Kind::Write, fd, static_cast<size_t>(written));
   return written;
@@ -102,6 +151,22 @@ int fdatasync(int fd) {
   const int result = real(fd);
   if (result == 0) qxtest::note(qxtest::FileCall::Kind::Sync, fd, 0);
   return result;
+}
+
+int open(const char* path, int flags, ...) {
+  static const auto real = qxtest::next<int (*)(const char*, int, ...)>("open");
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, mode_t);
+    va_end(args);
+  }
+  if (const int err = qxtest::refusal(path, flags); err != 0) {
+    errno = err;
+    return -1;
+  }
+  return real(path, flags, mode);
 }
 
 }  // extern "C"

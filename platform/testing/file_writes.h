@@ -5,10 +5,15 @@
 // that a test can tell whether a file's new bytes went out in one write and
 // reached the disk before a request went to the converter.
 //
-// A test program that links this takes the three functions over for all its
-// code; the system's own run underneath. Writes that the C library makes
-// inside itself (stdio's buffered ones) are not seen: a file written that way
-// shows no write at all.
+// It can also play a folder that fails: a full disk (every write to its
+// files fails) or a folder that may not be written (every open of one of its
+// files for writing fails), with the system error the test names; that
+// holds for root too, whom the permission bits do not stop.
+//
+// A test program that links this takes write(), fsync(), fdatasync() and
+// open() over for all its code; the system's own run underneath. Calls that
+// the C library makes inside itself (stdio's buffered writes, mkstemp's open)
+// are not seen: a file written that way shows no write at all.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +39,13 @@ class FileWrites {
   FileWrites& operator=(const FileWrites&) = delete;
 
   std::vector<FileCall> calls() const;
+
+  // From now on writes to the folder's files fail with err (ENOSPC: a full
+  // disk); 0 lets them through again.
+  void failWrites(int err);
+  // From now on opens of the folder's files for writing or creating fail
+  // with err (EACCES: a folder that may not be written); 0 lets them through.
+  void refuseOpens(int err);
 };
 
 // The calls as texts ("write <path> <bytes>", "sync <path>") with the events

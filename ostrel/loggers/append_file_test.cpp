@@ -1,0 +1,108 @@
+// The logger files' appends as the system sees them: the pieces written,
+// where they end, the syncs after them, and what a failing disk or folder
+// makes of them.
+#include "ostrel/loggers/append_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "platform/runtime/files.h"
+#include "platform/testing/file_writes.h"
+#include "platform/testing/files.h"
+#include "simulator/sim_fixture.h"
+
+namespace ostrel {
+namespace {
+
+class AppendFiles : public sim::SimFixture {
+ protected:
+  std::string path() const { return (folder() / "Data_Logger.txt").string(); }
+};
+
+// Many records of many sizes, one longer than a piece: the file gets them in
+// many writes, none longer than a piece but the one of the long record, each
+// ending where a record ends; then the file and, as it is new, its folder
+// are synced. The bytes are those written.
+TEST_F(AppendFiles, WholeRecordsInBoundedPiecesThenTheSync) {
+  std::string expected;
+  std::set<size_t> recordEnds = {0};
+  std::vector<std::string> records = {"header\r\n\r\n"};
+  for (int i = 0; i < 3000; ++i)
+    records.push_back("Record " + std::to_string(i) + " " + std::string(40 + i * 37 % 360, 'x') +
+                      "\r\n\r\n");
+  const std::string longRecord =
+      "Record long " + std::string(kAppendPieceBytes + 5000, 'y') + "\r\n";
+  records.insert(records.begin() + 1500, longRecord);
+  records.push_back("end\r\n");
+  for (const std::string& r : records) recordEnds.insert((expected += r).size());
+
+  qxtest::FileWrites writes(folder());
+  {
+    AppendFile file(path());
+    for (const std::string& r : records) file.write(r);
+    file.close();
+  }
+
+  EXPECT_EQ(qxtest::readFile(path()), expected);
+  const std::vector<qxtest::FileCall> calls = writes.calls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[calls.size() - 2].path, "Data_Logger.txt");
+  EXPECT_EQ(calls[calls.size() - 2].kind, qxtest::FileCall::Kind::Sync);
+  EXPECT_EQ(calls.back().path, ".");
+  EXPECT_EQ(calls.back().kind, qxtest::FileCall::Kind::Sync);
+  size_t at = 0, pieces = 0;
+  for (size_t k = 0; k + 2 < calls.size(); ++k) {
+    const qxtest::FileCall& c = calls[k];
+    ASSERT_EQ(c.kind, qxtest::FileCall::Kind::Write);
+    EXPECT_EQ(c.path, "Data_Logger.txt");
+    if (c.bytes != longRecord.size()) {
+      EXPECT_LE(c.bytes, kAppendPieceBytes);
+    }
+    at += c.bytes;
+    EXPECT_EQ(recordEnds.count(at), 1u) << "a record split at byte " << at;
+    ++pieces;
+  }
+  EXPECT_EQ(at, expected.size());
+  EXPECT_GE(pieces, expected.size() / kAppendPieceBytes + 1);
+}
+
+// A full disk and a folder that may not be written: the runtime's number, its
+// text, the file and the system's reason. After a failed write nothing more
+// reaches the file, not even when it is given up.
+TEST_F(AppendFiles, FailuresNameTheFileAndTheReason) {
+  const struct {
+    const char* what;
+    int err;
+    bool atOpen;
+    int32_t number;
+    const char* text;
+  } cases[] = {{"full disk", ENOSPC, false, 57, "Device I/O error"},
+               {"read-only folder", EACCES, true, 75, "Path/File access error"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path());
+    qxtest::FileWrites writes(folder());
+    if (c.atOpen)
+      writes.refuseOpens(c.err);
+    else
+      writes.failWrites(c.err);
+    try {
+      AppendFile file(path());
+      for (int i = 0; i < 1000; ++i) file.write("Record " + std::string(200, 'x') + "\r\n");
+      writes.failWrites(0);
+      file.close();
+      ADD_FAILURE() << "no error";
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.number, c.number);
+      EXPECT_EQ(e.description, std::string(c.text) + ": " + path() + ": " + std::strerror(c.err));
+    }
+    EXPECT_EQ(std::filesystem::exists(path()) ? std::filesystem::file_size(path()) : 0u, 0u);
+    EXPECT_TRUE(writes.calls().empty());
+  }
+}
+
+}  // namespace
+}  // namespace ostrel
