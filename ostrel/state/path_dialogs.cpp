@@ -11,6 +11,7 @@
 #include "ostrel/state/program_state.h"
 #include "ostrel/state/settings_store.h"
 #include "platform/dialog/dialog_service.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
 
 namespace ostrel {
@@ -134,12 +135,13 @@ std::string f_Str_SavePathFileTxtCsvOnly(const std::string& title, const std::st
     // Create the file empty when missing; an existing file stays as it is.
     // The folder is stored only once the file could be opened there: a
     // folder that refuses it leaves the stored one as it was.
-    int fd = ::open(fileSystemPath(folder, fileName).c_str(),
-                    O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    const std::string path = fileSystemPath(folder, fileName);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) {
-      if (errno == ENOENT || errno == ENOTDIR)
-        throw rt::Error(76, rt::programTitle(), "Path not found");
-      throw rt::Error(75, rt::programTitle(), "Path/File access error");
+      const int err = errno;
+      rt::raiseFileError(
+          err == ENOENT || err == ENOTDIR ? rt::kErrPathNotFound : rt::kErrPathFileAccess, path,
+          err);
     }
     ::close(fd);
     s_ModifyDataOnFile("Update", settingsPath, key, folder);

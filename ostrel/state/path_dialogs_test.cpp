@@ -147,8 +147,11 @@ TEST_F(Dialogs, SaveStoresAFolderOnlyOnceTheFileOpensThere) {
     const char* what;
     std::string chosen;
     int error;
-  } refusals[] = {{"the name is a folder", out + "Data_Logger.txt", 75},
-                  {"the folder is a file", folder.path() + "/plain/Data_Logger.txt", 76}};
+    const char* reason;
+  } refusals[] = {{"the name is a folder", out + "Data_Logger.txt", 75,
+                   "Path/File access error: %s: Is a directory"},
+                  {"the folder is a file", folder.path() + "/plain/Data_Logger.txt", 76,
+                   "Path not found: %s: Not a directory"}};
   for (const std::string& before : {std::string("Null Path"), earlier}) {
     for (const auto& r : refusals) {
       SCOPED_TRACE(before + ", " + r.what);
@@ -164,6 +167,10 @@ TEST_F(Dialogs, SaveStoresAFolderOnlyOnceTheFileOpensThere) {
                           0),
                 0u)
           << box;
+      // The description names the file and the system's reason.
+      std::string reason = r.reason;
+      reason.replace(reason.find("%s"), 2, r.chosen);
+      EXPECT_NE(box.find("Error Description: " + reason), std::string::npos) << box;
       EXPECT_EQ(stored(kDataLoggerKeys.folder), before);
     }
   }
