@@ -31,6 +31,7 @@ class FakeEditPanel : public EditPanel {
       setListIndex(index);
     } else if (panelControlName(c).rfind("UpDown", 0) != 0) {
       at(c).text = t;
+      if (c == PanelControl::Text) valueTexts.push_back(t);
     }
   }
   std::string text(PanelControl c) const override { return at(c).text; }
@@ -68,6 +69,8 @@ class FakeEditPanel : public EditPanel {
   const std::vector<std::string>& items() const { return items_; }
 
   PanelControl focus = PanelControl::cmdCancel;
+  // Every text the value box was given, in order.
+  std::vector<std::string> valueTexts;
 
  private:
   Control& at(PanelControl c) { return controls_.at(static_cast<size_t>(c)); }

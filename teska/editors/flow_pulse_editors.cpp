@@ -159,14 +159,22 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
     // press. In a unit without a factor there is no maximum to take it as a
     // fraction of, and one the field cannot show is not written unseen: a box
     // says why.
+    // Without a maximum the input check's limits are 0 and 0: the text is
+    // refused before that check would turn it into a 0.
+    const bool noMaximum = s.noFactor != NoFactor::None || !(ctx.v_Dbl_MaxValue > 0) ||
+                           !std::isfinite(ctx.v_Dbl_MaxValue);
     double typed = 0;
-    switch (
-        f_TakeTypedValue(ctx, caller, static_cast<uint16_t>(0x420 + s.decimals), s.value, typed)) {
+    const TypedEntry entry =
+        noMaximum && ctx.v_Bol_TextTyped && (ctx.modeIs(kModeCheckText) || ctx.modeIs(kModeConfirm))
+            ? TypedEntry::Taken
+            : f_TakeTypedValue(ctx, caller, static_cast<uint16_t>(0x420 + s.decimals), s.value,
+                               typed);
+    switch (entry) {
       case TypedEntry::Refused:
         return {};
       case TypedEntry::Taken:
-        if (s.noFactor != NoFactor::None || !(ctx.v_Dbl_MaxValue > 0) ||
-            !std::isfinite(ctx.v_Dbl_MaxValue)) {
+        if (noMaximum) {
+          ctx.v_Bol_TextTyped = false;
           s_ShowNoFactor(ctx, s.noFactor == NoFactor::None ? NoFactor::InFile : s.noFactor,
                          g.specWeight);
         } else if (!f_Bol_FitsField(typed, 6, s.decimals)) {

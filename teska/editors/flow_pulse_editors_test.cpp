@@ -341,9 +341,17 @@ TEST_F(UnitsWithoutAFactor, ShowAsterisksAndRefuseEveryEntry) {
         EXPECT_EQ(text(PC::Text), "5");
       }
       EXPECT_EQ(image, held);
+      panel.valueTexts.clear();
       EXPECT_NE(arrow(e.fn, "Up2", e.value), stars);
       EXPECT_FALSE(ctx.v_Bol_TextTyped);
       EXPECT_EQ(text(PC::Text).find('*'), std::string::npos);
+      // While the press is refused, the value box shows no number worked out
+      // from the missing factor: the value typed, then the new unit's value.
+      for (const std::string& shown : panel.valueTexts) {
+        if (shown != text(PC::Text)) {
+          EXPECT_EQ(std::stod(shown), 5.0) << shown;
+        }
+      }
       EXPECT_NE(text(PC::LabelUnitSx), unit);
       ASSERT_EQ(dialogs.messages().size(), 4u);
       for (const auto& box : dialogs.messages()) {
