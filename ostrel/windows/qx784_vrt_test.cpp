@@ -114,17 +114,27 @@ class Qx784AndVrt : public LoggerWindowFixture {
     return copy;
   }
 
-  // A QX 784 at firmware 3.<minor> whose RAM logger holds the three
-  // records, its folder set and its (empty) report there.
-  std::shared_ptr<LoggerPlay> startWithRamRecords(int minor) {
+  // A QX 784 at firmware 3.<minor> whose RAM or EEPROM logger holds the
+  // three records, played as `p` says; the TIDEMAP form off, the logger's
+  // folder set and holding nothing but its (empty) report.
+  std::shared_ptr<LoggerPlay> startWithRecords(bool eeprom, int minor, LoggerPlay p = {}) {
     sim::Scenario s;
     s.model = "QX 784";
     s.fwMinor = minor;
-    s.ramRecords = 3;
+    (eeprom ? s.eepromRecords : s.ramRecords) = 3;
     start(s);
-    setKey(kRamLoggerKeys.folder, outFolder());
-    qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
-    return playLogger(false);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    setKey(kKeyTidemapFormat, "False");
+    setKey((eeprom ? kEepromLoggerKeys : kRamLoggerKeys).folder, outFolder());
+    qxtest::writeFile((out_ / txtNameOf(eeprom)).string(), "");
+    return playLogger(eeprom, std::move(p));
+  }
+  static std::string txtNameOf(bool eeprom) {
+    return eeprom ? "Data_Logger_Eeprom.txt" : "Data_Logger_Ram.txt";
+  }
+  static std::string csvNameOf(bool eeprom) {
+    return eeprom ? "Data_Logger_Eeprom.csv" : "Data_Logger_Ram.csv";
   }
 
   void setKey(const char* key, const std::string& value) {
@@ -355,7 +365,7 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
 // record is asked, no file opened, the logger keeps its records. A resize
 // meanwhile keeps the run's controls on screen.
 TEST_F(Qx784AndVrt, CancelBeforeTheFirstRequestAndResizeDuringTheRun) {
-  auto play = startWithRamRecords(20);
+  auto play = startWithRecords(false, 20);
   Form3 form(&graphic);
   countBlits(form);
   dlg::ScopedScriptedDialogs boxes;
@@ -407,7 +417,7 @@ std::string clearFailure(bool eeprom) {
 // Cancel pressed while a request goes unanswered: the failure ends the run,
 // and the cancel ends with it instead of stopping the next download.
 TEST_F(Qx784AndVrt, ACancelEndsWithAFailedRun) {
-  auto play = startWithRamRecords(20);
+  auto play = startWithRecords(false, 20);
   g_intSendRetries = 0;
   Form3 form(&graphic);
   countBlits(form);
@@ -593,25 +603,13 @@ TEST_F(Qx784AndVrt, TheNextDownloadRunsAfterAFailure) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    sim::Scenario s;
-    s.model = "QX 784";
-    s.fwMinor = 20;
-    (c.eeprom ? s.eepromRecords : s.ramRecords) = 3;
-    start(s);
-    g_intSendRetries = 0;
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-    const LoggerKeys& keys = c.eeprom ? kEepromLoggerKeys : kRamLoggerKeys;
-    const std::string logger = c.eeprom ? "Eeprom" : "Ram";
-    const fs::path txtPath = out_ / ("Data_Logger_" + logger + ".txt");
-    const fs::path csvPath = out_ / ("Data_Logger_" + logger + ".csv");
-    setKey(kKeyTidemapFormat, "False");
-    setKey(keys.folder, outFolder());
-    qxtest::writeFile(txtPath.string(), "");
     LoggerPlay p;
     p.silentAt = c.silentAt;
     p.silentClear = c.silentClear;
-    auto play = playLogger(c.eeprom, p);
+    auto play = startWithRecords(c.eeprom, 20, p);
+    g_intSendRetries = 0;
+    const fs::path txtPath = out_ / txtNameOf(c.eeprom);
+    const fs::path csvPath = out_ / csvNameOf(c.eeprom);
     blits_ = 0;
     Form3 form(&graphic);
     countBlits(form);
@@ -683,21 +681,8 @@ TEST_F(Qx784AndVrt, ATemporaryFileThatFailsWritesNoFileAndKeepsTheLogger) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    sim::Scenario s;
-    s.model = "QX 784";
-    s.fwMinor = 20;
-    (c.eeprom ? s.eepromRecords : s.ramRecords) = 3;
-    start(s);
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-    const LoggerKeys& keys = c.eeprom ? kEepromLoggerKeys : kRamLoggerKeys;
-    const std::string logger = c.eeprom ? "Eeprom" : "Ram";
-    const std::string txtName = "Data_Logger_" + logger + ".txt";
-    const std::string csvName = "Data_Logger_" + logger + ".csv";
-    setKey(kKeyTidemapFormat, "False");
-    setKey(keys.folder, outFolder());
-    qxtest::writeFile((out_ / txtName).string(), "");
-    auto play = playLogger(c.eeprom);
+    auto play = startWithRecords(c.eeprom, 20);
+    const std::string txtName = txtNameOf(c.eeprom), csvName = csvNameOf(c.eeprom);
     blits_ = 0;
     Form3 form(&graphic);
     countBlits(form);
@@ -810,7 +795,7 @@ TEST_F(Qx784AndVrt, RecordsBeyondTheRamTableKeepTheLogger) {
 // box of the download, the report keeps what was written, the logger its
 // records, and the window its controls.
 TEST_F(Qx784AndVrt, AFileThatCannotBeOpenedEndsTheRunOnly) {
-  auto play = startWithRamRecords(20);
+  auto play = startWithRecords(false, 20);
   fs::create_directories(out_ / "Data_Logger_Ram.csv");
   Form3 form(&graphic);
   countBlits(form);
@@ -1004,7 +989,7 @@ TEST_F(Qx784AndVrt, VrtConfigurationListing) {
 // after the download has finished, the logger's clear included.
 TEST_F(Qx784AndVrt, ListingAskedDuringADownloadRunsAfterIt) {
   vrtData_.configLines = {"A"};
-  startWithRamRecords(61);
+  startWithRecords(false, 61);
   setKey(kEventLoggerKeys.folder, outFolder());
   Form3 form(&graphic);
   countBlits(form);
