@@ -43,18 +43,19 @@ int32_t f_Lng_Qx784RecordCount(const rt::Bytes& reply, bool eeprom) {
 void Qx784Replies::push_back(const rt::Bytes& reply) {
   rt::Bytes kept = reply.substr(0, kReplyBytes);
   kept.resize(kReplyBytes, '\0');
-  bytes_ += kept;
+  file_.write(kept);
 }
 
 int32_t Qx784Reading::records() const {
   return std::clamp(count, int32_t{0}, static_cast<int32_t>(replies.size()));
 }
 
-Qx784Reading f_Qx784ReadRecords(bool eeprom, const std::function<rt::Bytes(int32_t)>& read,
+Qx784Reading f_Qx784ReadRecords(const std::string& folder, bool eeprom,
+                                const std::function<rt::Bytes(int32_t)>& read,
                                 const std::function<bool()>& cancel,
                                 const std::function<void(int32_t, int32_t)>& progress) {
   const int32_t last = eeprom ? 65534 : 511;
-  Qx784Reading r;
+  Qx784Reading r(folder);
   for (int32_t i = 0; i <= last; ++i) {
     if (cancel()) {
       r.cancelled = true;
@@ -70,7 +71,6 @@ Qx784Reading f_Qx784ReadRecords(bool eeprom, const std::function<rt::Bytes(int32
     rt::Bytes reply = read(i);
     r.count = f_Lng_Qx784RecordCount(reply, eeprom);
     if (r.count <= i) break;  // the logger holds no record i (any more)
-    if (i == 0) r.replies.reserve(static_cast<size_t>(std::min(r.count, last + 1)));
     r.replies.push_back(reply);
     if (!eeprom) progress(i, r.count);
     if (i == r.count - 1) break;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "ostrel/loggers/temporary_file.h"
 #include "platform/runtime/runtime.h"
 
 namespace ostrel {
@@ -22,24 +23,27 @@ namespace ostrel {
 int32_t f_Lng_Qx784RecordCount(const rt::Bytes& reply, bool eeprom);
 
 // The replies of the records read, kept one after the other as the bytes a
-// record's texts read (the 4 header bytes and the 38 data bytes): a record
-// costs 42 bytes, with no allocation of its own.
+// record's texts read (the 4 header bytes and the 38 data bytes) in a
+// temporary file in the download's folder: each reply's 42 bytes are written
+// as it comes and read back one record at a time, so that a download holds
+// no more in memory for many records than for a few.
 class Qx784Replies {
  public:
   static constexpr size_t kReplyBytes = 42;
-  // Room for `records` replies, so that the store does not grow by doubling.
-  void reserve(size_t records) { bytes_.reserve(records * kReplyBytes); }
+  explicit Qx784Replies(const std::string& folder) : file_(folder) {}
+  // Raises when the bytes did not reach the file.
   void push_back(const rt::Bytes& reply);
-  size_t size() const { return bytes_.size() / kReplyBytes; }
-  rt::Bytes operator[](size_t i) const { return bytes_.substr(i * kReplyBytes, kReplyBytes); }
+  size_t size() const { return file_.size() / kReplyBytes; }
+  rt::Bytes operator[](size_t i) const { return file_.read(i * kReplyBytes, kReplyBytes); }
 
  private:
-  rt::Bytes bytes_;
+  TemporaryFile file_;
 };
 
 // The records of a RAM (indices 0 to 511) or EEPROM (0 to 65534) logger,
 // read one request at a time before anything is written.
 struct Qx784Reading {
+  explicit Qx784Reading(const std::string& folder) : replies(folder) {}
   Qx784Replies replies;    // records 0, 1, ... as read
   int32_t count = 0;       // the count of the last reply
   bool cancelled = false;  // the user cancelled before a request
@@ -49,12 +53,13 @@ struct Qx784Reading {
   // How many records to write: those read that the last count still holds.
   int32_t records() const;
 };
-// Reads through `read` until the index reaches the last count (the count may
-// change from reply to reply), the count falls to the index read, or the
-// table ends. `cancel` is asked before each request; `progress` (index,
-// count so far) is called after each reply for the RAM logger, before each
-// request for the EEPROM logger.
-Qx784Reading f_Qx784ReadRecords(bool eeprom, const std::function<rt::Bytes(int32_t)>& read,
+// Makes the replies' file in `folder`, then reads through `read` until the
+// index reaches the last count (the count may change from reply to reply),
+// the count falls to the index read, or the table ends. `cancel` is asked
+// before each request; `progress` (index, count so far) is called after each
+// reply for the RAM logger, before each request for the EEPROM logger.
+Qx784Reading f_Qx784ReadRecords(const std::string& folder, bool eeprom,
+                                const std::function<rt::Bytes(int32_t)>& read,
                                 const std::function<bool()>& cancel,
                                 const std::function<void(int32_t, int32_t)>& progress);
 

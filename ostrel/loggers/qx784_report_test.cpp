@@ -1,7 +1,10 @@
 #include "ostrel/loggers/qx784_report.h"
 
+#include <filesystem>
+
 #include "ostrel/loggers/logger_test_support.h"
 #include "ostrel/loggers/qx784_test_records.h"
+#include "simulator/sim_fixture.h"
 
 using namespace ostrel;
 using namespace ostrel::qx784test;
@@ -57,10 +60,14 @@ TEST(Qx784Report, RecordCountByLogger) {
   }
 }
 
+class Qx784ReportReading : public sim::SimFixture {};
+
 // How far the reading goes by the counts the replies carry: to the last
 // count, which may change between replies; never past the table; never the
 // EEPROM record whose read is the clear request; nothing after a cancel.
-TEST(Qx784Report, ReadingStopsAtTheCountOrTheTable) {
+// Each record's reply comes back as it was read, from a file in the folder
+// that goes with the reading.
+TEST_F(Qx784ReportReading, StopsAtTheCountOrTheTable) {
   g_strModel = "QX 784";
   const struct {
     const char* what;
@@ -82,25 +89,42 @@ TEST(Qx784Report, ReadingStopsAtTheCountOrTheTable) {
       {"cancel first", false, [](int32_t) { return 3; }, 0, 0, 0, 0, false},
       {"cancel at 2", true, [](int32_t) { return 3; }, 2, 2, 2, 2, false},
   };
+  const std::string in = folder().string() + "/";
+  const auto inFolder = [&] {
+    return std::distance(std::filesystem::directory_iterator(folder()),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = inFolder();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    sim::Qx784Record record;
+    // Record i is stamped i seconds after the epoch of the stamps.
+    const auto replyTo = [&](int32_t i) {
+      sim::Qx784Record record;
+      record.seconds = i;
+      return replyOfRecord(record, c.countAt(i));
+    };
     size_t requests = 0;
     std::vector<int32_t> progressed;
-    const Qx784Reading r = f_Qx784ReadRecords(
-        c.eeprom,
-        [&](int32_t i) {
-          ++requests;
-          return replyOfRecord(record, c.countAt(i));
-        },
-        [&] { return static_cast<int>(requests) == c.cancelAt; },
-        [&](int32_t i, int32_t) { progressed.push_back(i); });
-    EXPECT_EQ(requests, c.requests);
-    EXPECT_EQ(r.replies.size(), c.read);
-    EXPECT_EQ(r.records(), c.records);
-    EXPECT_EQ(r.stoppedAtClear, c.stoppedAtClear);
-    EXPECT_EQ(r.cancelled, c.cancelAt >= 0);
-    // RAM: after each record read; EEPROM: before each request.
-    EXPECT_EQ(progressed.size(), c.eeprom ? c.requests + (c.stoppedAtClear ? 1 : 0) : c.read);
+    {
+      const Qx784Reading r = f_Qx784ReadRecords(
+          in, c.eeprom,
+          [&](int32_t i) {
+            ++requests;
+            return replyTo(i);
+          },
+          [&] { return static_cast<int>(requests) == c.cancelAt; },
+          [&](int32_t i, int32_t) { progressed.push_back(i); });
+      EXPECT_EQ(requests, c.requests);
+      EXPECT_EQ(r.replies.size(), c.read);
+      EXPECT_EQ(r.records(), c.records);
+      EXPECT_EQ(r.stoppedAtClear, c.stoppedAtClear);
+      EXPECT_EQ(r.cancelled, c.cancelAt >= 0);
+      // RAM: after each record read; EEPROM: before each request.
+      EXPECT_EQ(progressed.size(), c.eeprom ? c.requests + (c.stoppedAtClear ? 1 : 0) : c.read);
+      for (size_t i = 0; i < r.replies.size(); ++i)
+        ASSERT_EQ(r.replies[i], replyTo(static_cast<int32_t>(i)).substr(0, 42)) << i;
+      EXPECT_EQ(inFolder(), before + 1);
+    }
+    EXPECT_EQ(inFolder(), before);
   }
 }

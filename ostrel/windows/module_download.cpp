@@ -1,10 +1,6 @@
 #include "ostrel/windows/module_download.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -12,6 +8,7 @@
 #include "ostrel/link/module_gen3.h"
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/module_report.h"
+#include "ostrel/loggers/temporary_file.h"
 #include "ostrel/state/path_dialogs.h"
 #include "ostrel/state/program_state.h"
 #include "ostrel/state/settings_store.h"
@@ -20,7 +17,6 @@
 #include "ostrel/windows/internal_downloads.h"
 #include "ostrel/windows/logger_files.h"
 #include "platform/dialog/dialog_service.h"
-#include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
 
 namespace ostrel {
@@ -35,64 +31,38 @@ struct Stopped {};
 // logged while it ran before it leaves the log open.
 constexpr int kLoggedMeanwhileRounds = 3;
 
-// The generation-2 report under construction: a file of our own beside the
+// The generation-2 report under construction: a temporary file beside the
 // TXT file, removed whatever way the download ends. It is written a record
 // at a time and notes where the pieces of at most kAppendPieceBytes end, so
 // that the copy into the TXT file goes piece by piece, each of whole records.
 class TemporaryReport {
  public:
-  explicit TemporaryReport(const std::string& folder) {
-    std::string pattern = fileSystemPath(folder, ".DataLogger_Temp_XXXXXX");
-    fd_ = ::mkstemp(pattern.data());
-    if (fd_ < 0) {
-      const int err = errno;
-      rt::raiseFileError(rt::openErrorNumber(err, pattern), pattern, err);
-    }
-    path_ = pattern;
-  }
-  ~TemporaryReport() {
-    ::close(fd_);
-    ::unlink(path_.c_str());
-  }
-  TemporaryReport(const TemporaryReport&) = delete;
-  TemporaryReport& operator=(const TemporaryReport&) = delete;
+  explicit TemporaryReport(const std::string& folder) : file_(folder) {}
 
   // Adds whole records (or the header).
   void write(const std::string& records) {
-    if (size_ > pieceStart_ && size_ - pieceStart_ + records.size() > kAppendPieceBytes) {
-      pieceEnds_.push_back(size_);
-      pieceStart_ = size_;
+    const size_t size = file_.size();
+    if (size > pieceStart_ && size - pieceStart_ + records.size() > kAppendPieceBytes) {
+      pieceEnds_.push_back(size);
+      pieceStart_ = size;
     }
-    if (!rt::writeAll(fd_, records)) failed(errno);
-    size_ += records.size();
+    file_.write(records);
   }
   // Appends what was written to `target`, a piece at a time, serving the
   // window's events between the pieces.
   void copyTo(AppendFile& target) {
-    std::string piece;
     size_t at = 0;
-    pieceEnds_.push_back(size_);
+    pieceEnds_.push_back(file_.size());
     for (size_t end : pieceEnds_) {
       rt::doEvents();
-      piece.resize(end - at);
-      for (size_t done = 0; done < piece.size();) {
-        const ssize_t n =
-            ::pread(fd_, piece.data() + done, piece.size() - done, at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) failed(n < 0 ? errno : EIO);
-        done += static_cast<size_t>(n);
-      }
-      target.write(piece);
+      target.write(file_.read(at, end - at));
       at = end;
     }
   }
 
  private:
-  [[noreturn]] void failed(int err) { rt::raiseFileError(rt::kErrDeviceIo, path_, err); }
-
-  int fd_ = -1;
-  std::string path_;
-  size_t size_ = 0, pieceStart_ = 0;
+  TemporaryFile file_;
+  size_t pieceStart_ = 0;
   std::vector<size_t> pieceEnds_;  // where each piece but the last ends
 };
 

@@ -16,6 +16,7 @@
 #include "ostrel/link/link_settings.h"
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/module_report.h"
+#include "ostrel/loggers/temporary_file.h"
 #include "ostrel/state/settings_store.h"
 #include "ostrel/windows/converter_window_fixture.h"
 #include "ostrel/windows/graphic_window.h"
@@ -289,7 +290,7 @@ TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenEveryRecordIsOnTheDisk) {
     EXPECT_EQ(report.find("Record  " + std::to_string(c.lastRecord + 1) + " "), std::string::npos);
     EXPECT_NE(report.find("**** DATA LOGGER DOWNLOADED ****"), std::string::npos);
     std::vector<qxtest::FileCall> calls = writes.calls();
-    std::erase_if(calls, [](const auto& c) { return c.path.rfind(".DataLogger_Temp", 0) == 0; });
+    std::erase_if(calls, [](const auto& c) { return c.path.rfind(kTemporaryFilePrefix, 0) == 0; });
     std::vector<std::pair<double, std::string>> closing;
     for (const auto& r : converter().requests())
       if (r.frame.substr(4, 2) == rt::bytes({0xFF, 0xEE})) closing.emplace_back(r.time, "closing");
@@ -354,7 +355,7 @@ TEST_F(ModuleDownload, Gen2LargeReportGoesInPiecesOfWholeRecords) {
   for (const auto& r : converter().requests())
     if (r.frame.substr(4, 2) == rt::bytes({0xFF, 0xEE})) closing.emplace_back(r.time, "closing");
   std::vector<qxtest::FileCall> calls = writes.calls();
-  std::erase_if(calls, [](const auto& c) { return c.path.rfind(".DataLogger_Temp", 0) == 0; });
+  std::erase_if(calls, [](const auto& c) { return c.path.rfind(kTemporaryFilePrefix, 0) == 0; });
   std::vector<std::string> want;
   size_t at = 0;
   for (const qxtest::FileCall& c : calls) {

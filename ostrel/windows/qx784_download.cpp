@@ -4,17 +4,20 @@
 // A run settles the folder, reads the records one request at a time (each
 // request's wait serves the window's events, so the cancel button and F10
 // work) until the count the replies carry is reached or the logger's table
-// ends, keeping the replies compactly, and only then opens the TXT and CSV
-// files, appends the header and a block or line per record (in pieces of
-// whole records), closes them (on the disk) and clears the logger. Only the
-// records read are written; an empty logger gets its box and nothing more. A
-// logger that announces more records than the run read - more than the RAM
-// logger's 512, or the EEPROM record whose read request is the clear request,
-// which is never sent - is not cleared: the download writes what it read,
-// keeps the logger's records and says so. A converter that stops answering
-// ends the run with a box that says what the files hold and that the logger
-// was not cleared (a QX 784 at firmware 3.19 that answers no record at all
-// has an empty RAM logger). The controls are given back on every way out.
+// ends, keeping the replies in a temporary file in the folder (removed
+// however the run ends), and only then opens the TXT and CSV files, appends
+// the header and a block or line per record (in pieces of whole records),
+// closes them (on the disk) and clears the logger. Only the records read
+// are written; an empty logger gets its box and nothing more. A temporary
+// file that cannot be made or written ends the run with the error box
+// before any file is opened. A logger that announces more records than the
+// run read - more than the RAM logger's 512, or the EEPROM record whose
+// read request is the clear request, which is never sent - is not cleared:
+// the download writes what it read, keeps the logger's records and says so.
+// A converter that stops answering ends the run with a box that says what
+// the files hold and that the logger was not cleared (a QX 784 at firmware
+// 3.19 that answers no record at all has an empty RAM logger). The controls
+// are given back on every way out.
 #include "ostrel/link/converter_queries.h"
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
@@ -143,9 +146,10 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
   try {
     const std::string header = reportHeader(pcNow(), f_Int_GetLanguage(MSComm1), 4);
 
-    // The records, kept until the files are written.
+    // The records, kept in a temporary file in the folder until the files
+    // are written.
     const Qx784Reading reading = f_Qx784ReadRecords(
-        logger.eeprom,
+        logger.folder, logger.eeprom,
         [&](int32_t i) {
           rt::Bytes reply = logger.eeprom ? f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, i, false)
                                           : f_Str_ReadRecDataLoggerQX784Ram(

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 
 #include "ostrel/loggers/qx784_test_records.h"
 #include "ostrel/loggers/report_text.h"
+#include "ostrel/loggers/temporary_file.h"
 #include "ostrel/windows/alphanumeric_window.h"
 #include "ostrel/windows/converter_window_fixture.h"
 #include "platform/dialog/dialog_service.h"
@@ -29,6 +33,26 @@ std::string golden(const std::string& name) {
 
 std::string fileOrNothing(const fs::path& path) {
   return fs::exists(path) ? qxtest::readFile(path.string()) : "(no file)";
+}
+
+bool isTemporary(const std::string& name) {
+  return name.rfind(kTemporaryFilePrefix, 0) == 0;
+}
+
+// The names of the folder's entries.
+std::set<std::string> entriesOf(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// The calls as texts among the events, the download's temporary file named
+// "(temporary)".
+std::vector<std::string> timelineOf(std::vector<qxtest::FileCall> calls,
+                                    std::vector<std::pair<double, std::string>> events) {
+  for (qxtest::FileCall& c : calls)
+    if (isTemporary(c.path)) c.path = "(temporary)";
+  return qxtest::timeline(calls, std::move(events));
 }
 
 // The RAM (command 2) or EEPROM (22) logger as the tests play it: record i
@@ -90,17 +114,27 @@ class Qx784AndVrt : public LoggerWindowFixture {
     return copy;
   }
 
-  // A QX 784 at firmware 3.<minor> whose RAM logger holds the three
-  // records, its folder set and its (empty) report there.
-  std::shared_ptr<LoggerPlay> startWithRamRecords(int minor) {
+  // A QX 784 at firmware 3.<minor> whose RAM or EEPROM logger holds the
+  // three records, played as `p` says; the TIDEMAP form off, the logger's
+  // folder set and holding nothing but its (empty) report.
+  std::shared_ptr<LoggerPlay> startWithRecords(bool eeprom, int minor, LoggerPlay p = {}) {
     sim::Scenario s;
     s.model = "QX 784";
     s.fwMinor = minor;
-    s.ramRecords = 3;
+    (eeprom ? s.eepromRecords : s.ramRecords) = 3;
     start(s);
-    setKey(kRamLoggerKeys.folder, outFolder());
-    qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
-    return playLogger(false);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    setKey(kKeyTidemapFormat, "False");
+    setKey((eeprom ? kEepromLoggerKeys : kRamLoggerKeys).folder, outFolder());
+    qxtest::writeFile((out_ / txtNameOf(eeprom)).string(), "");
+    return playLogger(eeprom, std::move(p));
+  }
+  static std::string txtNameOf(bool eeprom) {
+    return eeprom ? "Data_Logger_Eeprom.txt" : "Data_Logger_Ram.txt";
+  }
+  static std::string csvNameOf(bool eeprom) {
+    return eeprom ? "Data_Logger_Eeprom.csv" : "Data_Logger_Ram.csv";
   }
 
   void setKey(const char* key, const std::string& value) {
@@ -299,11 +333,16 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
     EXPECT_EQ(after.clears, 1);
     EXPECT_EQ(after.txtAtClear, txt);
     EXPECT_EQ(after.csvAtClear, csv);
-    EXPECT_EQ(qxtest::timeline(writes.calls(), clearRequests(c.eeprom ? 22 : 2)),
+    // Each record's reply went to the temporary file as it came, all before
+    // the files were written; the temporary file is gone.
+    const std::string reply = "write (temporary) 42";
+    EXPECT_EQ(timelineOf(writes.calls(), clearRequests(c.eeprom ? 22 : 2)),
               (std::vector<std::string>{
-                  "write " + txtName + " " + std::to_string(txt.size()), "sync " + txtName,
-                  "sync .", "write " + std::string(c.csvName) + " " + std::to_string(csv.size()),
+                  reply, reply, reply, "write " + txtName + " " + std::to_string(txt.size()),
+                  "sync " + txtName, "sync .",
+                  "write " + std::string(c.csvName) + " " + std::to_string(csv.size()),
                   "sync " + std::string(c.csvName), "sync .", "clear"}));
+    EXPECT_EQ(entriesOf(out_), (std::set<std::string>{txtName, c.csvName}));
     EXPECT_EQ(c.eeprom ? form.v_Str_NameFileQX784EepromCSV : form.v_Str_NameFileQX784RamCSV,
               c.csvName);
     EXPECT_EQ(c.eeprom ? form.v_Str_PathFileQX784Eeprom : form.v_Str_PathFileQX784Ram, outFolder());
@@ -326,7 +365,7 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
 // record is asked, no file opened, the logger keeps its records. A resize
 // meanwhile keeps the run's controls on screen.
 TEST_F(Qx784AndVrt, CancelBeforeTheFirstRequestAndResizeDuringTheRun) {
-  auto play = startWithRamRecords(20);
+  auto play = startWithRecords(false, 20);
   Form3 form(&graphic);
   countBlits(form);
   dlg::ScopedScriptedDialogs boxes;
@@ -353,7 +392,7 @@ TEST_F(Qx784AndVrt, CancelBeforeTheFirstRequestAndResizeDuringTheRun) {
       script, resizeAndCancel);
   EXPECT_EQ(snapshot(play).clears, 0);
   EXPECT_EQ(qxtest::readFile((out_ / "Data_Logger_Ram.txt").string()), "");
-  EXPECT_FALSE(fs::exists(out_ / "Data_Logger_Ram.csv"));
+  EXPECT_EQ(entriesOf(out_), std::set<std::string>{"Data_Logger_Ram.txt"});
   EXPECT_TRUE(boxes.messages().empty());
 }
 
@@ -378,7 +417,7 @@ std::string clearFailure(bool eeprom) {
 // Cancel pressed while a request goes unanswered: the failure ends the run,
 // and the cancel ends with it instead of stopping the next download.
 TEST_F(Qx784AndVrt, ACancelEndsWithAFailedRun) {
-  auto play = startWithRamRecords(20);
+  auto play = startWithRecords(false, 20);
   g_intSendRetries = 0;
   Form3 form(&graphic);
   countBlits(form);
@@ -540,9 +579,10 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
                                   : "**** DATA LOGGER Ram DOWNLOADED ****"),
                 std::string::npos);
       EXPECT_EQ(after.csvAtClear, qxtest::readFile((out_ / csvName).string()));
+      EXPECT_EQ(entriesOf(out_), (std::set<std::string>{txtName, csvName}));
     } else {
       EXPECT_EQ(txt, "");
-      EXPECT_FALSE(fs::exists(out_ / csvName));
+      EXPECT_EQ(entriesOf(out_), std::set<std::string>{txtName});
     }
   }
 }
@@ -563,25 +603,13 @@ TEST_F(Qx784AndVrt, TheNextDownloadRunsAfterAFailure) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    sim::Scenario s;
-    s.model = "QX 784";
-    s.fwMinor = 20;
-    (c.eeprom ? s.eepromRecords : s.ramRecords) = 3;
-    start(s);
-    g_intSendRetries = 0;
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-    const LoggerKeys& keys = c.eeprom ? kEepromLoggerKeys : kRamLoggerKeys;
-    const std::string logger = c.eeprom ? "Eeprom" : "Ram";
-    const fs::path txtPath = out_ / ("Data_Logger_" + logger + ".txt");
-    const fs::path csvPath = out_ / ("Data_Logger_" + logger + ".csv");
-    setKey(kKeyTidemapFormat, "False");
-    setKey(keys.folder, outFolder());
-    qxtest::writeFile(txtPath.string(), "");
     LoggerPlay p;
     p.silentAt = c.silentAt;
     p.silentClear = c.silentClear;
-    auto play = playLogger(c.eeprom, p);
+    auto play = startWithRecords(c.eeprom, 20, p);
+    g_intSendRetries = 0;
+    const fs::path txtPath = out_ / txtNameOf(c.eeprom);
+    const fs::path csvPath = out_ / csvNameOf(c.eeprom);
     blits_ = 0;
     Form3 form(&graphic);
     countBlits(form);
@@ -616,6 +644,110 @@ TEST_F(Qx784AndVrt, TheNextDownloadRunsAfterAFailure) {
     if (c.silentClear) txt += txt, csv += csv;
     EXPECT_EQ(fileOrNothing(txtPath), txt);
     EXPECT_EQ(fileOrNothing(csvPath), csv);
+  }
+}
+
+// The temporary file that keeps the replies: a folder that refuses it ends
+// the run before any record is asked, a full disk at the first reply's
+// write ends it there, a cancel while the records are read ends it too.
+// Each time no file is written, the logger is not cleared, the temporary
+// file is gone and the failure has its box naming the file and the reason;
+// the next download writes the records and clears the logger.
+TEST_F(Qx784AndVrt, ATemporaryFileThatFailsWritesNoFileAndKeepsTheLogger) {
+  enum class Fault { RefusedFolder, FullDisk, Cancel };
+  const struct {
+    const char* what;
+    bool eeprom;
+    Fault fault;
+    std::vector<int> asked;
+    std::string box;  // its start, then the reason
+    int err;
+  } cases[] = {
+      {"refused folder",
+       false,
+       Fault::RefusedFolder,
+       {},
+       "Form3\r\n\r\nSub s_DownLoadDataLoggerQX784Ram\r\n\r\nError Source: Ostrel\r\n"
+       "Error Number: 75\r\nError Description: Path/File access error: ",
+       EACCES},
+      {"EEPROM, full disk",
+       true,
+       Fault::FullDisk,
+       {0},
+       "Form3\r\n\r\nSub s_DownLoadDataLoggerQX784Eeprom\r\n\r\nError Source: Ostrel\r\n"
+       "Error Number: 57\r\nError Description: Device I/O error: ",
+       ENOSPC},
+      {"cancel at record 1", false, Fault::Cancel, {0, 1}, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto play = startWithRecords(c.eeprom, 20);
+    const std::string txtName = txtNameOf(c.eeprom), csvName = csvNameOf(c.eeprom);
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    std::optional<qxtest::FileWrites> failing;
+    ui::CommandButton& button =
+        c.eeprom ? form.cmdDownloadDataLoggerEEPROM : form.cmdDownLoadDataLoggerRAM;
+    bool& request = c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram;
+    Script script;
+    script.when([&] { return connected(form) && button.enabled(); },
+                [&] {
+                  failing.emplace(out_);
+                  if (c.fault == Fault::RefusedFolder) failing->refuseOpens(c.err);
+                  if (c.fault == Fault::FullDisk) failing->failWrites(c.err);
+                  click(button);
+                });
+    if (c.fault == Fault::Cancel) {
+      // The record replies late: time to cancel while record 1 is asked.
+      script
+          .when([&] { return form.v_Bol_DownloadRunning; },
+                [&] {
+                  converter().addFault({sim::FaultKind::Delay, 2, 2, 0.15});
+                })
+          .when([&] { return form.lblNumRecord.caption() == "Samples downloaded:\r\n0 / 3"; },
+                [&] { typeKey(form, Qt::Key_F10); });
+    }
+    // Once the loop polls again after the run, its presence checks are all
+    // in the converter's log.
+    int pollsAfter = 0;
+    script.when([&] { return !request; }, [&] { pollsAfter = polls(); })
+        .when([&] { return polls() > pollsAfter; },
+              [&] {
+                EXPECT_EQ(recordsAsked(c.eeprom ? 22 : 2), c.asked);
+                EXPECT_EQ(snapshot(play).clears, 0);
+                EXPECT_EQ(entriesOf(out_), std::set<std::string>{txtName});
+                EXPECT_EQ(qxtest::readFile((out_ / txtName).string()), "");
+                std::vector<std::string> texts;
+                for (const auto& m : boxes.messages()) texts.push_back(m.text);
+                if (c.box.empty()) {
+                  EXPECT_EQ(texts, std::vector<std::string>{});
+                } else {
+                  ASSERT_EQ(texts.size(), 1u);
+                  const std::string& text = texts[0];
+                  const std::string named = c.box + outFolder() + kTemporaryFilePrefix;
+                  const std::string reason = std::string(": ") + std::strerror(c.err);
+                  EXPECT_EQ(text.rfind(named, 0), 0u) << text;
+                  EXPECT_TRUE(text.size() > reason.size() &&
+                              text.compare(text.size() - reason.size(), reason.size(), reason) == 0)
+                      << text;
+                }
+                expectControlsRestored(form);
+                failing.reset();
+                boxes.clear();
+              })
+        .when([&] { return button.enabled(); }, [&] { click(button); })
+        .when([&] { return !request; }, [&] { typeKey(form, Qt::Key_End); });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(snapshot(play).clears, 1);
+    std::string txt = golden("qx784_lang0_comma.txt");
+    if (c.eeprom) txt.replace(txt.find("LOGGER Ram"), 10, "LOGGER Eeprom");
+    EXPECT_EQ(fileOrNothing(out_ / txtName), txt);
+    EXPECT_EQ(fileOrNothing(out_ / csvName), golden("qx784_lang0_comma.csv"));
+    EXPECT_EQ(entriesOf(out_), (std::set<std::string>{txtName, csvName}));
   }
 }
 
@@ -663,7 +795,7 @@ TEST_F(Qx784AndVrt, RecordsBeyondTheRamTableKeepTheLogger) {
 // box of the download, the report keeps what was written, the logger its
 // records, and the window its controls.
 TEST_F(Qx784AndVrt, AFileThatCannotBeOpenedEndsTheRunOnly) {
-  auto play = startWithRamRecords(20);
+  auto play = startWithRecords(false, 20);
   fs::create_directories(out_ / "Data_Logger_Ram.csv");
   Form3 form(&graphic);
   countBlits(form);
@@ -857,7 +989,7 @@ TEST_F(Qx784AndVrt, VrtConfigurationListing) {
 // after the download has finished, the logger's clear included.
 TEST_F(Qx784AndVrt, ListingAskedDuringADownloadRunsAfterIt) {
   vrtData_.configLines = {"A"};
-  startWithRamRecords(61);
+  startWithRecords(false, 61);
   setKey(kEventLoggerKeys.folder, outFolder());
   Form3 form(&graphic);
   countBlits(form);

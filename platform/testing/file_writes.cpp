@@ -169,4 +169,14 @@ int open(const char* path, int flags, ...) {
   return real(path, flags, mode);
 }
 
+// mkstemp opens its file inside the C library, unseen by open() above.
+int mkstemp(char* pattern) {
+  static const auto real = qxtest::next<int (*)(char*)>("mkstemp");
+  if (const int err = qxtest::refusal(pattern, O_CREAT); err != 0) {
+    errno = err;
+    return -1;
+  }
+  return real(pattern);
+}
+
 }  // extern "C"

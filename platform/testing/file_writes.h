@@ -10,10 +10,10 @@
 // files for writing fails), with the system error the test names; that
 // holds for root too, whom the permission bits do not stop.
 //
-// A test program that links this takes write(), fsync(), fdatasync() and
-// open() over for all its code; the system's own run underneath. Calls that
-// the C library makes inside itself (stdio's buffered writes, mkstemp's open)
-// are not seen: a file written that way shows no write at all.
+// A test program that links this takes write(), fsync(), fdatasync(), open()
+// and mkstemp() over for all its code; the system's own run underneath.
+// Calls that the C library makes inside itself (stdio's buffered writes) are
+// not seen: a file written that way shows no write at all.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +44,8 @@ class FileWrites {
   // disk); 0 lets them through again.
   void failWrites(int err);
   // From now on opens of the folder's files for writing or creating fail
-  // with err (EACCES: a folder that may not be written); 0 lets them through.
+  // with err (EACCES: a folder that may not be written), mkstemp's too; 0
+  // lets them through.
   void refuseOpens(int err);
 };
 

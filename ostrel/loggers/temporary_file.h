@@ -1,0 +1,46 @@
+// A file of the program's own in a logger's folder, for what a download has
+// read but may not write to its files yet: made with a name of its own
+// (hidden, beginning ".DataLogger_Temp_"), written at its end, read back at
+// any offset, and removed when the object goes, however the download ends.
+//
+// A file that cannot be made raises the runtime's error for the failed open
+// (76 for a missing folder, 75 otherwise), naming the file by its pattern
+// (".DataLogger_Temp_XXXXXX"); one that cannot be written or read raises 57
+// "Device I/O error". The description names the file and the system's
+// reason.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace ostrel {
+
+// How the names of the temporary files begin.
+inline constexpr const char* kTemporaryFilePrefix = ".DataLogger_Temp_";
+
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& folder);
+  ~TemporaryFile();
+  TemporaryFile(TemporaryFile&& other) noexcept;
+  TemporaryFile& operator=(TemporaryFile&&) = delete;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  // Appends the bytes. Raises when they did not all reach the file.
+  void write(const std::string& bytes);
+  // The `size` bytes from `offset`, which write() put there.
+  std::string read(size_t offset, size_t size) const;
+  // The bytes written so far.
+  size_t size() const { return size_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  [[noreturn]] void failed(int err) const;
+
+  int fd_ = -1;
+  std::string path_;
+  size_t size_ = 0;
+};
+
+}  // namespace ostrel

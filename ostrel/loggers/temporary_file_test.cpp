@@ -1,0 +1,106 @@
+// The temporary file of a download: its bytes read back at any offset, its
+// name hidden in the folder given, gone with the object, and what a folder
+// that refuses it or a full disk make of it.
+#include "ostrel/loggers/temporary_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/files.h"
+#include "platform/testing/file_writes.h"
+#include "simulator/sim_fixture.h"
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TemporaryFiles : public sim::SimFixture {
+ protected:
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// Bytes written in pieces of any size come back from any offset; the file is
+// in the folder under its hidden name while an object holds it (moved from
+// one object to another included) and gone once none does.
+TEST_F(TemporaryFiles, BytesComeBackFromAnyOffsetAndTheFileGoesWithTheObject) {
+  std::string written;
+  std::string path;
+  {
+    std::optional<TemporaryFile> moved;
+    {
+      TemporaryFile file(folder().string() + "/");
+      path = file.path();
+      for (int i = 0; i < 2000; ++i) {
+        const std::string piece = std::to_string(i) + std::string(static_cast<size_t>(i % 97), 'x');
+        file.write(piece);
+        written += piece;
+      }
+      EXPECT_EQ(file.size(), written.size());
+      moved.emplace(std::move(file));
+    }
+    EXPECT_EQ(fs::path(path).parent_path(), folder());
+    EXPECT_EQ(fs::path(path).filename().string().rfind(kTemporaryFilePrefix, 0), 0u);
+    EXPECT_EQ(entries(), (std::vector<std::string>{fs::path(path).filename(), "ports", "tty"}));
+    for (size_t offset :
+         {size_t{0}, size_t{1}, size_t{4095}, written.size() / 2, written.size() - 7}) {
+      EXPECT_EQ(moved->read(offset, 7), written.substr(offset, 7)) << offset;
+    }
+    EXPECT_EQ(moved->read(0, written.size()), written);
+    EXPECT_EQ(moved->size(), written.size());
+  }
+  EXPECT_EQ(entries(), (std::vector<std::string>{"ports", "tty"}));
+}
+
+// A folder that refuses the file (played for root too), a missing folder and
+// a full disk: the runtime's number, the file and the system's reason; a
+// file that could not be written is gone with its object all the same.
+TEST_F(TemporaryFiles, FailuresNameTheFileAndTheReason) {
+  enum class Played { Nothing, RefusedOpens, FailedWrites };
+  const struct {
+    const char* what;
+    const char* folder;
+    Played played;
+    int err;  // the reason named
+    int32_t number;
+    const char* text;
+  } cases[] = {
+      {"refused", "", Played::RefusedOpens, EACCES, 75, "Path/File access error"},
+      {"missing folder", "missing/", Played::Nothing, ENOENT, 76, "Path not found"},
+      {"full disk", "", Played::FailedWrites, ENOSPC, 57, "Device I/O error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    qxtest::FileWrites writes(folder());
+    if (c.played == Played::RefusedOpens) writes.refuseOpens(c.err);
+    if (c.played == Played::FailedWrites) writes.failWrites(c.err);
+    const std::string in = folder().string() + "/" + c.folder;
+    std::string made;
+    try {
+      TemporaryFile file(in);
+      made = file.path();
+      file.write("Record 0");
+      ADD_FAILURE() << "no error";
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.number, c.number);
+      const std::string path = made.empty() ? in + kTemporaryFilePrefix + "XXXXXX" : made;
+      EXPECT_EQ(e.description, std::string(c.text) + ": " + path + ": " + std::strerror(c.err));
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ports", "tty"}));
+  }
+}
+
+}  // namespace
+}  // namespace ostrel
