@@ -27,13 +27,27 @@ AppendFile::AppendFile(const std::string& path, SyncOnClose sync)
       sync_(sync == SyncOnClose::Yes) {
   if (fd_ < 0) openFailed(path);
   struct stat st;
-  wasEmpty_ = ::fstat(fd_, &st) != 0 || st.st_size == 0;
+  if (::fstat(fd_, &st) == 0) size_ = st.st_size;
+  wasEmpty_ = size_ <= 0;
 }
 
 AppendFile::~AppendFile() {
   if (fd_ < 0) return;
-  if (writeError_ == 0) rt::writeAll(fd_, piece_);
+  if (writeError_ == 0) appendPiece(fd_);
   ::close(fd_);
+}
+
+bool AppendFile::appendPiece(int fd) {
+  if (rt::writeAll(fd, piece_)) {
+    size_ += static_cast<off_t>(piece_.size());
+    return true;
+  }
+  // A piece the disk took only part of is taken back, so that the file ends
+  // with whole records; the write's error is the one reported.
+  const int err = errno;
+  [[maybe_unused]] const bool cut = size_ >= 0 && ::ftruncate(fd, size_) == 0;
+  errno = err;
+  return false;
 }
 
 void AppendFile::write(const std::string& records) {
@@ -44,7 +58,7 @@ void AppendFile::write(const std::string& records) {
 }
 
 void AppendFile::writePiece() {
-  if (writeError_ == 0 && !rt::writeAll(fd_, piece_)) writeError_ = errno;
+  if (writeError_ == 0 && !appendPiece(fd_)) writeError_ = errno;
   piece_.clear();
   if (writeError_ != 0) rt::raiseFileError(rt::kErrDeviceIo, path_, writeError_);
 }
@@ -53,7 +67,7 @@ void AppendFile::close() {
   if (fd_ < 0) return;
   const int fd = std::exchange(fd_, -1);
   int err = writeError_;
-  if (err == 0 && !rt::writeAll(fd, piece_)) err = errno;
+  if (err == 0 && !appendPiece(fd)) err = errno;
   if (err == 0 && sync_ && ::fdatasync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   piece_ = std::string();

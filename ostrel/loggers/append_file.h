@@ -14,7 +14,8 @@
 // converter's logger right after it: records must not live only in the PC's
 // memory once the converter has let them go. A file given up without close()
 // (a download that failed) still gets the records gathered, unless a write
-// to it failed.
+// to it failed. A piece that the disk takes only part of (it filled up) is
+// cut off again, so that the file ends with whole records.
 //
 // A file that cannot be opened raises the runtime's error for the failed
 // open (53, 76 for a missing folder, 75 otherwise, as a folder in the file's
@@ -22,6 +23,8 @@
 // or closed raises 57 "Device I/O error". The description names the file
 // and the system's reason.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <string>
@@ -51,12 +54,16 @@ class AppendFile {
 
  private:
   void writePiece();
+  // Appends the piece with one write; false, with errno set, when the disk
+  // did not take it all, the file then cut back to its size before it.
+  bool appendPiece(int fd);
 
   std::string path_;
   int fd_ = -1;
   bool sync_;
   bool wasEmpty_ = false;
   int writeError_ = 0;  // errno of a failed write: nothing more is written
+  off_t size_ = -1;     // the file's size after the pieces written, -1: unknown
   std::string piece_;
 };
 

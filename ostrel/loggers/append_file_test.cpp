@@ -104,5 +104,34 @@ TEST_F(AppendFiles, FailuresNameTheFileAndTheReason) {
   }
 }
 
+// A disk that fills up in the middle of a piece: the part it took is cut
+// off again, so that the file ends where a record ends - the bytes it held
+// before and the pieces written whole - and the error names the file.
+TEST_F(AppendFiles, ADiskThatFillsLeavesWholeRecords) {
+  const std::string before = "an earlier download\r\n";
+  const std::string record = "Record " + std::string(200, 'x') + "\r\n";
+  const size_t perPiece = kAppendPieceBytes / record.size();
+  for (const size_t room : {size_t{100}, perPiece * record.size() + 1000}) {
+    SCOPED_TRACE(room);
+    qxtest::writeFile(path(), before);
+    qxtest::FileWrites writes(folder());
+    writes.fillAfter(room);
+    try {
+      AppendFile file(path());
+      for (size_t i = 0; i < 2 * perPiece; ++i) file.write(record);
+      file.close();
+      ADD_FAILURE() << "no error";
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.number, 57);
+      EXPECT_EQ(e.description, "Device I/O error: " + path() + ": " + std::strerror(ENOSPC));
+    }
+    const std::string left = qxtest::readFile(path());
+    ASSERT_EQ(left.rfind(before, 0), 0u);
+    EXPECT_EQ((left.size() - before.size()) % record.size(), 0u)
+        << "a record cut at " << left.size();
+    EXPECT_EQ(left.size() - before.size(), room < record.size() ? 0 : perPiece * record.size());
+  }
+}
+
 }  // namespace
 }  // namespace ostrel

@@ -22,6 +22,7 @@ std::atomic<bool> watching{false};
 std::string watched;  // the folder, as the system names it
 std::vector<FileCall> noted;
 std::atomic<int> writeError{0}, openError{0};  // the failures played, 0 for none
+std::atomic<long long> room{-1};               // bytes the disk still takes, -1: no end
 
 double steadyNow() {
   using namespace std::chrono;
@@ -96,10 +97,15 @@ FileWrites::~FileWrites() {
   watching = false;
   writeError = 0;
   openError = 0;
+  room = -1;
 }
 
 void FileWrites::failWrites(int err) {
   writeError = err;
+}
+
+void FileWrites::fillAfter(size_t bytes) {
+  room = static_cast<long long>(bytes);
 }
 
 void FileWrites::refuseOpens(int err) {
@@ -134,7 +140,16 @@ ssize_t write(int fd, const void* bytes, size_t n) {
     errno = err;
     return -1;
   }
+  const long long left = qxtest::room;
+  if (left >= 0 && qxtest::watching && !qxtest::relativePath(fd).empty()) {
+    if (left == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    n = std::min(n, static_cast<size_t>(left));
+  }
   const ssize_t written = real(fd, bytes, n);
+  if (left >= 0 && written > 0 && !qxtest::relativePath(fd).empty()) qxtest::room -= written;
   if (written >= 0) qxtest::note(qxtest::FileCall::Kind::Write, fd, static_cast<size_t>(written));
   return written;
 }

@@ -6,9 +6,9 @@
 // reached the disk before a request went to the converter.
 //
 // It can also play a folder that fails: a full disk (every write to its
-// files fails) or a folder that may not be written (every open of one of its
-// files for writing fails), with the system error the test names; that
-// holds for root too, whom the permission bits do not stop.
+// files fails, or fails once some more bytes are taken) or a folder that may not be written (every
+// open of one of its files for writing fails), with the system error the test names; that holds for
+// root too, whom the permission bits do not stop.
 //
 // A test program that links this takes write(), fsync(), fdatasync(), open()
 // and mkstemp() over for all its code; the system's own run underneath.
@@ -43,6 +43,10 @@ class FileWrites {
   // From now on writes to the folder's files fail with err (ENOSPC: a full
   // disk); 0 lets them through again.
   void failWrites(int err);
+  // From now on the folder's files take `bytes` more in all: the write that
+  // reaches that is cut short there, the ones after it fail with ENOSPC, as
+  // on a disk that fills up.
+  void fillAfter(size_t bytes);
   // From now on opens of the folder's files for writing or creating fail
   // with err (EACCES: a folder that may not be written), mkstemp's too; 0
   // lets them through.
