@@ -65,8 +65,8 @@ class Qx784ReportReading : public sim::SimFixture {};
 // How far the reading goes by the counts the replies carry: to the last
 // count, which may change between replies; never past the table; never the
 // EEPROM record whose read is the clear request; nothing after a cancel.
-// Each record's reply comes back as it was read, from a file in the folder
-// that goes with the reading.
+// Each record's reply comes back as it was read, from a file made in the
+// folder that leaves no name there.
 TEST_F(Qx784ReportReading, StopsAtTheCountOrTheTable) {
   g_strModel = "QX 784";
   const struct {
@@ -123,7 +123,8 @@ TEST_F(Qx784ReportReading, StopsAtTheCountOrTheTable) {
       EXPECT_EQ(progressed.size(), c.eeprom ? c.requests + (c.stoppedAtClear ? 1 : 0) : c.read);
       for (size_t i = 0; i < r.replies.size(); ++i)
         ASSERT_EQ(r.replies[i], replyTo(static_cast<int32_t>(i)).substr(0, 42)) << i;
-      EXPECT_EQ(inFolder(), before + 1);
+      // The replies wait in a file that has no name in the folder.
+      EXPECT_EQ(inFolder(), before);
     }
     EXPECT_EQ(inFolder(), before);
   }

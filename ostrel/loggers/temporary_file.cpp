@@ -19,16 +19,20 @@ TemporaryFile::TemporaryFile(const std::string& folder) {
     const int err = errno;
     rt::raiseFileError(rt::openErrorNumber(err, pattern), pattern, err);
   }
+  named_ = ::unlink(path_.c_str()) != 0;
 }
 
 TemporaryFile::~TemporaryFile() {
   if (fd_ < 0) return;
   ::close(fd_);
-  ::unlink(path_.c_str());
+  if (named_) ::unlink(path_.c_str());
 }
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), size_(other.size_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      size_(other.size_),
+      named_(other.named_) {}
 
 void TemporaryFile::write(const std::string& bytes) {
   if (!rt::writeAll(fd_, bytes)) failed(errno);

@@ -1,7 +1,9 @@
 // A file of the program's own in a logger's folder, for what a download has
 // read but may not write to its files yet: made with a name of its own
 // (hidden, beginning ".DataLogger_Temp_"), written at its end, read back at
-// any offset, and removed when the object goes, however the download ends.
+// any offset. Its name is removed as soon as it is made, so that the file
+// lives only while the object holds it open: however the download or the
+// program ends, a killed one included, none is left in the folder.
 //
 // A file that cannot be made raises the runtime's error for the failed open
 // (76 for a missing folder, 75 otherwise), naming the file by its pattern
@@ -41,6 +43,7 @@ class TemporaryFile {
   int fd_ = -1;
   std::string path_;
   size_t size_ = 0;
+  bool named_ = false;  // the name could not be removed at once: it goes at the end
 };
 
 }  // namespace ostrel

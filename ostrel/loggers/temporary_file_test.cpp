@@ -32,9 +32,10 @@ class TemporaryFiles : public sim::SimFixture {
   }
 };
 
-// Bytes written in pieces of any size come back from any offset; the file is
-// in the folder under its hidden name while an object holds it (moved from
-// one object to another included) and gone once none does.
+// Bytes written in pieces of any size come back from any offset, while the
+// object holds the file (moved from one object to another included); its
+// hidden name is gone from the folder from the start, so that a program
+// killed half-way leaves no file behind.
 TEST_F(TemporaryFiles, BytesComeBackFromAnyOffsetAndTheFileGoesWithTheObject) {
   std::string written;
   std::string path;
@@ -53,7 +54,7 @@ TEST_F(TemporaryFiles, BytesComeBackFromAnyOffsetAndTheFileGoesWithTheObject) {
     }
     EXPECT_EQ(fs::path(path).parent_path(), folder());
     EXPECT_EQ(fs::path(path).filename().string().rfind(kTemporaryFilePrefix, 0), 0u);
-    EXPECT_EQ(entries(), (std::vector<std::string>{fs::path(path).filename(), "ports", "tty"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ports", "tty"}));
     for (size_t offset :
          {size_t{0}, size_t{1}, size_t{4095}, written.size() / 2, written.size() - 7}) {
       EXPECT_EQ(moved->read(offset, 7), written.substr(offset, 7)) << offset;
