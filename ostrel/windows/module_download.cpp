@@ -402,16 +402,21 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     report.copyTo(txt);
     txt.write(gen2ReportEnd());
     txt.close();
-    // The closing request ends the module's log: not while it holds records
-    // that are not in the file, logged since the last look included.
-    if (announcedNow() > n) {
-      exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));
-      return;
-    }
     rt::doEvents();
     w.lblNumRecord.setCaption("");
-    // The report is in the TXT file: No leaves it there and ends the download.
-    askingOnFailure([&] { f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels); });
+    // The closing request ends the module's log: not while it holds records
+    // that are not in the file, logged since the last look included. The
+    // count is read again with each try of the request, so that a try the
+    // user asks for after a failure looks again too. The report is in the
+    // TXT file: No leaves it there and ends the download.
+    bool unread = false;
+    askingOnFailure([&] {
+      announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1);
+      unread = announced > n;
+      if (!unread) f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
+    });
+    if (unread)
+      exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));
   } catch (const Stopped&) {
   } catch (const rt::Error& e) {
     errorBox(w, "Sub s_DownLoadDataLoggerIntExtDorn2", e);

@@ -307,6 +307,44 @@ TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenEveryRecordIsOnTheDisk) {
   }
 }
 
+// A closing request that goes unanswered is sent again, after the user's Yes,
+// only once the count is read again: a module that logged meanwhile keeps
+// its log, and a box says which records were not read.
+TEST_F(ModuleDownload, Gen2ClosingIsTriedAgainOnlyAfterTheCountIsReadAgain) {
+  sim::ModuleData m = gen2Module(5);
+  m.recordCount = 3;
+  Form2& w = open(m);
+  dialogs_.clear();
+  dialogs_.answer(dlg::Answer::Yes);
+  // The first closing request gets no answer, and the module logs 2 records
+  // meanwhile; empty records.
+  auto closings = std::make_shared<int>(0);
+  converter().setModuleHandler(
+      2, [closings](const sim::Request& r, sim::Scenario&) -> std::optional<sim::Reply> {
+        const bool closing = r.data == rt::bytes({0xFF, 0xEE, 4});
+        if (closing && ++*closings == 1) return std::nullopt;
+        rt::Bytes reply = r.data;
+        if (r.data == rt::bytes({0xFF, 0xFF, 0x00}))
+          reply = rt::bytes({0, *closings > 0 ? 5 : 3, 4, 0, 0, 0, 0, 0, 0, 7, 1});
+        reply.resize(closing ? 62 : 67, '\0');
+        return sim::Reply{reply};
+      });
+
+  s_DownLoadDataLoggerExtDorn2(w);
+
+  EXPECT_EQ(*closings, 1);  // the unanswered one: the log stays open
+  EXPECT_EQ(boxes(), (std::vector<std::string>{
+                         "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nContinue "
+                         "the Download ?",
+                         "Record 4 and the ones after it are not read: the logger announces 5 "
+                         "records.\r\nThe records before it are written; the logger keeps its "
+                         "records."}));
+  const std::string report = qxtest::readFile(txt());
+  EXPECT_NE(report.find("Record  3 / 3 \r\n"), std::string::npos);
+  EXPECT_NE(report.find("**** DATA LOGGER DOWNLOADED ****"), std::string::npos);
+  EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+}
+
 // A module that logs a record for each one read: the download reads the new
 // records for a few rounds, then writes what it read, keeps the log open and
 // says so; once the module stops logging, the next download reads every
