@@ -39,7 +39,7 @@ AppendFile::~AppendFile() {
 
 bool AppendFile::appendPiece(int fd) {
   if (rt::writeAll(fd, piece_)) {
-    size_ += static_cast<off_t>(piece_.size());
+    if (size_ >= 0) size_ += static_cast<off_t>(piece_.size());
     return true;
   }
   // A piece the disk took only part of is taken back, so that the file ends

@@ -1,6 +1,6 @@
-// A logger file opened for appending: created when missing, never truncated,
-// written byte for byte (the texts carry their own CR LF line ends). Every
-// logger download writes its files through it.
+// A logger file opened for appending: created when missing, never cut below
+// what it held when opened, written byte for byte (the texts carry their own
+// CR LF line ends). Every logger download writes its files through it.
 //
 // Each write() hands over whole records (one or more, or a header or closing
 // lines). They are gathered and go to the file in pieces of at most
