@@ -31,15 +31,15 @@ struct Stopped {};
 // logged while it ran before it leaves the log open.
 constexpr int kLoggedMeanwhileRounds = 3;
 
-// The generation-2 report under construction: a temporary file beside the
-// TXT file, removed whatever way the download ends. It is written a record
-// at a time and notes where the pieces of at most kAppendPieceBytes end, so
-// that the copy into the TXT file goes piece by piece, each of whole records.
+// The generation-2 report's records under construction: a temporary file
+// beside the TXT file (see TemporaryFile). It is written a record at a time
+// and notes where the pieces of at most kAppendPieceBytes end, so that the
+// copy into the TXT file goes piece by piece, each of whole records.
 class TemporaryReport {
  public:
   explicit TemporaryReport(const std::string& folder) : file_(folder) {}
 
-  // Adds whole records (or the header).
+  // Adds whole records.
   void write(const std::string& records) {
     const size_t size = file_.size();
     if (size > pieceStart_ && size - pieceStart_ + records.size() > kAppendPieceBytes) {
@@ -350,7 +350,6 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
       c.address = f_Int_AddressDataLoggerExtDorn2(w.MSComm1);
       c.commChannel = f_Str_ChannelCommDataLoggerExtDorn2(w.MSComm1);
     });
-    report.write(gen2ReportHeader(now, w.v_Int_ConvLanguage, c));
 
     // Reads records from..to of `count` into the report; false when the user
     // cancelled (the TXT file stays as it was).
@@ -388,17 +387,23 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     if (!readRecords(1, n, n)) return;
     // A module logs on during its download: the records it logged meanwhile
     // are read too, for a few rounds.
+    bool loggedMeanwhile = false;
     for (int round = 0; round < kLoggedMeanwhileRounds; ++round) {
       const int32_t count = announcedNow();
       if (count <= n || count > kMaxModuleRecord) break;
       w.ProgressBarNumRec.setMax(count / 2 + 1);
       const int32_t from = n + 1;
       n = count;
+      loggedMeanwhile = true;
       if (!readRecords(from, n, n)) return;
     }
+    // The header, which goes before the records, gives the total read with
+    // the records logged meanwhile.
+    if (loggedMeanwhile) c.records = n;
 
     w.lblNumRecord.setCaption("wait for formatting data on file...");
     AppendFile txt(txtPath);
+    txt.write(gen2ReportHeader(now, w.v_Int_ConvLanguage, c));
     report.copyTo(txt);
     txt.write(gen2ReportEnd());
     txt.close();

@@ -253,7 +253,7 @@ TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenEveryRecordIsOnTheDisk) {
     const char* what;
     std::map<int, int> logsAfterRecord;
     int configurationsAt3;  // then a count of 5; -1: the module's own count
-    int lastRecord, count;  // the report's last record line
+    int lastRecord, count;  // the report's last record line, and its header's total
     bool closing;
   } cases[] = {{"steady", {}, -1, 3, 3, true},
                {"logs 2 after record 3", {{2, 2}}, -1, 5, 5, true},
@@ -288,6 +288,8 @@ TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenEveryRecordIsOnTheDisk) {
         "Record  " + std::to_string(c.lastRecord) + " / " + std::to_string(c.count) + " \r\n";
     EXPECT_NE(report.find(last), std::string::npos);
     EXPECT_EQ(report.find("Record  " + std::to_string(c.lastRecord + 1) + " "), std::string::npos);
+    EXPECT_NE(report.find("TOTAL RECORDS         " + std::to_string(c.count) + "\r\n"),
+              std::string::npos);
     EXPECT_NE(report.find("**** DATA LOGGER DOWNLOADED ****"), std::string::npos);
     std::vector<qxtest::FileCall> calls = writes.calls();
     std::erase_if(calls, [](const auto& c) { return c.path.rfind(kTemporaryFilePrefix, 0) == 0; });
