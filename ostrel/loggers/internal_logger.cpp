@@ -154,11 +154,24 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
       return {};
     }
     LoggerRecordCount count;
+    std::optional<Layout> lastLayout;
+    const auto closeReport = [&] {
+      const std::string closing = g_strLabels[25] + " " + kCrLf + " " + kCrLf;
+      report += closing;
+      if (lastLayout == Layout::Input) csvText += closing;
+    };
     for (int i = 0; i < kInternalLoggerRecords; ++i) {
       rt::Bytes reply = sendFrame(comm, request(kCommand, {i}));
       std::optional<Layout> layout = layoutOf(group, reply);
       if (!layout) {
         count.leftOut.push_back({i + 1, reply.size()});
+        // The last record the logger announced, left out: the report ends
+        // there, as it does after a last record read; the slots past it hold
+        // no records of this logging.
+        if (count.announced > 0 && i + 1 >= count.announced) {
+          closeReport();
+          break;
+        }
         continue;
       }
       RecordWriter record(reply, decimalPoint);
@@ -167,10 +180,9 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
       csvText += csvLine;
       ++count.read;
       count.announced = record.count();
+      lastLayout = layout;
       if (record.number() == record.count()) {
-        std::string closing = g_strLabels[25] + " " + kCrLf + " " + kCrLf;
-        report += closing;
-        if (*layout == Layout::Input) csvText += closing;
+        closeReport();
         break;
       }
     }

@@ -472,8 +472,9 @@ TEST_F(LoggerFiles, CommunicationFailuresSayWhatIsWrittenAndTheNextDownloadRuns)
 // Records whose replies have neither record length are left out of the
 // report; the box names exactly those, with the lengths of their replies,
 // and the logger keeps its records - also when the one left out is the last,
-// so that the download reads on to the end of the logger's table. Once the
-// replies are whole again, the next download clears the logger.
+// where the download ends as after a last record read: no slot past the
+// count is asked for or written. Once the replies are whole again, the next
+// download clears the logger.
 TEST_F(LoggerFiles, RecordsLeftOutAreNamedAndKeepTheLogger) {
   sim::Scenario s;
   s.model = "QX 741";
@@ -514,6 +515,12 @@ TEST_F(LoggerFiles, RecordsLeftOutAreNamedAndKeepTheLogger) {
     const int clearsBefore = clears(2);
     form.s_DownLoadDataLoggerIntExtDorn2();
     EXPECT_EQ(clears(2), clearsBefore);
+    int pastTheCount = 0;  // requests of the slots 4 to 32
+    for (const auto& r : converter().requests())
+      if (rt::byteAt(r.frame, 3) == 2 && rt::byteAt(r.frame, 4) == 1 &&
+          rt::byteAt(r.frame, 5) >= 3 && rt::byteAt(r.frame, 5) < 0xAA)
+        ++pastTheCount;
+    EXPECT_EQ(pastTheCount, 0);
     std::vector<std::string> texts;
     for (const auto& m : boxes.messages()) texts.push_back(m.text);
     EXPECT_EQ(texts, std::vector<std::string>{c.box});
@@ -522,6 +529,7 @@ TEST_F(LoggerFiles, RecordsLeftOutAreNamedAndKeepTheLogger) {
       EXPECT_EQ(report.find("Record " + std::to_string(i + 1) + "/3 ") != std::string::npos,
                 c.lengths[i] == 33)
           << i;
+    EXPECT_EQ(report.find("Record 4/"), std::string::npos);
 
     boxes.clear();
     sim::installLoggers(converter());
