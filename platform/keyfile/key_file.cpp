@@ -53,8 +53,11 @@ Lookup lookUp(const std::string& path, const std::string& key) {
 
 rt::Error valueError(const rt::Error& e, const std::string& path, const std::string& key,
                      const std::string& value) {
+  // The box shows Windows-1252 text, as the key and the value are in the
+  // file; the path is the file system's UTF-8.
   return rt::Error(e.number, e.source,
-                   e.description + ": " + rt::trim(key) + " holds \"" + value + "\" in " + path);
+                   e.description + ": " + rt::trim(key) + " holds \"" + value + "\" in " +
+                       rt::utf8ToCp1252(path));
 }
 
 namespace {

@@ -133,3 +133,27 @@ TEST_F(KilledWriter, TheFileIsAlwaysTheOldOrTheNewOneWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value the conversion refuses: the error keeps its number and source, and
+// its description names the key, the value and the file, in the Windows-1252
+// of the box (the file's path is the file system's UTF-8).
+TEST(KeyFileValues, ARefusedValueNamesTheKeyTheValueAndTheFile) {
+  const auto refuse = [](const std::string&) -> int {
+    throw rt::Error(13, "Ostrel", "Type mismatch");
+  };
+  try {
+    keyfile::convertValue("/home/j\xC3\xB6rg/Ostrel_Settings.txt", "[Key] Last Comunication Port ",
+                          "COM1", refuse);
+    ADD_FAILURE() << "no error";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number, 13);
+    EXPECT_EQ(e.source, "Ostrel");
+    EXPECT_EQ(e.description,
+              "Type mismatch: [Key] Last Comunication Port holds \"COM1\" in "
+              "/home/j\xF6rg/Ostrel_Settings.txt");
+  }
+}
+
+}  // namespace
