@@ -11,21 +11,11 @@
 
 namespace ostrel {
 
-namespace {
-
-// The open of path failed with errno.
-[[noreturn]] void openFailed(const std::string& path) {
-  const int err = errno;
-  rt::raiseFileError(rt::openErrorNumber(err, path), path, err);
-}
-
-}  // namespace
-
 AppendFile::AppendFile(const std::string& path, SyncOnClose sync)
     : path_(path),
       fd_(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)),
       sync_(sync == SyncOnClose::Yes) {
-  if (fd_ < 0) openFailed(path);
+  if (fd_ < 0) rt::raiseNamedOpenError(errno, path);
   struct stat st;
   if (::fstat(fd_, &st) == 0) size_ = st.st_size;
   wasEmpty_ = size_ <= 0;
@@ -83,7 +73,7 @@ void s_AppendLine(const std::string& path, const std::string& line, SyncOnClose 
 
 void s_SyncFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) openFailed(path);
+  if (fd < 0) rt::raiseNamedOpenError(errno, path);
   int err = ::fdatasync(fd) == 0 ? 0 : errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && !rt::syncFolder(rt::parentFolder(path))) err = errno;

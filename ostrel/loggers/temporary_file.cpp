@@ -15,10 +15,7 @@ TemporaryFile::TemporaryFile(const std::string& folder) {
   const std::string pattern = fileSystemPath(folder, std::string(kTemporaryFilePrefix) + "XXXXXX");
   path_ = pattern;
   fd_ = ::mkstemp(path_.data());
-  if (fd_ < 0) {
-    const int err = errno;
-    rt::raiseFileError(rt::openErrorNumber(err, pattern), pattern, err);
-  }
+  if (fd_ < 0) rt::raiseNamedOpenError(errno, pattern);
   named_ = ::unlink(path_.c_str()) != 0;
 }
 

@@ -4,10 +4,10 @@
 // A run settles the folder, reads the records one request at a time (each
 // request's wait serves the window's events, so the cancel button and F10
 // work) until the count the replies carry is reached or the logger's table
-// ends, keeping the replies in a temporary file in the folder (removed
-// however the run ends), and only then opens the TXT and CSV files, appends
-// the header and a block or line per record (in pieces of whole records),
-// closes them (on the disk) and clears the logger. Only the records read
+// ends, keeping the replies in a temporary file in the folder (nameless, so
+// that none is left however the run ends), and only then opens the TXT and
+// CSV files, appends the header and a block or line per record (in pieces of
+// whole records), closes them (on the disk) and clears the logger. Only the records read
 // are written; an empty logger gets its box and nothing more. A temporary
 // file that cannot be made or written ends the run with the error box
 // before any file is opened. A logger that announces more records than the

@@ -67,6 +67,10 @@ void raiseOpenError(int err, const std::string& path) {
   raiseFileError(openErrorNumber(err, path));
 }
 
+void raiseNamedOpenError(int err, const std::string& path) {
+  raiseFileError(openErrorNumber(err, path), path, err);
+}
+
 std::string parentFolder(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

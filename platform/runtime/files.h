@@ -31,6 +31,8 @@ constexpr int32_t kErrPathNotFound = 76;    // "Path not found"
 int32_t openErrorNumber(int err, const std::string& path);
 // Raises the runtime error of openErrorNumber, with the description alone.
 [[noreturn]] void raiseOpenError(int err, const std::string& path);
+// The same error, its description naming the file and the system's reason.
+[[noreturn]] void raiseNamedOpenError(int err, const std::string& path);
 
 // The folder part of a path ("." for a bare name, "/" for the root).
 std::string parentFolder(const std::string& path);

@@ -140,8 +140,10 @@ ssize_t write(int fd, const void* bytes, size_t n) {
     errno = err;
     return -1;
   }
+  // A disk that fills up: the folder's files take what room is left.
   const long long left = qxtest::room;
-  if (left >= 0 && qxtest::watching && !qxtest::relativePath(fd).empty()) {
+  const bool filling = left >= 0 && qxtest::watching && !qxtest::relativePath(fd).empty();
+  if (filling) {
     if (left == 0) {
       errno = ENOSPC;
       return -1;
@@ -149,7 +151,7 @@ ssize_t write(int fd, const void* bytes, size_t n) {
     n = std::min(n, static_cast<size_t>(left));
   }
   const ssize_t written = real(fd, bytes, n);
-  if (left >= 0 && written > 0 && !qxtest::relativePath(fd).empty()) qxtest::room -= written;
+  if (filling && written > 0) qxtest::room -= written;
   if (written >= 0) qxtest::note(qxtest::FileCall::Kind::Write, fd, static_cast<size_t>(written));
   return written;
 }
