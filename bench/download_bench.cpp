@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -360,15 +361,15 @@ int peakRun(int argc, char** argv, const std::string& kind, int records) {
 
 // Runs `peakRun` in a process of its own; the rise in kB, -1 on failure.
 long peakOf(const std::string& kind, int records) {
-  const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --peak " +
-                              kind + " " + std::to_string(records) + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char line[256];
+  QProcess child;
+  child.setProcessChannelMode(QProcess::SeparateChannels);
+  child.setStandardErrorFile(QProcess::nullDevice());
+  child.start(QString::fromStdString(fs::read_symlink("/proc/self/exe").string()),
+              {"--peak", QString::fromStdString(kind), QString::number(records)});
+  if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) return -1;
   long kb = -1;
-  while (std::fgets(line, sizeof line, pipe))
-    if (std::strncmp(line, "peak ", 5) == 0) kb = std::atol(line + 5);
-  ::pclose(pipe);
+  for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+    if (line.startsWith("peak ")) kb = line.mid(5).trimmed().toLong();
   return kb;
 }
 
