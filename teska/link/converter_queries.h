@@ -50,6 +50,9 @@ int16_t f_Int_HdwSets(const std::string& caller, SerialControl& control);
 // The hardware sets of command 10, signed 32-bit.
 int32_t f_Lng_HdwSets3(const std::string& caller, SerialControl& control);
 
+// The most bytes a working-memory read takes: one frame.
+inline constexpr int16_t kMaxReadLength = 255;
+
 // `length` bytes of the working memory from address 0, in one frame. A
 // length outside 0-255 is refused (run-time error 5) before anything is sent.
 rt::Bytes f_Str_ReadWorkMem(const std::string& caller, SerialControl& control, int16_t length,

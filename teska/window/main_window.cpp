@@ -187,13 +187,32 @@ void Form1::s_StartSequence() {
       MSComm1, f_Str_SettingsPath(), [this](const std::string& t) { lblPort.setCaption(t); },
       [this](const std::string& t) { lblSpeed.setCaption(t); });
   s_GetDevice(kForm1, MSComm1);
-  lblConnDetails.setCaption("Address PC:  " + std::to_string(v_Int_AddrPC) +
-                            "\r\nAddress Device:  " + std::to_string(v_Int_AddrDevice));
-  frmMenu.setCaption(v_Str_ConvVersion);
+  s_ShowConverter();
   for (ui::Control* c :
        std::initializer_list<ui::Control*>{&frmConnDetails, &frmMenu, &HScroll1, &frmReport})
     c->setVisible(true);
 
+  s_LoadFileMDD();
+  s_ReadWorkMem(kForm1, MSComm1, v_Str_WorkMem, v_Mdd.lenWorkMem, v_Mdd.memoryAccessCode());
+  s_TakeHardwareSets();
+  editor.v_Str_EditMode = kModeDisplayOnly;
+  s_SetMenuFunction();
+  v_Bol_Ready = true;
+}
+
+// The identified converter's addresses and version text, in the connection
+// details and as the menu frame's caption.
+void Form1::s_ShowConverter() {
+  lblConnDetails.setCaption("Address PC:  " + std::to_string(v_Int_AddrPC) +
+                            "\r\nAddress Device:  " + std::to_string(v_Int_AddrDevice));
+  frmMenu.setCaption(v_Str_ConvVersion);
+}
+
+// The MDD file of the identified converter, which creates the image at its
+// length. When the file is neither in the MDD folder nor picked, the program
+// ends under its name; a file that cannot be read has been reported and
+// ends it too.
+void Form1::s_LoadFileMDD() {
   s_ReadFileMDD(kForm1, v_Str_NameFileMDD, kSettingsFileName, paths_.pathDirMDD,
                 f_Bol_Layout350(v_Rec_ConvIdentity.Model, v_Rec_ConvIdentity.Version));
   if (paths_.pathDirMDD.empty()) {
@@ -201,11 +220,8 @@ void Form1::s_StartSequence() {
                 dlg::Icon::Information, f_Str_WindowTitle());
     rt::endProgram();
   }
-  s_ReadWorkMem(kForm1, MSComm1, v_Str_WorkMem, v_Mdd.lenWorkMem, v_Mdd.memoryAccessCode());
-  s_TakeHardwareSets();
-  editor.v_Str_EditMode = kModeDisplayOnly;
-  s_SetMenuFunction();
-  v_Bol_Ready = true;
+  v_Str_MddModel = v_Rec_ConvIdentity.Model;
+  v_Str_MddVersion = v_Str_ConvVersion;
 }
 
 // The program's icon beside its name, from the picture beside the program;
@@ -509,11 +525,11 @@ void Form1::s_WriteBack() {
 }
 
 // After a communication failure: says so, searches the converter again,
-// reads its working memory anew and returns to browsing. A write that failed
-// may have reached the converter whole, in part (one frame of two) or not at
-// all, so the image, and with it the trees, the report and the next write,
-// takes what the converter holds rather than the change. A read that fails
-// too is one more communication failure.
+// takes the converter found as the start-up does and returns to browsing. A
+// write that failed may have reached the converter whole, in part (one frame
+// of two) or not at all, so the image, and with it the trees, the report and
+// the next write, takes what the converter holds rather than the change. A
+// failure of the link on the way is one more communication failure.
 void Form1::s_Reconnect(bool written) {
   BusyWhile busy(v_Bol_Busy);
   for (;;) {
@@ -533,17 +549,44 @@ void Form1::s_Reconnect(bool written) {
     frmConnDetails.setCaption(" Connection details");
     s_BrowseLayout();
     editor.v_Str_EditMode = kModeDisplayOnly;
-    try {
-      v_Str_WorkMem =
-          f_Str_ReadWorkMem(kForm1, MSComm1, v_Mdd.lenWorkMem, v_Mdd.memoryAccessCode());
-      break;
-    } catch (const rt::Error& e) {
-      // The read has reported its failure (a reply with a wrong checksum
-      // as one already reported).
-      if (!rt::isCommError(e) && !isAlreadyReported(e)) throw;
-    }
+    if (f_Bol_ReadFoundConverter()) break;
   }
   s_SetMenuFunction();
+}
+
+// The converter a reconnection found, in the start-up's order: identified
+// first, for it may be another one (a bench where converters are swapped
+// after a cable fault). When its model or version is not the one the loaded
+// MDD file was made for, its own MDD file is loaded, with the start-up's
+// boxes and end when none is found or it cannot be read, and the access
+// level goes back to 2: the key codes typed so far were another file's. Then
+// its memory is read with that file's length and access code, and its
+// hardware sets taken. So nothing of the former converter's layout is read
+// from or written to it. False after a communication failure, which the
+// query has reported: the converter is searched again.
+bool Form1::f_Bol_ReadFoundConverter() {
+  bool reading = false;
+  try {
+    s_GetDevice(kForm1, MSComm1, CommFailure::PassOn);
+    s_ShowConverter();
+    if (v_Rec_ConvIdentity.Model != v_Str_MddModel || v_Str_ConvVersion != v_Str_MddVersion) {
+      s_LoadFileMDD();
+      v_Int_AccessLevel = 2;
+    }
+    reading = true;
+    v_Str_WorkMem = f_Str_ReadWorkMem(kForm1, MSComm1, v_Mdd.lenWorkMem, v_Mdd.memoryAccessCode());
+    reading = false;
+    s_TakeHardwareSets();
+    return true;
+  } catch (const rt::Error& e) {
+    // A read reply with a wrong checksum is reported as one already
+    // reported; an image too long for the read's one frame is refused
+    // before anything is sent, which no search mends.
+    if (rt::isCommError(e) ||
+        (reading && isAlreadyReported(e) && v_Mdd.lenWorkMem <= kMaxReadLength))
+      return false;
+    throw;
+  }
 }
 
 }  // namespace teska

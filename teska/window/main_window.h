@@ -8,9 +8,10 @@
 // values of the memory image; a double-click on an item opens the edit
 // panel, where the item's editor takes the entry, and an accepted entry is
 // written to the converter, read back where it went in two frames, and shown.
-// After a communication failure the window reconnects and reads the
-// converter's working memory again, so that what it shows and writes next is
-// what the converter holds.
+// After a communication failure the window reconnects, identifies the
+// converter found and reads its working memory again, through that
+// converter's own MDD file when it is another model or version, so that what
+// it shows and writes next is what the converter holds, in its layout.
 //
 // Layout: frames and controls in twips on a sizable window; the menu frame,
 // report frame, scroll bar and MDD-folder label follow the window's size
@@ -120,6 +121,8 @@ class Form1 : public ui::Form {
   void s_StartSequence();
   void s_SetCaptions();
   void s_ShowIcon();
+  void s_ShowConverter();
+  void s_LoadFileMDD();
   void s_ShowPathLabels();
   void s_TakeHardwareSets();
   void s_SetMenuFunction();
@@ -129,12 +132,15 @@ class Form1 : public ui::Form {
   bool f_Bol_KeyCodeEntry(int level);
   void s_WriteBack();
   void s_Reconnect(bool written);
+  bool f_Bol_ReadFoundConverter();
 
   int16_t v_Int_AccessLevel = 2;
   bool v_Bol_PanelOpen = false;
   bool v_Bol_Busy = false;
   bool v_Bol_Ready = false;
   SettingsPaths paths_;
+  // The model and version text of the converter the loaded MDD file is for.
+  std::string v_Str_MddModel, v_Str_MddVersion;
   const EditorTable& table_;
   int v_Int_EditTree = 0;  // the group of the tree of the item opened last
   std::string v_Str_SavedNameFunc, v_Str_SavedUnitName, v_Str_SavedText;

@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/report/rtf_document.h"
+#include "platform/runtime/text.h"
 #include "platform/testing/event_script.h"
 #include "simulator/model_scenario.h"
 #include "teska/editors/edit_panel_layouts.h"
@@ -22,7 +25,9 @@
 #include "teska/link/converter_queries.h"
 #include "teska/link/link_test_support.h"
 #include "teska/mdd/mdd_model.h"
+#include "teska/mdd/mdd_reader.h"
 #include "teska/mdd/model_lookups.h"
+#include "teska/window/test_support.h"
 #include "tools/mdd/definition.h"
 #include "tools/mdd/mdd_builder.h"
 
@@ -120,18 +125,31 @@ class MainWindow : public testing::LinkTest {
     v_Lng_HdwSets = 0;
   }
   std::string settingsPath() const { return (folder() / "TeskaSettings.txt").string(); }
-  // The settings file with the last port and the MDD folder.
+  // The settings file with the last port and the MDD folder. With
+  // `reports`, the report goes into the folder "reports" and a viewer that
+  // records its arguments opens it, both in the program folder, beside the
+  // report's template.
   void writeSettings(const std::string& mddFolder = QX_RESOURCES_DIR "/MDDFiles/",
-                     long lastPort = kCom) {
+                     long lastPort = kCom, bool reports = false) {
+    const std::string here = folder().string() + "/";
+    if (reports) {
+      std::filesystem::create_directories(folder() / "reports");
+      std::filesystem::copy_file(QX_RESOURCES_DIR "/ReportMaster.doc",
+                                 folder() / "ReportMaster.doc",
+                                 std::filesystem::copy_options::overwrite_existing);
+      testing::makeRecordingViewer(here + "viewer");
+    }
     testing::writeFile(settingsPath(), "[Key] LastComunicationPort\r\n" + std::to_string(lastPort) +
                                            "\r\n[Key] LastComunicationSpeed\r\n38400\r\n"
                                            "[Key] NameFileErrorlog\r\nErrorLog.txt\r\n"
                                            "[Key] PathDirMDD\r\n" +
-                                           mddFolder +
-                                           "\r\n[Key] NameProgramWord\r\nxdg-open\r\n"
-                                           "[Key] PathProgramWord\r\n/usr/bin/\r\n"
-                                           "[Key] NameFileReportDOC\r\nReportConverter.rtf\r\n"
-                                           "[Key] PathDirReportDOC\r\n\r\n");
+                                           mddFolder + "\r\n[Key] NameProgramWord\r\n" +
+                                           (reports ? "viewer" : "xdg-open") +
+                                           "\r\n[Key] PathProgramWord\r\n" +
+                                           (reports ? here : "/usr/bin/") +
+                                           "\r\n[Key] NameFileReportDOC\r\nReportConverter.rtf\r\n"
+                                           "[Key] PathDirReportDOC\r\n" +
+                                           (reports ? here + "reports/" : "") + "\r\n");
   }
   sim::Simulator& startModel(const std::string& definition) {
     scenario = sim::loadModelScenario(std::string(QX_MDD_MODELS_DIR "/") + definition);
@@ -185,6 +203,34 @@ sim::Handler writeLosingFrom(size_t lostFrom) {
 }
 constexpr size_t kNoFrameLost = std::string::npos;
 
+// A converter whose memory commands take any access code: a frame in another
+// model's layout would land in its memory.
+sim::Handler anyAccessCode(sim::Handler inner) {
+  return [inner](const sim::Request& r, sim::Scenario& s) {
+    sim::Request taken = r;
+    if (taken.data.size() >= 2)
+      taken.data.replace(0, 2, rt::bytes({s.workMemoryCode >> 8, s.workMemoryCode & 0xFF}));
+    return inner(taken, s);
+  };
+}
+
+// A write that reaches no memory, after which another converter is on the
+// line (swapped during a cable fault): silent, none of its sends is
+// answered and the converter is swapped at the last; else its first send is
+// answered with a wrong checksum, which fails it at once, and the converter
+// is swapped there.
+sim::Handler writeLostSwappingTo(const sim::Scenario& next, bool silent) {
+  auto sends = std::make_shared<int>(0);
+  return [=](const sim::Request& r, sim::Scenario& s) -> std::optional<sim::Reply> {
+    if (silent && ++*sends < kSends) return std::nullopt;
+    s = next;
+    if (silent) return std::nullopt;
+    rt::Bytes garbled = sim::makeFrame(r.h1, r.h2, r.command | 0x80, r.data.substr(4));
+    garbled.back() = static_cast<char>(garbled.back() ^ 0x5A);
+    return sim::Reply{garbled, true};
+  };
+}
+
 // The edit cycle with the stand-in editors, on the converter of a sample
 // model (the QX 741 3.05 unless told) or on the one the test has started:
 // the test body runs once the window is ready, then the window is closed.
@@ -230,6 +276,13 @@ class EditCycle : public MainWindow {
     form.TreeView_DblClick(form.trees.groupOf(record));
   }
   int16_t address(int record) const { return v_Mdd.menu.at(record).Par1; }
+  // The first item of the stand-in editor that opens without a key code.
+  static int inputRecord() {
+    for (size_t r = 0; r < v_Mdd.menu.size(); ++r)
+      if (v_Mdd.menu[r].keyword() == "input" && v_Mdd.menu[r].accessLevel() <= 2)
+        return static_cast<int>(r);
+    return -1;
+  }
   unsigned memoryAt(int record) {
     return static_cast<unsigned char>(converter().scenario().memory.at(address(record)));
   }
@@ -558,34 +611,45 @@ TEST_F(EditCycle, AWriteLeftHalfDoneShowsWhatTheConverterHolds) {
       f_EditorTable(), "");
 }
 
-// After a write the converter is identified again, with four identify
-// requests, or its 32-bit hardware sets are read when the MDD file has a
-// version. A QX 731, whose PC address a reconnection set back to 0xAA, has
-// its own again from the version request on.
-TEST_F(EditCycle, AfterAWriteTheConverterIsIdentifiedAgain) {
+// After a reconnection the converter is identified, its memory read and
+// its hardware sets taken, in the start-up's order; after a write it is
+// identified again, with four identify requests, or its 32-bit hardware sets
+// are read when the MDD file has a version. A QX 731, whose PC address the
+// search sets back to 0xAA, has its own again from the version request on.
+TEST_F(EditCycle, AfterAReconnectionAndAfterAWriteTheConverterIsIdentifiedAgain) {
   const struct {
     const char* sample;
-    std::vector<int> commands;   // after the write
-    std::vector<int> addresses;  // header byte 2 of the identifies
-  } cases[] = {{"qx741_350.json", {5, 10}, {}},
-               {"qx731_120.json", {5, 0, 0, 0, 0}, {0xAA, 0xFF, 0xFF, 0xFF}}};
+    std::vector<int> reconnection;           // the requests' commands after the failed write
+    std::vector<int> reconnectionAddresses;  // header byte 2 of its probe and identifies
+    std::vector<int> commands;               // after the next write
+    std::vector<int> addresses;              // header byte 2 of the identifies
+  } cases[] = {
+      {"qx741_350.json", {5, 0, 0, 0, 0, 0, 6, 10}, {0xAA, 0xAA, 0xAA, 0xAA, 0xAA}, {5, 10}, {}},
+      {"qx731_120.json",
+       {5, 0, 0, 0, 0, 0, 6},
+       {0xAA, 0xAA, 0xFF, 0xFF, 0xFF},
+       {5, 0, 0, 0, 0},
+       {0xFF, 0xFF, 0xFF, 0xFF}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sample);
     runReady(
         [&](Form1& form) {
-          const int record = [] {
-            for (size_t r = 0; r < v_Mdd.menu.size(); ++r)
-              if (v_Mdd.menu[r].keyword() == "input" && v_Mdd.menu[r].accessLevel() <= 2)
-                return static_cast<int>(r);
-            return -1;
-          }();
+          const auto identifyAddresses = [&] {
+            std::vector<int> addresses;
+            for (const auto& r : converter().requests())
+              if (r.frame.at(2) == 0)
+                addresses.push_back(static_cast<unsigned char>(r.frame.at(1)));
+            return addresses;
+          };
+          const int record = inputRecord();
           ASSERT_GE(record, 0);
           // A write whose reply has a wrong checksum: a reconnection.
           converter().addFault({sim::FaultKind::BadChecksum, 5, 1});
           open(form, record);
           form.panel.Text.setText("3");
           form.cmdApply_Click();
-          EXPECT_EQ(v_Int_AddrPC, 0xAA);
+          EXPECT_EQ(commands(), c.reconnection);
+          EXPECT_EQ(identifyAddresses(), c.reconnectionAddresses);
 
           converter().clearLog();
           v_Str_ConvVersion.clear();
@@ -593,10 +657,7 @@ TEST_F(EditCycle, AfterAWriteTheConverterIsIdentifiedAgain) {
           form.panel.Text.setText("4");
           form.cmdApply_Click();
           EXPECT_EQ(commands(), c.commands);
-          std::vector<int> addresses;
-          for (const auto& r : converter().requests())
-            if (r.frame.at(2) == 0) addresses.push_back(static_cast<unsigned char>(r.frame.at(1)));
-          EXPECT_EQ(addresses, c.addresses);
+          EXPECT_EQ(identifyAddresses(), c.addresses);
           if (!c.addresses.empty()) {
             EXPECT_EQ(v_Int_AddrPC, 0xFF);
             EXPECT_EQ(v_Str_ConvVersion, "QX 731 Ver. 1.20");
@@ -604,6 +665,166 @@ TEST_F(EditCycle, AfterAWriteTheConverterIsIdentifiedAgain) {
           EXPECT_EQ(static_cast<unsigned char>(v_Str_WorkMem.at(address(record))), 4);
         },
         standInEditors(), c.sample);
+  }
+}
+
+// A lost write, and the converter that answers the search is another one: a
+// QX 731 in place of the QX 741 3.05 (on a line that says nothing to the
+// write), then the QX 741 again; or a QX 741 3.05 of the same model with
+// other values, whose MDD file stays loaded and whose access level stays.
+// Each is identified before its memory is read, in the start-up's order of
+// requests, and then shown, reported and written through its own MDD file.
+// The converters take any access code: a write in another converter's
+// layout would land in their memory.
+TEST_F(EditCycle, AfterALostLinkTheConverterFoundIsReadShownAndWrittenInItsOwnLayout) {
+  struct Found {
+    const char* definition;
+    bool silent;  // the write is not answered (else answered garbled)
+    bool sameModel;
+  };
+  const struct {
+    const char* name;
+    std::vector<Found> found;
+  } cases[] = {{"another model, then the first again",
+                {{"qx731_120.json", true, false}, {"qx741_305.json", false, false}}},
+               {"the same model", {{"qx741_305.json", false, true}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    startModel("qx741_305.json");
+    writeSettings(QX_RESOURCES_DIR "/MDDFiles/", kCom, true);
+    const sim::Handler write = anyAccessCode(converter().handler(5));
+    converter().setHandler(6, anyAccessCode(converter().handler(6)));
+    converter().setHandler(5, write);
+    runReady(
+        [&](Form1& form) {
+          // Level 3 granted with the QX 741's key code.
+          open(form, kIScale);
+          form.panel.Text.setText(keyCode(3));
+          form.cmdApply_Click();
+          form.cmdCancel_Click();
+          ASSERT_EQ(form.accessLevel(), 3);
+          for (const Found& f : c.found) {
+            SCOPED_TRACE(f.definition);
+            const mdd::Definition def =
+                mdd::loadDefinition(std::string(QX_MDD_MODELS_DIR "/") + f.definition);
+            sim::Scenario next = sim::scenarioFromDefinition(def);
+            if (f.sameModel) next.memory.at(address(kCutoff)) = 42;
+            const std::string version = def.model + " Ver. " + std::to_string(def.fwMajor) + "." +
+                                        (def.fwMinor < 10 ? "0" : "") + std::to_string(def.fwMinor);
+            const int levelBefore = form.accessLevel();
+
+            converter().setHandler(5, writeLostSwappingTo(next, f.silent));
+            converter().clearLog();
+            open(form, inputRecord());
+            form.panel.Text.setText("3");
+            form.cmdApply_Click();
+            converter().setHandler(5, write);
+
+            // The search's probe, the four identifies, the memory read: as
+            // at the start.
+            std::vector<int> after = commands();
+            after.erase(after.begin(), std::find_if(after.begin(), after.end(),
+                                                    [](int command) { return command != 5; }));
+            EXPECT_EQ(after, (std::vector<int>{0, 0, 0, 0, 0, 6}));
+            EXPECT_EQ(v_Str_NameFileMDD, def.fileName());
+            EXPECT_EQ(v_Mdd.lenWorkMem, def.imageLength());
+            EXPECT_EQ(v_Str_WorkMem, convertersImage());
+            EXPECT_EQ(form.frmMenu.caption(), version);
+            const std::string details =
+                "Address PC:  " + std::string(def.model == "QX 731" ? "255" : "170") +
+                "\r\nAddress Device:  0";
+            EXPECT_EQ(form.lblConnDetails.caption(), details);
+            EXPECT_EQ(form.accessLevel(), f.sameModel ? levelBefore : 2);
+            EXPECT_EQ(nodeText(form, inputRecord()),
+                      form.trees.node(inputRecord()).name + "=" +
+                          std::to_string(static_cast<unsigned char>(
+                              convertersImage().at(address(inputRecord())))));
+            if (f.sameModel) {
+              EXPECT_NE(nodeText(form, kCutoff).find("42"), std::string::npos);
+            }
+
+            form.cmdReport_Click();
+            const report::RtfDocument doc(
+                testing::readFile((folder() / "reports" / "ReportConverter.rtf").string()));
+            EXPECT_EQ(doc.textAt("Model"), "Converter Model:   " + version);
+            const std::string connDetails = doc.textAt("ConnDetails").value_or("");
+            EXPECT_EQ(connDetails.substr(connDetails.size() - details.size()), details);
+
+            // The next write is in the found converter's layout, with its
+            // access code, and lands in its memory.
+            converter().clearLog();
+            const int record = inputRecord();
+            open(form, record);
+            form.panel.Text.setText("4");
+            form.cmdApply_Click();
+            const auto sent = converter().requests();
+            ASSERT_EQ(converter().count(5), 1);
+            const rt::Bytes& frame = sent.front().frame;
+            ASSERT_EQ(static_cast<unsigned char>(frame.at(2)), 5);
+            EXPECT_EQ(frame.substr(4, 2),
+                      rt::bytes({next.workMemoryCode >> 8, next.workMemoryCode & 0xFF}));
+            EXPECT_EQ(static_cast<unsigned char>(frame.at(7)), def.imageLength());
+            EXPECT_EQ(memoryAt(record), 4u);
+          }
+        },
+        standInEditors(), "");
+  }
+}
+
+// A lost write, and the QX 731 found has no MDD file in the folder (and the
+// user gives up looking for it), or one that cannot be read, or one whose
+// image is longer than a memory read takes: Teska says so with the boxes of
+// its start and ends, and nothing in the QX 741's layout is written to, or
+// read from, the QX 731.
+TEST_F(EditCycle, AfterALostLinkAConverterWithoutAFittingMddFileEndsTheProgram) {
+  // The QX 731's file with its last variable, two bytes, moved to address
+  // 254: an image of 256 bytes.
+  const std::string name731 = "QX731120.MDD";
+  rt::Bytes tooLong =
+      f_Str_Descramble(testing::readFile(QX_RESOURCES_DIR "/MDDFiles/QX731120.MDD"), name731);
+  tooLong.replace(tooLong.find(rt::Bytes("checksum\0", 9)) + 10, 2, rt::bytes({254, 0}));
+  tooLong = f_Str_Descramble(tooLong, name731);
+  const struct {
+    const char* name;
+    std::optional<rt::Bytes> file;  // QX731120.MDD in the MDD folder
+    std::string lastBox;            // the start of the last box
+  } cases[] = {{"missing", std::nullopt, "QX731120.MDD\r\n\r\nFile missing. Program terminated."},
+               {"unreadable", rt::Bytes("not an MDD file"),
+                rt::programNameCaps() + "\r\nForm1\r\nSub s_ReadFileMDD"},
+               {"too long to read", tooLong, "Function f_Str_ReadWorkMem"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path mddFolder = folder() / c.name;
+    std::filesystem::create_directories(mddFolder);
+    std::filesystem::copy_file(QX_RESOURCES_DIR "/MDDFiles/QX741305.MDD",
+                               mddFolder / "QX741305.MDD");
+    if (c.file) testing::writeFile((mddFolder / name731).string(), *c.file);
+    const sim::Scenario next = sim::loadModelScenario(QX_MDD_MODELS_DIR "/qx731_120.json");
+    startModel("qx741_305.json");
+    writeSettings(mddFolder.string() + "/");
+    boxes.clear();
+    if (!c.file) {
+      // The write's report and the communication box, then the question
+      // after the file dialog, which the user gives up.
+      boxes.answer(dlg::Answer::OK);
+      boxes.answer(dlg::Answer::OK);
+      boxes.answer(dlg::Answer::Cancel);
+    }
+    runReady(
+        [&](Form1& form) {
+          converter().setHandler(5, writeLostSwappingTo(next, false));
+          open(form, kCutoff);
+          form.panel.Text.setText("7");
+          form.cmdApply_Click();
+          ADD_FAILURE() << "the program went on";
+        },
+        standInEditors(), "");
+    EXPECT_EQ(converter().count(5), 1);  // the lost write alone
+    EXPECT_EQ(converter().count(6), 0);
+    EXPECT_EQ(converter().scenario().memory, next.memory);
+    const std::vector<std::string> shown = otherBoxes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().rfind(c.lastBox, 0), 0u) << shown.back();
   }
 }
 
