@@ -24,19 +24,29 @@ void requireReply(const rt::Bytes& reply, size_t minimum, int command) {
 
 bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
                  LoggerRecordCount& count, const std::function<bool(const rt::Bytes&)>& take) {
+  constexpr int kAskAgain = 2;
   count = {};
   for (int i = 0; i < most; ++i) {
-    rt::Bytes reply = sendFrame(comm, request(command, {i}));
-    requireReply(reply, minimum, command);
-    count.announced = rt::byteAt(reply, 6);
-    if (i >= count.announced) {
-      count.empty = i == 0;
-      return false;
+    rt::Bytes reply;
+    for (int ask = 0; ask <= kAskAgain; ++ask) {
+      reply = sendFrame(comm, request(command, {i}));
+      requireReply(reply, minimum, command);
+      if (static_cast<int>(rt::byteAt(reply, 5)) == i) break;
     }
-    if (take(reply))
-      ++count.read;
-    else
-      count.leftOut.push_back({i + 1, reply.size()});
+    const int named = rt::byteAt(reply, 5);
+    if (named != i) {
+      count.leftOut.push_back({i + 1, reply.size(), named + 1});
+    } else {
+      count.announced = rt::byteAt(reply, 6);
+      if (i >= count.announced) {
+        count.empty = i == 0;
+        return false;
+      }
+      if (take(reply))
+        ++count.read;
+      else
+        count.leftOut.push_back({i + 1, reply.size()});
+    }
     if (count.announced > 0 && i + 1 >= count.announced) return true;
   }
   return false;

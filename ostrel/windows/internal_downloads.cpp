@@ -96,16 +96,29 @@ std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why)
 }
 
 std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, int32_t read) {
-  std::vector<std::string> numbers, lengths;
-  for (const LeftOutRecord& r : leftOut) {
-    numbers.push_back(std::to_string(r.number));
-    lengths.push_back(std::to_string(r.replyLength));
-  }
-  const bool one = leftOut.size() == 1;
-  return (one ? "Record " : "Records ") + listText(numbers) + (one ? " is" : " are") +
-         " left out: " + (one ? "its reply is " : "their replies are ") + listText(lengths) +
-         " bytes long, not the " + std::to_string(kFlowRecordReply) + " or " +
-         std::to_string(kInputRecordReply) + " bytes of a record.\r\n" +
+  // A sentence for the records whose replies have neither record length, one
+  // for those whose replies named another record.
+  const auto sentence = [&](bool stale) {
+    std::vector<std::string> numbers, details;
+    for (const LeftOutRecord& r : leftOut) {
+      if ((r.named != 0) != stale) continue;
+      numbers.push_back(std::to_string(r.number));
+      details.push_back(stale ? std::to_string(r.named) : std::to_string(r.replyLength));
+    }
+    if (numbers.empty()) return std::string();
+    const bool one = numbers.size() == 1;
+    const std::string which =
+        (one ? "Record " : "Records ") + listText(numbers) + (one ? " is" : " are") + " left out: ";
+    if (stale)
+      return which +
+             (one ? "the replies to its request name record "
+                  : "the replies to their requests name records ") +
+             listText(details) + ".\r\n";
+    return which + (one ? "its reply is " : "their replies are ") + listText(details) +
+           " bytes long, not the " + std::to_string(kFlowRecordReply) + " or " +
+           std::to_string(kInputRecordReply) + " bytes of a record.\r\n";
+  };
+  return sentence(false) + sentence(true) +
          (read > 0 ? "The other records are written" : "No record is written") +
          "; the logger keeps its records.";
 }

@@ -100,8 +100,8 @@ std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
 // the records read are written and the logger keeps its records.
 std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why);
 // The box of a download that left records out of its report: which, and
-// the lengths of their replies; the others (`read` of them) are written and the logger keeps its
-// records.
+// why (the lengths of their replies, or the records their replies named);
+// the others (`read` of them) are written and the logger keeps its records.
 std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, int32_t read);
 // The box of a download whose logger holds no records.
 inline constexpr const char* kEmptyLoggerText =

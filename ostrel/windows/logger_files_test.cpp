@@ -636,6 +636,86 @@ TEST_F(LoggerFiles, AnEmptyLoggerWritesNothingAndKeepsWhatItLogsMeanwhile) {
   }
 }
 
+// A reply that names another record than the one asked (a stale reply) is
+// asked again. A record whose replies keep naming another is left out: the
+// box names it and the record its replies name, and the logger keeps its
+// records. Each record read is in the file once. The next download, answered
+// rightly, writes them all and clears the logger.
+TEST_F(LoggerFiles, AReplyNamingAnotherRecordIsAskedAgain) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(false);
+  dlg::ScopedScriptedDialogs boxes;
+  const struct {
+    const char* what;
+    Logger logger;
+    int command;
+    int staleReplies;  // to the request of record 2
+  } cases[] = {
+      {"data, once", Logger::Data, 2, 1},
+      {"data, always", Logger::Data, 2, 1000},
+      {"events, once", Logger::Event, 11, 1},
+      {"events, always", Logger::Event, 11, 1000},
+  };
+  const auto occurrences = [](const std::string& text, const std::string& word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool events = c.logger == Logger::Event;
+    const std::string name =
+        events ? form.v_Str_NameFileEventLogger : form.v_Str_NameFileDataLoggerTXT;
+    fs::remove_all(folder() / "logs");
+    fs::create_directories(folder() / "logs");
+    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, name);
+    sim::installLoggers(converter());
+    converter().update(
+        [&](sim::Scenario& sc) { (events ? sc.eventRecords : sc.internalRecords) = 3; });
+    const sim::Handler answers = converter().handler(c.command);
+    converter().setHandler(c.command, [answers, left = std::make_shared<int>(c.staleReplies)](
+                                          const sim::Request& r, sim::Scenario& sc) {
+      if (r.data.size() == 1 && r.data[0] == 1 && *left > 0) {
+        --*left;
+        sim::Request earlier = r;  // the reply to the request of record 1
+        earlier.data[0] = 0;
+        return answers(earlier, sc);
+      }
+      return answers(r, sc);
+    });
+    boxes.clear();
+    const int clearsBefore = clears(c.command);
+    download(form, c.logger);
+    const bool kept = c.staleReplies > 1;
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, kept ? std::vector<std::string>{"Record 2 is left out: the replies to its "
+                                                     "request name record 1.\r\nThe other "
+                                                     "records are written; the logger keeps its "
+                                                     "records."}
+                          : std::vector<std::string>{});
+    EXPECT_EQ(clears(c.command), clearsBefore + (kept ? 0 : 1));
+    std::string file = qxtest::readFile(logs() + name);
+    EXPECT_EQ(occurrences(file, "Record 1/3 "), 1);
+    EXPECT_EQ(occurrences(file, "Record 2/3 "), kept ? 0 : 1);
+    EXPECT_EQ(occurrences(file, "Record 3/3 "), 1);
+    if (!kept) continue;
+
+    converter().setHandler(c.command, answers);
+    boxes.clear();
+    download(form, c.logger);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(clears(c.command), clearsBefore + 1);
+    file = qxtest::readFile(logs() + name);
+    EXPECT_EQ(occurrences(file, "Record 2/3 "), 1);
+  }
+}
+
 // In the TIDEMAP format (on a converter that answers the VRT commands) the
 // alphanumeric-display window's event download settles the folder and hands
 // over to the VRT event download: no classic report is read and nothing is
