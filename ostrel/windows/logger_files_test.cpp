@@ -76,6 +76,12 @@ class LoggerFiles : public LoggerWindowFixture {
     s_LoadAlarmTexts(g_strModel, 0);
     s_LoadFlowLabels(0);
   }
+  // A graphic-display converter of that model with the default scenario.
+  void identify(const char* model) {
+    sim::Scenario s;
+    s.model = model;
+    identify(s);
+  }
   template <class Window>
   void ready(Window& form) {
     form.s_ReadLoggerSettings();
@@ -93,6 +99,22 @@ class LoggerFiles : public LoggerWindowFixture {
   void fileThere(const char* folderKey, const std::string& name) {
     store(folderKey, logs());
     qxtest::writeFile(logs() + name, "");
+  }
+
+  // An empty logs folder.
+  void freshLogs() {
+    fs::remove_all(folder() / "logs");
+    fs::create_directories(folder() / "logs");
+  }
+  // The texts of the boxes shown so far.
+  static std::vector<std::string> texts(const dlg::ScopedScriptedDialogs& boxes) {
+    std::vector<std::string> shown;
+    for (const auto& m : boxes.messages()) shown.push_back(m.text);
+    return shown;
+  }
+  // How many records the converter's event logger or internal data logger holds.
+  static int& records(sim::Scenario& sc, bool events) {
+    return events ? sc.eventRecords : sc.internalRecords;
   }
 
   // Clear requests of a logger command (its one data byte 0xAA) seen so far.
@@ -480,9 +502,7 @@ TEST_F(LoggerFiles, CommunicationFailuresSayWhatIsWrittenAndTheNextDownloadRuns)
 // it holds. Once the replies are whole again, the next download clears the
 // logger.
 TEST_F(LoggerFiles, RecordsLeftOutAreNamedAndKeepTheLogger) {
-  sim::Scenario s;
-  s.model = "QX 741";
-  identify(s);
+  identify("QX 741");
   Form2 form(nullptr);
   ready(form);
   form.mnuMakeFileVersionTXT.setChecked(true);
@@ -535,9 +555,7 @@ TEST_F(LoggerFiles, RecordsLeftOutAreNamedAndKeepTheLogger) {
           static_cast<int>(rt::byteAt(r.frame, 5)) >= held && rt::byteAt(r.frame, 5) < 0xAA)
         ++pastTheCount;
     EXPECT_EQ(pastTheCount, 0);
-    std::vector<std::string> texts;
-    for (const auto& m : boxes.messages()) texts.push_back(m.text);
-    EXPECT_EQ(texts, std::vector<std::string>{c.box});
+    EXPECT_EQ(texts(boxes), std::vector<std::string>{c.box});
     const std::string report = qxtest::readFile(logs() + name);
     const std::string csv = qxtest::readFile(logs() + form.v_Str_NameFileDataLoggerCSV);
     const std::string count = "/" + std::to_string(held) + " ";
@@ -566,9 +584,7 @@ TEST_F(LoggerFiles, RecordsLeftOutAreNamedAndKeepTheLogger) {
 // answered that it holds none, which then stays in the logger. The next
 // download writes the record the logger holds and clears it.
 TEST_F(LoggerFiles, AnEmptyLoggerWritesNothingAndKeepsWhatItLogsMeanwhile) {
-  sim::Scenario s;
-  s.model = "QX 741";
-  identify(s);
+  identify("QX 741");
   Form2 form(nullptr);
   ready(form);
   form.mnuMakeFileVersionTXT.setChecked(true);
@@ -592,35 +608,29 @@ TEST_F(LoggerFiles, AnEmptyLoggerWritesNothingAndKeepsWhatItLogsMeanwhile) {
         events ? std::vector<std::string>{form.v_Str_NameFileEventLogger}
                : std::vector<std::string>{form.v_Str_NameFileDataLoggerTXT,
                                           form.v_Str_NameFileDataLoggerCSV};
-    fs::remove_all(folder() / "logs");
-    fs::create_directories(folder() / "logs");
+    freshLogs();
     fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, names[0]);
     sim::installLoggers(converter());
-    const auto holds = [events](sim::Scenario& sc) -> int& {
-      return events ? sc.eventRecords : sc.internalRecords;
-    };
-    converter().update([&](sim::Scenario& sc) { holds(sc) = 0; });
+    converter().update([&](sim::Scenario& sc) { records(sc, events) = 0; });
     const sim::Handler answers = converter().handler(c.command);
     if (c.logsMeanwhile)
-      converter().setHandler(c.command, [answers, holds, logged = std::make_shared<bool>(false)](
+      converter().setHandler(c.command, [answers, events, logged = std::make_shared<bool>(false)](
                                             const sim::Request& r, sim::Scenario& sc) {
         std::optional<sim::Reply> reply = answers(r, sc);
-        if (!*logged) holds(sc) = 1;
+        if (!*logged) records(sc, events) = 1;
         *logged = true;
         return reply;
       });
     boxes.clear();
     converter().clearLog();
     download(form, c.logger);
-    std::vector<std::string> texts;
-    for (const auto& m : boxes.messages()) texts.push_back(m.text);
-    EXPECT_EQ(texts, std::vector<std::string>{kEmptyLoggerText});
+    EXPECT_EQ(texts(boxes), std::vector<std::string>{kEmptyLoggerText});
     EXPECT_EQ(converter().count(c.command), 1);
     EXPECT_EQ(clears(c.command), 0);
     for (const auto& n : names) EXPECT_EQ(qxtest::readFile(logs() + n), "") << n;
     converter().update([&](sim::Scenario& sc) {
-      EXPECT_EQ(holds(sc), c.logsMeanwhile ? 1 : 0);
-      holds(sc) = 1;
+      EXPECT_EQ(records(sc, events), c.logsMeanwhile ? 1 : 0);
+      records(sc, events) = 1;
     });
 
     converter().setHandler(c.command, answers);
@@ -632,7 +642,7 @@ TEST_F(LoggerFiles, AnEmptyLoggerWritesNothingAndKeepsWhatItLogsMeanwhile) {
     if (!events) {
       EXPECT_NE(qxtest::readFile(logs() + names[1]).find("\r\n1;"), std::string::npos);
     }
-    converter().update([&](sim::Scenario& sc) { EXPECT_EQ(holds(sc), 0); });
+    converter().update([&](sim::Scenario& sc) { EXPECT_EQ(records(sc, events), 0); });
   }
 }
 
@@ -642,9 +652,7 @@ TEST_F(LoggerFiles, AnEmptyLoggerWritesNothingAndKeepsWhatItLogsMeanwhile) {
 // records. Each record read is in the file once. The next download, answered
 // rightly, writes them all and clears the logger.
 TEST_F(LoggerFiles, AReplyNamingAnotherRecordIsAskedAgain) {
-  sim::Scenario s;
-  s.model = "QX 741";
-  identify(s);
+  identify("QX 741");
   Form2 form(nullptr);
   ready(form);
   form.mnuMakeFileVersionTXT.setChecked(true);
@@ -671,12 +679,10 @@ TEST_F(LoggerFiles, AReplyNamingAnotherRecordIsAskedAgain) {
     const bool events = c.logger == Logger::Event;
     const std::string name =
         events ? form.v_Str_NameFileEventLogger : form.v_Str_NameFileDataLoggerTXT;
-    fs::remove_all(folder() / "logs");
-    fs::create_directories(folder() / "logs");
+    freshLogs();
     fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, name);
     sim::installLoggers(converter());
-    converter().update(
-        [&](sim::Scenario& sc) { (events ? sc.eventRecords : sc.internalRecords) = 3; });
+    converter().update([&](sim::Scenario& sc) { records(sc, events) = 3; });
     const sim::Handler answers = converter().handler(c.command);
     converter().setHandler(c.command, [answers, left = std::make_shared<int>(c.staleReplies)](
                                           const sim::Request& r, sim::Scenario& sc) {
@@ -692,13 +698,12 @@ TEST_F(LoggerFiles, AReplyNamingAnotherRecordIsAskedAgain) {
     const int clearsBefore = clears(c.command);
     download(form, c.logger);
     const bool kept = c.staleReplies > 1;
-    std::vector<std::string> texts;
-    for (const auto& m : boxes.messages()) texts.push_back(m.text);
-    EXPECT_EQ(texts, kept ? std::vector<std::string>{"Record 2 is left out: the replies to its "
-                                                     "request name record 1.\r\nThe other "
-                                                     "records are written; the logger keeps its "
-                                                     "records."}
-                          : std::vector<std::string>{});
+    EXPECT_EQ(texts(boxes),
+              kept ? std::vector<std::string>{"Record 2 is left out: the replies to its "
+                                              "request name record 1.\r\nThe other "
+                                              "records are written; the logger keeps its "
+                                              "records."}
+                   : std::vector<std::string>{});
     EXPECT_EQ(clears(c.command), clearsBefore + (kept ? 0 : 1));
     std::string file = qxtest::readFile(logs() + name);
     EXPECT_EQ(occurrences(file, "Record 1/3 "), 1);
