@@ -22,6 +22,36 @@ void requireReply(const rt::Bytes& reply, size_t minimum, int command) {
     rt::raise(rt::kCommError, "reply to another command");
 }
 
+bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
+                 LoggerRecordCount& count, const std::function<bool(const rt::Bytes&)>& take) {
+  constexpr int kAskAgain = 2;
+  count = {};
+  for (int i = 0; i < most; ++i) {
+    rt::Bytes reply;
+    for (int ask = 0; ask <= kAskAgain; ++ask) {
+      reply = sendFrame(comm, request(command, {i}));
+      requireReply(reply, minimum, command);
+      if (static_cast<int>(rt::byteAt(reply, 5)) == i) break;
+    }
+    const int named = rt::byteAt(reply, 5);
+    if (named != i) {
+      count.leftOut.push_back({i + 1, reply.size(), named + 1});
+    } else {
+      count.announced = rt::byteAt(reply, 6);
+      if (i >= count.announced) {
+        count.empty = i == 0;
+        return false;
+      }
+      if (take(reply))
+        ++count.read;
+      else
+        count.leftOut.push_back({i + 1, reply.size()});
+    }
+    if (count.announced > 0 && i + 1 >= count.announced) return true;
+  }
+  return false;
+}
+
 int32_t longAt(const rt::Bytes& reply, size_t position) {
   return vandrel::StrToLong(f_Str_ReverseBytes(reply.substr(position - 1, 4)));
 }

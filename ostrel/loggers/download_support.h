@@ -2,10 +2,12 @@
 // reading big-endian fields of a reply, checking a reply and the error path.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
 #include "ostrel/link/converter_queries.h"
+#include "ostrel/loggers/logger_downloads.h"
 #include "platform/dialog/dialog_service.h"
 
 namespace ostrel::logger_detail {
@@ -17,6 +19,21 @@ rt::Bytes sendFrame(SerialControl& comm, const rt::Bytes& request);
 // A record reply at least `minimum` bytes long that answers `command`;
 // anything else is the communication error.
 void requireReply(const rt::Bytes& reply, size_t minimum, int command);
+
+// Reads the records of a logger that sends one record a request (`command`
+// with the record index as its one data byte), from index 0 and `most` at
+// most, into `count`. Every reply must be `minimum` bytes long at least and
+// answer the command (else the communication error). A reply that names
+// another record (byte 5, counted from 0) than the one asked is stale: the
+// record is asked again, twice at most, and left out if its replies still
+// name another. The count (byte 6) comes from each reply that names its
+// record; a record at or past it is not in the logger, so reading stops
+// before it (a count of 0 at the first record: the logger is empty). `take`
+// gets the reply of each record the logger holds and returns false to leave
+// it out. Returns true when the last record the count names was reached,
+// read or left out: the report then gets its closing lines.
+bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
+                 LoggerRecordCount& count, const std::function<bool(const rt::Bytes&)>& take);
 
 // Big-endian fields at a 1-based position of a reply (the caller has checked
 // the length): signed 32-bit and IEEE single.

@@ -49,23 +49,21 @@ std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
     PcDateTime now = pcNow();
     std::string report = reportHeader(now, f_Int_GetLanguage(comm), 4);
 
-    for (int i = 0; i < kEventLoggerRecords; ++i) {
-      rt::Bytes reply = sendFrame(comm, request(kCommand, {i}));
-      requireReply(reply, 15, kCommand);
-      int n = rt::byteAt(reply, 5) + 1, c = rt::byteAt(reply, 6);
+    LoggerRecordCount count;
+    const auto take = [&](const rt::Bytes& reply) {
       int32_t stamp = longAt(reply, 7);
       std::string time = secondStamps ? f_Str_SecondsToDateTime(stamp)
                                       : f_Str_MinutesToDateTime(std::to_string(stamp), 1, false);
-      report += line("Record " + std::to_string(n) + "/" + std::to_string(c) + " ");
+      report += line("Record " + std::to_string(rt::byteAt(reply, 5) + 1) + "/" +
+                     std::to_string(rt::byteAt(reply, 6)) + " ");
       report += line("Time: " + time + " ");
       report += alarmLines(longAt(reply, 11));
       report += line(" ") + line(" ");
-      if (counted) *counted = {i + 1, c};
-      if (n == c) {
-        report += line(g_strLabels[26] + " ") + line(" ");
-        break;
-      }
-    }
+      return true;
+    };
+    if (readRecords(comm, kCommand, kEventLoggerRecords, 15, count, take))
+      report += line(g_strLabels[26] + " ") + line(" ");
+    if (counted) *counted = count;
     return report;
   });
 }

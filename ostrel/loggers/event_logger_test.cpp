@@ -60,14 +60,17 @@ TEST_F(EventLogger, SecondStampsOfTheQx784FamilyFromFirmware350) {
   }
 }
 
-TEST_F(EventLogger, EmptyLoggerIsReadToTheEndWithoutClosingLines) {
+// A count of 0 at the first event: no record is written and nothing more
+// is asked; the logger is empty.
+TEST_F(EventLogger, EmptyLoggerGetsNoRecord) {
   auto& sim = start(model("QX 513", 0));
-  std::string report = download();
-  EXPECT_EQ(sim.count(11), 64);
-  EXPECT_NE(report.find("Record 64/0 \r\n"), std::string::npos);
+  LoggerRecordCount counted;
+  std::string report = f_Str_DownloadEventLoggerInt(port, false, &counted);
+  EXPECT_EQ(sim.count(11), 1);
+  EXPECT_EQ(report.find("Record "), std::string::npos);
   EXPECT_EQ(report.find("EVENT DOWNLOADED"), std::string::npos);
-  std::vector<std::string> seen = requestsSeen();
-  EXPECT_EQ(seen.back(), frame({0x00, 0xAA, 0x0B, 0x01, 63}));
+  EXPECT_TRUE(counted.empty);
+  EXPECT_EQ(counted.read, 0);
 }
 
 TEST_F(EventLogger, FullLoggerClosesOnItsLastRecord) {

@@ -31,22 +31,30 @@ Group groupOf(SerialControl& comm) {
   return Group::None;
 }
 
-// The layout of one reply, or nullopt for a record left out.
+// The shortest reply of the group's records: a shorter one is broken.
+size_t shortestReply(Group group) {
+  switch (group) {
+    case Group::Volume:
+      return 23;
+    case Group::Energy:
+      return 65;
+    default:
+      return kFlowRecordReply;
+  }
+}
+
+// The layout of one reply, or nullopt for a record left out: of the flow and
+// input group's replies only the two record lengths carry a record.
 std::optional<Layout> layoutOf(Group group, const rt::Bytes& reply) {
   switch (group) {
     case Group::Volume:
-      requireReply(reply, 23, kCommand);
       return Layout::Volume;
     case Group::Energy:
-      requireReply(reply, 65, kCommand);
       return Layout::Energy;
     default:
-      // Shorter than the flow layout is a broken reply (requireReply raises).
-      // Of the longer ones only the two lengths of the group carry a record;
-      // any other is skipped before its command byte is looked at.
-      if (reply.size() > kFlowRecordReply && reply.size() != kInputRecordReply) return std::nullopt;
-      requireReply(reply, kFlowRecordReply, kCommand);
-      return reply.size() == kFlowRecordReply ? Layout::Flow : Layout::Input;
+      if (reply.size() == kFlowRecordReply) return Layout::Flow;
+      if (reply.size() == kInputRecordReply) return Layout::Input;
+      return std::nullopt;
   }
 }
 
@@ -155,36 +163,19 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
     }
     LoggerRecordCount count;
     std::optional<Layout> lastLayout;
-    const auto closeReport = [&] {
-      const std::string closing = g_strLabels[25] + " " + kCrLf + " " + kCrLf;
-      report += closing;
-      if (lastLayout == Layout::Input) csvText += closing;
-    };
-    for (int i = 0; i < kInternalLoggerRecords; ++i) {
-      rt::Bytes reply = sendFrame(comm, request(kCommand, {i}));
+    const auto take = [&](const rt::Bytes& reply) {
       std::optional<Layout> layout = layoutOf(group, reply);
-      if (!layout) {
-        count.leftOut.push_back({i + 1, reply.size()});
-        // The last record the logger announced, left out: the report ends
-        // there, as it does after a last record read; the slots past it hold
-        // no records of this logging.
-        if (count.announced > 0 && i + 1 >= count.announced) {
-          closeReport();
-          break;
-        }
-        continue;
-      }
-      RecordWriter record(reply, decimalPoint);
-      auto [block, csvLine] = record.write(*layout);
+      if (!layout) return false;
+      auto [block, csvLine] = RecordWriter(reply, decimalPoint).write(*layout);
       report += block;
       csvText += csvLine;
-      ++count.read;
-      count.announced = record.count();
       lastLayout = layout;
-      if (record.number() == record.count()) {
-        closeReport();
-        break;
-      }
+      return true;
+    };
+    if (readRecords(comm, kCommand, kInternalLoggerRecords, shortestReply(group), count, take)) {
+      const std::string lines = g_strLabels[25] + " " + kCrLf + " " + kCrLf;
+      report += lines;
+      if (lastLayout == Layout::Input) csvText += lines;
     }
     if (counted) *counted = count;
     if (group == Group::FlowOrInput) csvText = f_Str_RemoveNull(csvText);

@@ -117,17 +117,25 @@ TEST_F(InternalLogger, Qx741TakesEachRecordsOwnLayoutAndLeavesOthersOut) {
   EXPECT_EQ(counted.leftOut[0].replyLength, 40u);
 }
 
-TEST_F(InternalLogger, EmptyOrOverfullLoggerIsReadToTheEndWithoutClosingLines) {
+// A count of 0 at the first record: no record is written and nothing more
+// is asked; the logger is empty. A count above 32: all 32 records are read,
+// without closing lines.
+TEST_F(InternalLogger, EmptyLoggerGetsNoRecordAndAnOverfullOneIsReadToTheEnd) {
   for (int count : {0, 40}) {
+    SCOPED_TRACE(count);
     auto& sim = start(model("QX 513", count));
-    std::string report = download();
-    EXPECT_EQ(occurrences(report, "Record "), 32);
-    EXPECT_EQ(occurrences(report, "Record 32/" + std::to_string(count) + " \r\n"), 1);
+    LoggerRecordCount counted;
+    std::string report = f_Str_DownDataLoggerInt(port, false, false, csv, &counted);
+    const int records = count == 0 ? 0 : 32;
+    EXPECT_EQ(occurrences(report, "Record "), records);
     EXPECT_EQ(report.find("DOWNLOADED"), std::string::npos);
-    EXPECT_EQ(occurrences(csv, "\r\n"), 12 + 32);
+    EXPECT_EQ(occurrences(csv, "\r\n"), 12 + records);
+    EXPECT_EQ(counted.empty, count == 0);
+    EXPECT_EQ(counted.read, records);
     std::vector<std::string> seen = requestsSeen();
-    ASSERT_EQ(seen.size(), 7u + 32u);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(seen[7 + i], frame({0x00, 0xAA, 0x02, 0x01, i}));
+    ASSERT_EQ(seen.size(), 7u + std::max(records, 1));
+    for (size_t i = 7; i < seen.size(); ++i)
+      EXPECT_EQ(seen[i], frame({0x00, 0xAA, 0x02, 0x01, static_cast<int>(i - 7)}));
     EXPECT_EQ(sim.scenario().internalRecords, count);
   }
 }

@@ -30,21 +30,27 @@ constexpr size_t kFlowRecordReply = 33;
 constexpr size_t kInputRecordReply = 49;
 
 // A record that a download asked for but left out of its report: its
-// number (the record index + 1, as the report numbers records) and the
-// length of its reply, which is neither record length.
+// number (the record index + 1, as the report numbers records), the length
+// of its reply and, when every reply to its request named another record
+// (a stale reply), that record's number; 0 when the reply named the record
+// asked but its length is neither record length.
 struct LeftOutRecord {
   int32_t number = 0;
   size_t replyLength = 0;
+  int32_t named = 0;
 };
 
 // What a report holds against what the converter announced: the records
 // read into it, the records left out of it and the count that the last
-// record reply carried. A logger that announces more records than were read,
-// or some of whose records were left out, must not be cleared.
+// reply naming its record carried; `empty` when that count was 0 at the
+// first record, so that nothing was read. A logger that announces more
+// records than were read, or some of whose records were left out, must not
+// be cleared; an empty one has nothing to clear.
 struct LoggerRecordCount {
   int32_t read = 0;
   int32_t announced = 0;
   std::vector<LeftOutRecord> leftOut = {};
+  bool empty = false;
 };
 
 // The internal data logger (command 2, records 0 to 31) of "QX 731" and
@@ -56,14 +62,17 @@ struct LoggerRecordCount {
 // The batch error (rt::kBatchError) comes for a QX 731 or ZQ 731 whose batch
 // function is active, before any record request, in the clear call as well.
 // `counted`, when given, receives the records read, those left out (a QX 513
-// or QX 741 reply of neither record length) and the count announced.
+// or QX 741 reply of neither record length, or a record whose replies name
+// another) and the count announced. No record at or past the count is asked
+// for or written: a logger whose count is 0 gets no record.
 std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool clear,
                                     std::string& csvText, LoggerRecordCount* counted = nullptr);
 
 // The event logger (command 11, records 0 to 63): a block per event with its
 // time and alarm texts. With clear set, only the clear request goes out and
-// the result is empty. `counted`, when given, receives the records read and
-// the count announced.
+// the result is empty. `counted`, when given, receives the records read,
+// those left out (their replies name another record) and the count
+// announced. No record at or past the count is asked for or written.
 std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
                                          LoggerRecordCount* counted = nullptr);
 

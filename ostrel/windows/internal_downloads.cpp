@@ -44,7 +44,7 @@ void trappedDownload(const DownloadPlace& at, const std::string& place, const st
 // not in the files and that the logger keeps them.
 bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
   if (!counted.leftOut.empty())
-    dlg::msgBox(f_Str_LeftOutRecordsText(counted.leftOut), dlg::Buttons::OK,
+    dlg::msgBox(f_Str_LeftOutRecordsText(counted.leftOut, counted.read), dlg::Buttons::OK,
                 dlg::Icon::Exclamation);
   const int32_t asked = counted.read + static_cast<int32_t>(counted.leftOut.size());
   if (asked < counted.announced)
@@ -52,6 +52,13 @@ bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
         f_Str_UnreadRecordsText(asked + 1, f_Str_MoreAnnouncedText(counted.announced, most)),
         dlg::Buttons::OK, dlg::Icon::Exclamation);
   return counted.leftOut.empty() && asked >= counted.announced;
+}
+
+// True when the logger said it holds no records: a box says so, and the
+// download writes nothing and clears nothing.
+bool loggerEmpty(const LoggerRecordCount& counted) {
+  if (counted.empty) dlg::msgBox(kEmptyLoggerText, dlg::Buttons::OK, dlg::Icon::Exclamation);
+  return counted.empty;
 }
 
 // "a", "a and b", "a, b and c".
@@ -88,18 +95,32 @@ std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why)
          ".\r\nThe records before it are written; the logger keeps its records.";
 }
 
-std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut) {
-  std::vector<std::string> numbers, lengths;
-  for (const LeftOutRecord& r : leftOut) {
-    numbers.push_back(std::to_string(r.number));
-    lengths.push_back(std::to_string(r.replyLength));
-  }
-  const bool one = leftOut.size() == 1;
-  return (one ? "Record " : "Records ") + listText(numbers) + (one ? " is" : " are") +
-         " left out: " + (one ? "its reply is " : "their replies are ") + listText(lengths) +
-         " bytes long, not the " + std::to_string(kFlowRecordReply) + " or " +
-         std::to_string(kInputRecordReply) +
-         " bytes of a record.\r\nThe other records are written; the logger keeps its records.";
+std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, int32_t read) {
+  // A sentence for the records whose replies have neither record length, one
+  // for those whose replies named another record.
+  const auto sentence = [&](bool stale) {
+    std::vector<std::string> numbers, details;
+    for (const LeftOutRecord& r : leftOut) {
+      if ((r.named != 0) != stale) continue;
+      numbers.push_back(std::to_string(r.number));
+      details.push_back(stale ? std::to_string(r.named) : std::to_string(r.replyLength));
+    }
+    if (numbers.empty()) return std::string();
+    const bool one = numbers.size() == 1;
+    const std::string which =
+        (one ? "Record " : "Records ") + listText(numbers) + (one ? " is" : " are") + " left out: ";
+    if (stale)
+      return which +
+             (one ? "the replies to its request name record "
+                  : "the replies to their requests name records ") +
+             listText(details) + ".\r\n";
+    return which + (one ? "its reply is " : "their replies are ") + listText(details) +
+           " bytes long, not the " + std::to_string(kFlowRecordReply) + " or " +
+           std::to_string(kInputRecordReply) + " bytes of a record.\r\n";
+  };
+  return sentence(false) + sentence(true) +
+         (read > 0 ? "The other records are written" : "No record is written") +
+         "; the logger keeps its records.";
 }
 
 std::string f_Str_MoreAnnouncedText(int32_t announced, int32_t most) {
@@ -125,6 +146,7 @@ void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& f
     std::string csv;
     LoggerRecordCount counted;
     const std::string txt = f_Str_DownDataLoggerInt(at.comm, tidemap(), false, csv, &counted);
+    if (loggerEmpty(counted)) return;
     if (wantTxt) {
       s_AppendLine(fileSystemPath(files.folder, files.txtName), txt);
       progress.files.push_back(files.txtName);
@@ -160,7 +182,9 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
       return events ? f_Str_DownloadEventLoggerInt(at.comm, clear, &counted)
                     : f_Str_DownloadMinMaxLogger(at.comm, clear);
     };
-    s_AppendLine(fileSystemPath(folder, name), report(false));
+    const std::string text = report(false);
+    if (loggerEmpty(counted)) return;
+    s_AppendLine(fileSystemPath(folder, name), text);
     progress.files.push_back(name);
     if (!everyRecordRead(counted, kEventLoggerRecords)) return;
     progress.step = FailedStep::Clearing;

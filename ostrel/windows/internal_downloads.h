@@ -9,7 +9,8 @@
 // never truncated, closed whatever happens, on the disk before the clear:
 // s_AppendLine) and only then asks the converter to clear the logger - unless
 // the logger announced more records than the report holds, or records were
-// left out of it: it then keeps them all, and a box says so. A communication
+// left out of it: it then keeps them all, and a box says so. A logger that
+// holds no records gets a box saying so, and no file is written. A communication
 // failure ends the download with a box that says what the files hold and
 // that the logger was not cleared; any other error shows the window's error
 // box; the program goes on either way.
@@ -99,9 +100,12 @@ std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
 // the records read are written and the logger keeps its records.
 std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why);
 // The box of a download that left records out of its report: which, and
-// the lengths of their replies; the others are written and the logger keeps
-// its records.
-std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut);
+// why (the lengths of their replies, or the records their replies named);
+// the others (`read` of them) are written and the logger keeps its records.
+std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, int32_t read);
+// The box of a download whose logger holds no records.
+inline constexpr const char* kEmptyLoggerText =
+    "The logger holds no records: no file is written and the logger is not cleared.";
 // Why, for a logger that announced more records than a download reads
 // (`most`) or, when it announced no more than that, than this one read.
 std::string f_Str_MoreAnnouncedText(int32_t announced, int32_t most);

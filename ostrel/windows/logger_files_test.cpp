@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -75,6 +76,12 @@ class LoggerFiles : public LoggerWindowFixture {
     s_LoadAlarmTexts(g_strModel, 0);
     s_LoadFlowLabels(0);
   }
+  // A graphic-display converter of that model with the default scenario.
+  void identify(const char* model) {
+    sim::Scenario s;
+    s.model = model;
+    identify(s);
+  }
   template <class Window>
   void ready(Window& form) {
     form.s_ReadLoggerSettings();
@@ -92,6 +99,22 @@ class LoggerFiles : public LoggerWindowFixture {
   void fileThere(const char* folderKey, const std::string& name) {
     store(folderKey, logs());
     qxtest::writeFile(logs() + name, "");
+  }
+
+  // An empty logs folder.
+  void freshLogs() {
+    fs::remove_all(folder() / "logs");
+    fs::create_directories(folder() / "logs");
+  }
+  // The texts of the boxes shown so far.
+  static std::vector<std::string> texts(const dlg::ScopedScriptedDialogs& boxes) {
+    std::vector<std::string> shown;
+    for (const auto& m : boxes.messages()) shown.push_back(m.text);
+    return shown;
+  }
+  // How many records the converter's event logger or internal data logger holds.
+  static int& records(sim::Scenario& sc, bool events) {
+    return events ? sc.eventRecords : sc.internalRecords;
   }
 
   // Clear requests of a logger command (its one data byte 0xAA) seen so far.
@@ -473,70 +496,228 @@ TEST_F(LoggerFiles, CommunicationFailuresSayWhatIsWrittenAndTheNextDownloadRuns)
 // report; the box names exactly those, with the lengths of their replies,
 // and the logger keeps its records - also when the one left out is the last,
 // where the download ends as after a last record read: no slot past the
-// count is asked for or written. Once the replies are whole again, the next
-// download clears the logger.
+// count is asked for or written. The count comes from a reply left out as
+// well, so that a logger whose every reply has the wrong length (those of the
+// slots past its count too) gets no record and a box naming only the records
+// it holds. Once the replies are whole again, the next download clears the
+// logger.
 TEST_F(LoggerFiles, RecordsLeftOutAreNamedAndKeepTheLogger) {
-  sim::Scenario s;
-  s.model = "QX 741";
-  identify(s);
+  identify("QX 741");
   Form2 form(nullptr);
   ready(form);
   form.mnuMakeFileVersionTXT.setChecked(true);
-  form.mnuMakeFileVersionCSV.setChecked(false);
+  form.mnuMakeFileVersionCSV.setChecked(true);
   const std::string name = form.v_Str_NameFileDataLoggerTXT;
   const auto replyOf = [](int length) {
     sim::InternalRecord r;
     if (length != 33) r.dataLength = length - 5;
     return r;
   };
-  const std::string kept =
-      " bytes long, not the 33 or 49 bytes of a record.\r\n"
-      "The other records are written; the logger keeps its records.";
+  const std::string lengths = " bytes long, not the 33 or 49 bytes of a record.\r\n";
+  const std::string others = "The other records are written; the logger keeps its records.";
+  const std::string none = "No record is written; the logger keeps its records.";
   const struct {
     const char* what;
-    std::vector<int> lengths;  // of the three records' replies
+    std::vector<int> lengths;  // of the replies of the records the logger holds
+    int past;                  // of the replies of the slots past the count
     std::string box;
   } cases[] = {
-      {"the second", {33, 40, 33}, "Record 2 is left out: its reply is 40" + kept},
-      {"the last", {33, 33, 40}, "Record 3 is left out: its reply is 40" + kept},
+      {"the second", {33, 40, 33}, 33, "Record 2 is left out: its reply is 40" + lengths + others},
+      {"the last", {33, 33, 40}, 33, "Record 3 is left out: its reply is 40" + lengths + others},
       {"the first and the last",
        {34, 33, 50},
-       "Records 1 and 3 are left out: their replies are 34 and 50" + kept},
+       33,
+       "Records 1 and 3 are left out: their replies are 34 and 50" + lengths + others},
+      {"the only one", {40}, 33, "Record 1 is left out: its reply is 40" + lengths + none},
+      {"every reply",
+       {40, 34, 50},
+       40,
+       "Records 1, 2 and 3 are left out: their replies are 40, 34 and 50" + lengths + none},
   };
   dlg::ScopedScriptedDialogs boxes;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const int held = static_cast<int>(c.lengths.size());
     fileThere(kDataLoggerKeys.folder, name);
+    qxtest::writeFile(logs() + form.v_Str_NameFileDataLoggerCSV, "");
     sim::LoggerContents contents;
     for (int length : c.lengths) contents.internal.push_back(replyOf(length));
+    contents.internal.resize(kInternalLoggerRecords, replyOf(c.past));
     sim::installLoggers(converter(), contents);
-    converter().update([](sim::Scenario& sc) { sc.internalRecords = 3; });
+    converter().update([held](sim::Scenario& sc) { sc.internalRecords = held; });
     boxes.clear();
-    const int clearsBefore = clears(2);
+    converter().clearLog();
     form.s_DownLoadDataLoggerIntExtDorn2();
-    EXPECT_EQ(clears(2), clearsBefore);
-    int pastTheCount = 0;  // requests of the slots 4 to 32
+    EXPECT_EQ(clears(2), 0);
+    int pastTheCount = 0;  // requests of the slots past the count
     for (const auto& r : converter().requests())
       if (rt::byteAt(r.frame, 3) == 2 && rt::byteAt(r.frame, 4) == 1 &&
-          rt::byteAt(r.frame, 5) >= 3 && rt::byteAt(r.frame, 5) < 0xAA)
+          static_cast<int>(rt::byteAt(r.frame, 5)) >= held && rt::byteAt(r.frame, 5) < 0xAA)
         ++pastTheCount;
     EXPECT_EQ(pastTheCount, 0);
-    std::vector<std::string> texts;
-    for (const auto& m : boxes.messages()) texts.push_back(m.text);
-    EXPECT_EQ(texts, std::vector<std::string>{c.box});
+    EXPECT_EQ(texts(boxes), std::vector<std::string>{c.box});
     const std::string report = qxtest::readFile(logs() + name);
-    for (size_t i = 0; i < c.lengths.size(); ++i)
-      EXPECT_EQ(report.find("Record " + std::to_string(i + 1) + "/3 ") != std::string::npos,
+    const std::string csv = qxtest::readFile(logs() + form.v_Str_NameFileDataLoggerCSV);
+    const std::string count = "/" + std::to_string(held) + " ";
+    for (int i = 0; i < held; ++i)
+      EXPECT_EQ(report.find("Record " + std::to_string(i + 1) + count) != std::string::npos,
                 c.lengths[i] == 33)
           << i;
-    EXPECT_EQ(report.find("Record 4/"), std::string::npos);
+    EXPECT_EQ(report.find("Record " + std::to_string(held + 1) + "/"), std::string::npos);
+    int csvRecords = 0;  // lines after the 12 of the header
+    for (const auto& row : readCsv(csv, ';'))
+      if (row.size() > 1) ++csvRecords;
+    EXPECT_EQ(csvRecords, std::count(c.lengths.begin(), c.lengths.end(), 33));
 
     boxes.clear();
     sim::installLoggers(converter());
     converter().update([](sim::Scenario& sc) { sc.internalRecords = 3; });
     form.s_DownLoadDataLoggerIntExtDorn2();
-    EXPECT_EQ(clears(2), clearsBefore + 1);
+    EXPECT_EQ(clears(2), 1);
     EXPECT_TRUE(boxes.messages().empty());
+  }
+}
+
+// A logger whose count is 0 at the download (it fell to 0 after the button
+// was enabled) gets no record: a box says it is empty, no file changes and no
+// clear goes out - also when the converter logs a record right after it
+// answered that it holds none, which then stays in the logger. The next
+// download writes the record the logger holds and clears it.
+TEST_F(LoggerFiles, AnEmptyLoggerWritesNothingAndKeepsWhatItLogsMeanwhile) {
+  identify("QX 741");
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(true);
+  dlg::ScopedScriptedDialogs boxes;
+  const struct {
+    const char* what;
+    Logger logger;
+    int command;
+    bool logsMeanwhile;
+  } cases[] = {
+      {"data", Logger::Data, 2, false},
+      {"data, a record logged after the first reply", Logger::Data, 2, true},
+      {"events", Logger::Event, 11, false},
+      {"events, an event logged after the first reply", Logger::Event, 11, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool events = c.logger == Logger::Event;
+    const std::vector<std::string> names =
+        events ? std::vector<std::string>{form.v_Str_NameFileEventLogger}
+               : std::vector<std::string>{form.v_Str_NameFileDataLoggerTXT,
+                                          form.v_Str_NameFileDataLoggerCSV};
+    freshLogs();
+    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, names[0]);
+    sim::installLoggers(converter());
+    converter().update([&](sim::Scenario& sc) { records(sc, events) = 0; });
+    const sim::Handler answers = converter().handler(c.command);
+    if (c.logsMeanwhile)
+      converter().setHandler(c.command, [answers, events, logged = std::make_shared<bool>(false)](
+                                            const sim::Request& r, sim::Scenario& sc) {
+        std::optional<sim::Reply> reply = answers(r, sc);
+        if (!*logged) records(sc, events) = 1;
+        *logged = true;
+        return reply;
+      });
+    boxes.clear();
+    converter().clearLog();
+    download(form, c.logger);
+    EXPECT_EQ(texts(boxes), std::vector<std::string>{kEmptyLoggerText});
+    EXPECT_EQ(converter().count(c.command), 1);
+    EXPECT_EQ(clears(c.command), 0);
+    for (const auto& n : names) EXPECT_EQ(qxtest::readFile(logs() + n), "") << n;
+    converter().update([&](sim::Scenario& sc) {
+      EXPECT_EQ(records(sc, events), c.logsMeanwhile ? 1 : 0);
+      records(sc, events) = 1;
+    });
+
+    converter().setHandler(c.command, answers);
+    boxes.clear();
+    download(form, c.logger);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(clears(c.command), 1);
+    EXPECT_NE(qxtest::readFile(logs() + names[0]).find("\r\nRecord 1/1 \r\n"), std::string::npos);
+    if (!events) {
+      EXPECT_NE(qxtest::readFile(logs() + names[1]).find("\r\n1;"), std::string::npos);
+    }
+    converter().update([&](sim::Scenario& sc) { EXPECT_EQ(records(sc, events), 0); });
+  }
+}
+
+// A reply that names another record than the one asked (a stale reply) is
+// asked again. A record whose replies keep naming another is left out: the
+// box names it and the record its replies name, and the logger keeps its
+// records. Each record read is in the file once. The next download, answered
+// rightly, writes them all and clears the logger.
+TEST_F(LoggerFiles, AReplyNamingAnotherRecordIsAskedAgain) {
+  identify("QX 741");
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(false);
+  dlg::ScopedScriptedDialogs boxes;
+  const struct {
+    const char* what;
+    Logger logger;
+    int command;
+    int staleReplies;  // to the request of record 2
+  } cases[] = {
+      {"data, once", Logger::Data, 2, 1},
+      {"data, always", Logger::Data, 2, 1000},
+      {"events, once", Logger::Event, 11, 1},
+      {"events, always", Logger::Event, 11, 1000},
+  };
+  const auto occurrences = [](const std::string& text, const std::string& word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool events = c.logger == Logger::Event;
+    const std::string name =
+        events ? form.v_Str_NameFileEventLogger : form.v_Str_NameFileDataLoggerTXT;
+    freshLogs();
+    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, name);
+    sim::installLoggers(converter());
+    converter().update([&](sim::Scenario& sc) { records(sc, events) = 3; });
+    const sim::Handler answers = converter().handler(c.command);
+    converter().setHandler(c.command, [answers, left = std::make_shared<int>(c.staleReplies)](
+                                          const sim::Request& r, sim::Scenario& sc) {
+      if (r.data.size() == 1 && r.data[0] == 1 && *left > 0) {
+        --*left;
+        sim::Request earlier = r;  // the reply to the request of record 1
+        earlier.data[0] = 0;
+        return answers(earlier, sc);
+      }
+      return answers(r, sc);
+    });
+    boxes.clear();
+    const int clearsBefore = clears(c.command);
+    download(form, c.logger);
+    const bool kept = c.staleReplies > 1;
+    EXPECT_EQ(texts(boxes),
+              kept ? std::vector<std::string>{"Record 2 is left out: the replies to its "
+                                              "request name record 1.\r\nThe other "
+                                              "records are written; the logger keeps its "
+                                              "records."}
+                   : std::vector<std::string>{});
+    EXPECT_EQ(clears(c.command), clearsBefore + (kept ? 0 : 1));
+    std::string file = qxtest::readFile(logs() + name);
+    EXPECT_EQ(occurrences(file, "Record 1/3 "), 1);
+    EXPECT_EQ(occurrences(file, "Record 2/3 "), kept ? 0 : 1);
+    EXPECT_EQ(occurrences(file, "Record 3/3 "), 1);
+    if (!kept) continue;
+
+    converter().setHandler(c.command, answers);
+    boxes.clear();
+    download(form, c.logger);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(clears(c.command), clearsBefore + 1);
+    file = qxtest::readFile(logs() + name);
+    EXPECT_EQ(occurrences(file, "Record 2/3 "), 1);
   }
 }
 
