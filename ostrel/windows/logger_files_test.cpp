@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "ostrel/link/link_settings.h"
 #include "ostrel/loggers/logger_test_support.h"
@@ -624,30 +625,53 @@ TEST_F(LoggerFiles, VanishedFolderShowsTheErrorBoxAndSendsNoClear) {
                 logs() + form.v_Str_NameFileMinMaxLogger + ": " + std::strerror(ENOENT));
 }
 
-// A full disk and a folder that may not be written (played for root too):
-// the error box keeps its number and layout and names the file and the
-// system's reason; the logger keeps its records and the file gets nothing.
-// Once the disk takes the bytes again, the next download writes the report
-// and clears the logger.
+// A full disk, a folder that may not be written (played for root too) and
+// a disk that fills up at the CSV file: the error box keeps its number and
+// layout and names the file and the system's reason; the logger keeps its
+// records and each file the download wrote is cut back to what it held (one
+// it made is removed), which the box says - or, when the cut fails too,
+// which file keeps what the download appended. Once the disk takes the bytes
+// again, the next download writes the report and clears the logger.
 TEST_F(LoggerFiles, FileErrorsNameTheFileAndTheReasonAndKeepTheLogger) {
   sim::Scenario s;
   s.model = "QX 741";
   identify(s);
   Form2 form(nullptr);
   ready(form);
-  form.mnuMakeFileVersionTXT.setChecked(true);
-  form.mnuMakeFileVersionCSV.setChecked(false);
   const std::string txt = logs() + form.v_Str_NameFileDataLoggerTXT;
+  const std::string csv = logs() + form.v_Str_NameFileDataLoggerCSV;
+  // The disk takes the report and a part of the table.
+  const size_t report = fs::file_size(std::string(QX_LOGGERS_TESTDATA) + "/form2_data.txt");
+  const std::string bothBack =
+      "\r\n\r\nThe files Data_Logger.txt and Data_Logger.csv are as they were before the download.";
+  enum class Fault { FullDisk, RefusedOpens, FillsAtTheCsv };
   const struct {
     const char* what;
+    Fault fault;
+    bool csv;
+    int cutError;  // the cuts fail with it
     int err;
-    bool atOpen;
-    const char* numberAndText;
+    std::string box;  // the number, then the description up to the file
+    std::string file;
+    std::string takenBack;
   } cases[] = {
-      {"full disk", ENOSPC, false, "57\r\nError Description: Device I/O error"},
-      {"read-only folder", EACCES, true, "75\r\nError Description: Path/File access error"}};
+      {"full disk", Fault::FullDisk, false, 0, ENOSPC, "57\r\nError Description: Device I/O error",
+       txt, "\r\n\r\nThe file Data_Logger.txt is as it was before the download."},
+      {"read-only folder", Fault::RefusedOpens, false, 0, EACCES,
+       "75\r\nError Description: Path/File access error", txt, ""},
+      {"disk fills at the CSV file", Fault::FillsAtTheCsv, true, 0, ENOSPC,
+       "57\r\nError Description: Device I/O error", csv, bothBack},
+      {"disk fills at the CSV file, no cut", Fault::FillsAtTheCsv, true, EIO, ENOSPC,
+       "57\r\nError Description: Device I/O error", csv,
+       "\r\n\r\nThe file Data_Logger.csv is as it was before the download.\r\nThe file "
+       "Data_Logger.txt could not be cut back to what it held before the download (" +
+           std::string(std::strerror(EIO)) + "): it keeps what this download appended."},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    form.mnuMakeFileVersionTXT.setChecked(true);
+    form.mnuMakeFileVersionCSV.setChecked(c.csv);
+    fs::remove(csv);
     fileThere(kDataLoggerKeys.folder, form.v_Str_NameFileDataLoggerTXT);
     sim::installLoggers(converter());
     converter().update([](sim::Scenario& sc) { sc.internalRecords = 3; });
@@ -655,20 +679,21 @@ TEST_F(LoggerFiles, FileErrorsNameTheFileAndTheReasonAndKeepTheLogger) {
     const int clearsBefore = clears(2);
     {
       qxtest::FileWrites failing(folder() / "logs");
-      if (c.atOpen)
-        failing.refuseOpens(c.err);
-      else
-        failing.failWrites(c.err);
+      if (c.fault == Fault::RefusedOpens) failing.refuseOpens(c.err);
+      if (c.fault == Fault::FullDisk) failing.failWrites(c.err);
+      if (c.fault == Fault::FillsAtTheCsv) failing.fillAfter(report + 10);
+      failing.failCuts(c.cutError);
       download(form, Logger::Data);
     }
     EXPECT_EQ(clears(2), clearsBefore);
     EXPECT_EQ(converter().scenario().internalRecords, 3);
-    EXPECT_EQ(qxtest::readFile(txt), "");
+    EXPECT_EQ(qxtest::readFile(txt).size(), c.cutError == 0 ? 0u : report);
+    EXPECT_FALSE(qxtest::exists(csv));
     ASSERT_EQ(boxes.messages().size(), 1u);
     EXPECT_EQ(boxes.messages()[0].text,
               "Form2\r\n\r\nSub s_DownLoadDataLoggerIntExtDorn2\r\n\r\nError Source: Ostrel\r\n"
               "Error Number: " +
-                  std::string(c.numberAndText) + ": " + txt + ": " + std::strerror(c.err));
+                  c.box + ": " + c.file + ": " + std::strerror(c.err) + c.takenBack);
 
     boxes.clear();
     download(form, Logger::Data);
@@ -1352,6 +1377,66 @@ TEST_F(LoggerFiles, GraphicWindowDownloadsAndShowsTheEventFile) {
   EXPECT_EQ(run(form), 0);
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+// The data-logger button of the graphic-display window with both files
+// ticked, while the disk fills up at the CSV file: the error box says that
+// both files are as they were, and the logger keeps its records. With room
+// on the disk, the next click writes both files and clears the logger.
+TEST_F(LoggerFiles, GraphicWindowTakesBackTheFilesOfAFailedDownload) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  s.internalRecords = 3;
+  start(s);
+  store(kDataLoggerKeys.folder, logs());
+  const std::string txt = logs() + "Data_Logger.txt", csv = logs() + "Data_Logger.csv";
+  qxtest::writeFile(txt, "an earlier report\r\n");
+  Form2 form(nullptr);
+  dlg::ScopedScriptedDialogs boxes;
+  std::optional<qxtest::FileWrites> filling;
+  Script script;
+  script
+      .when([&] { return connected(form) && form.cmdDownLoadDataLogger.enabled(); },
+            [&] {
+              EXPECT_TRUE(form.mnuMakeFileVersionTXT.checked());
+              EXPECT_TRUE(form.mnuMakeFileVersionCSV.checked());
+              filling.emplace(folder() / "logs");
+              filling->fillAfter(700);  // the report, and a part of the table
+              form.cmdDownLoadDataLogger.click();
+            })
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
+              ASSERT_EQ(boxes.messages().size(), 1u);
+              const std::string box = boxes.messages()[0].text;
+              EXPECT_NE(box.find("Error Number: 57\r\nError Description: Device I/O error: " + csv),
+                        std::string::npos)
+                  << box;
+              const std::string back =
+                  "\r\n\r\nThe files Data_Logger.txt and Data_Logger.csv are as they were before "
+                  "the download.";
+              EXPECT_EQ(box.substr(box.size() - std::min(box.size(), back.size())), back);
+              EXPECT_EQ(qxtest::readFile(txt), "an earlier report\r\n");
+              EXPECT_FALSE(qxtest::exists(csv));
+              EXPECT_EQ(clears(2), 0);
+              EXPECT_EQ(converter().scenario().internalRecords, 3);
+              filling.reset();
+              boxes.clear();
+            })
+      .when([&] { return form.cmdDownLoadDataLogger.enabled(); },
+            [&] { form.cmdDownLoadDataLogger.click(); })
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
+              EXPECT_TRUE(boxes.messages().empty());
+              EXPECT_EQ(clears(2), 1);
+              EXPECT_EQ(converter().scenario().internalRecords, 0);
+              const std::string report = qxtest::readFile(txt);
+              EXPECT_EQ(report.rfind("an earlier report\r\n****", 0), 0u);
+              EXPECT_EQ(report.find("Record 3/3"), report.rfind("Record 3/3"));
+              EXPECT_NE(qxtest::readFile(csv).find("\r\n3;"), std::string::npos);
+              typeKey(form, Qt::Key_End);
+            });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
 }
 
 // The min/max button of the alphanumeric-display window, its folder stored.
