@@ -5,6 +5,7 @@
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
 #include "ostrel/state/path_dialogs.h"
+#include "ostrel/state/program_state.h"
 #include "ostrel/windows/converter_procedures.h"
 #include "ostrel/windows/logger_files.h"
 #include "platform/dialog/dialog_service.h"
@@ -115,6 +116,21 @@ std::string f_Str_WithTakenBack(const std::string& box,
   return text.empty() ? box : box + "\r\n\r\n" + text;
 }
 
+bool f_Bol_FileForTheRecords(bool wantTxt, bool wantCsv, bool csvHoldsRecords) {
+  if (wantTxt || (wantCsv && csvHoldsRecords)) return true;
+  const std::string tick =
+      wantCsv ? "The records of the " + g_strModel +
+                    " go to the TXT file only, not to the CSV file: tick \"Make TXT Version of "
+                    "the file\""
+              : "Neither the TXT nor the CSV version of the file is ticked: tick \"Make TXT "
+                "Version of the file\" or \"Make CSV Version of the file for Microsoft Excel\"";
+  dlg::msgBox(tick +
+                  " and start the download again.\r\nNo file is written; the logger keeps its "
+                  "records.",
+              dlg::Buttons::OK, dlg::Icon::Exclamation);
+  return false;
+}
+
 std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why) {
   return "Record " + std::to_string(firstUnread) + " and the ones after it are not read: " + why +
          ".\r\nThe records before it are written; the logger keeps its records.";
@@ -143,6 +159,8 @@ std::string f_Str_MoreAnnouncedText(int32_t announced, int32_t most) {
 void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& files, bool wantTxt,
                                bool wantCsv, const std::function<bool()>& tidemap,
                                const std::string& place) {
+  if (!f_Bol_FileForTheRecords(wantTxt, wantCsv, f_Bol_DataLoggerCsvHoldsRecords(g_strModel)))
+    return;
   trappedDownload(at, place, kDataLoggerCommFailure, [&](DownloadProgress& progress) {
     at.lblNumRecord.setCaption("");
     // The TXT file is the one looked for while it is written, else the CSV file.

@@ -3,8 +3,10 @@
 // their polling loops; and the graphic-display window's choice of the
 // data-logger download.
 //
-// A download settles the logger's folder before anything goes to the
-// converter (a declined question ends it, the
+// A download that no ticked file could hold the records of (only the CSV
+// file of a model whose records have no CSV line) writes and sends nothing:
+// a box says which file to tick. Otherwise it settles the logger's folder
+// before anything goes to the converter (a declined question ends it, the
 // logger untouched), reads the report texts from the link, appends each
 // chosen file (opened for appending, on the disk before the clear) and only
 // then asks the converter to clear the logger - unless the logger announced
@@ -102,6 +104,11 @@ std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
 // as they were before the download, or which could not be cut back and why.
 std::string f_Str_WithTakenBack(const std::string& box,
                                 const std::vector<DownloadFiles::TakenBack>& files);
+
+// True when a ticked file can hold the logger's records: the TXT file, or
+// the CSV file when `csvHoldsRecords`. Otherwise a box says which file to
+// tick; the download must then neither write a file nor clear the logger.
+bool f_Bol_FileForTheRecords(bool wantTxt, bool wantCsv, bool csvHoldsRecords);
 
 // The box of a download that read fewer records than its logger announced:
 // the first record not read (as the download's report numbers it) and why;

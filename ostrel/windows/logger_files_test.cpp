@@ -541,6 +541,86 @@ TEST_F(LoggerFiles, RecordsLeftOutAreNamedAndKeepTheLogger) {
   }
 }
 
+// A download none of whose ticked files can hold the logger's records -
+// only the CSV file of a model whose records have no CSV line (volume and
+// energy records), or no file at all - sends nothing, writes nothing and
+// keeps the logger; a box says which file to tick. With the TXT file ticked
+// the next download writes the records and clears the logger.
+TEST_F(LoggerFiles, NoTickedFileForTheRecordsKeepsTheLogger) {
+  const std::string again =
+      " and start the download again.\r\nNo file is written; the logger keeps its records.";
+  const std::string neither =
+      "Neither the TXT nor the CSV version of the file is ticked: tick \"Make TXT Version of the "
+      "file\" or \"Make CSV Version of the file for Microsoft Excel\"" +
+      again;
+  const auto csvOnly = [&](const std::string& model) {
+    return "The records of the " + model +
+           " go to the TXT file only, not to the CSV file: tick \"Make TXT Version of the "
+           "file\"" +
+           again;
+  };
+  const struct {
+    const char* model;
+    bool csv;  // the CSV item ticked (the TXT item never)
+    std::string box;
+  } cases[] = {{"QX 731", true, csvOnly("QX 731")},
+               {"QX 742", true, csvOnly("QX 742")},
+               {"QX 741", false, neither},
+               {"QX 784", false, neither}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    const bool ram = std::string(c.model) == "QX 784";
+    sim::Scenario s;
+    s.model = c.model;
+    s.alphanumeric = ram;
+    (ram ? s.ramRecords : s.internalRecords) = 3;
+    identify(s);
+    fs::remove_all(folder() / "logs");
+    fs::create_directories(folder() / "logs");
+    Form2 f2(nullptr);
+    Form3 f3(nullptr);
+    ram ? ready(f3) : ready(f2);
+    ui::Menu& txtItem = ram ? f3.mnuMakeFileVersionQX784RamTXT : f2.mnuMakeFileVersionTXT;
+    ui::Menu& csvItem = ram ? f3.mnuMakeFileVersionQX784RamCSV : f2.mnuMakeFileVersionCSV;
+    const std::string txt = ram ? f3.v_Str_NameFileQX784RamTXT : f2.v_Str_NameFileDataLoggerTXT;
+    const std::string csv = ram ? f3.v_Str_NameFileQX784RamCSV : f2.v_Str_NameFileDataLoggerCSV;
+    fileThere(ram ? kRamLoggerKeys.folder : kDataLoggerKeys.folder, txt);
+    qxtest::writeFile(logs() + csv, "");
+    const auto downloadOnce = [&] {
+      if (ram)
+        f3.s_DownLoadDataLoggerQX784Ram(false);
+      else
+        f2.s_DownLoadDataLoggerIntExtDorn2();
+    };
+    const auto records = [&] {
+      int n = 0;
+      converter().update([&](sim::Scenario& sc) { n = ram ? sc.ramRecords : sc.internalRecords; });
+      return n;
+    };
+    dlg::ScopedScriptedDialogs boxes;
+    txtItem.setChecked(false);
+    csvItem.setChecked(c.csv);
+    converter().clearLog();
+    downloadOnce();
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{c.box});
+    EXPECT_TRUE(converter().requests().empty());
+    EXPECT_EQ(records(), 3);
+    EXPECT_EQ(qxtest::readFile(logs() + txt), "");
+    EXPECT_EQ(qxtest::readFile(logs() + csv), "");
+
+    boxes.clear();
+    txtItem.setChecked(true);
+    downloadOnce();
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(records(), 0);
+    // The RAM logger's report counts its records from 0.
+    EXPECT_NE(qxtest::readFile(logs() + txt).find(ram ? "Record 2/3" : "Record 3/3"),
+              std::string::npos);
+  }
+}
+
 // In the TIDEMAP format (on a converter that answers the VRT commands) the
 // alphanumeric-display window's event download settles the folder and hands
 // over to the VRT event download: no classic report is read and nothing is
@@ -1377,6 +1457,54 @@ TEST_F(LoggerFiles, GraphicWindowDownloadsAndShowsTheEventFile) {
   EXPECT_EQ(run(form), 0);
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+// The data-logger button of the graphic-display window on a QX 731 with
+// only the CSV item ticked: its records go to no file, so the logger keeps
+// them and a box asks for the TXT item. Ticked through the Settings menu,
+// the next click writes the records and clears the logger.
+TEST_F(LoggerFiles, GraphicWindowKeepsTheRecordsThatNoTickedFileHolds) {
+  sim::Scenario s;
+  s.model = "QX 731";
+  s.internalRecords = 3;
+  start(s);
+  store(kDataLoggerKeys.wantTxt, "False");
+  store(kDataLoggerKeys.wantCsv, "True");
+  store(kDataLoggerKeys.folder, logs());
+  qxtest::writeFile(logs() + "Data_Logger.txt", "");
+  qxtest::writeFile(logs() + "Data_Logger.csv", "");
+  Form2 form(nullptr);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  script
+      .when([&] { return connected(form) && form.cmdDownLoadDataLogger.enabled(); },
+            [&] { form.cmdDownLoadDataLogger.click(); })
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
+              ASSERT_EQ(boxes.messages().size(), 1u);
+              EXPECT_EQ(boxes.messages()[0].text,
+                        "The records of the QX 731 go to the TXT file only, not to the CSV file: "
+                        "tick \"Make TXT Version of the file\" and start the download again.\r\n"
+                        "No file is written; the logger keeps its records.");
+              EXPECT_EQ(converter().scenario().internalRecords, 3);
+              EXPECT_EQ(qxtest::readFile(logs() + "Data_Logger.csv"), "");
+              boxes.clear();
+              form.mnuMakeFileVersionTXT.click();
+              EXPECT_EQ(stored(kDataLoggerKeys.wantTxt), "True");
+            })
+      .when([&] { return form.cmdDownLoadDataLogger.enabled(); },
+            [&] { form.cmdDownLoadDataLogger.click(); })
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
+              EXPECT_TRUE(boxes.messages().empty());
+              EXPECT_EQ(clears(2), 1);
+              EXPECT_EQ(converter().scenario().internalRecords, 0);
+              EXPECT_NE(qxtest::readFile(logs() + "Data_Logger.txt").find("Record 3/3"),
+                        std::string::npos);
+              typeKey(form, Qt::Key_End);
+            });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
 }
 
 // The data-logger button of the graphic-display window with both files

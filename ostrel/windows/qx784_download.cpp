@@ -18,7 +18,8 @@
 // the files hold and that the logger was not cleared (a QX 784 at firmware
 // 3.19 that answers no record at all has an empty RAM logger). A run that
 // fails before the clear takes back what the files got (each cut back to its
-// size at open) and its box says so. The controls are given back on every way out.
+// size at open) and its box says so; one with neither file ticked reads
+// nothing. The controls are given back on every way out.
 #include "ostrel/link/converter_queries.h"
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
@@ -113,6 +114,7 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
                                       const std::function<bool()>& decimalPoint) {
   const bool wantTxt = logger.txtItem.checked(), wantCsv = logger.csvItem.checked();
   const bool at319 = g_strModel == "QX 784" && g_sngVersion == 3.19f;
+  if (!f_Bol_FileForTheRecords(wantTxt, wantCsv, true)) return;
   lblNumRecord.setCaption("");
 
   // The folder: asked when it is not set or the TXT file is not in it.
