@@ -678,6 +678,37 @@ TEST_F(LoggerFiles, DeclinedFolderSendsNothing) {
   EXPECT_EQ(converter().scenario().internalRecords, 3);
 }
 
+// A file name with a character outside ASCII (Windows-1252 in the settings
+// and the window) is looked for in its folder under the name the download
+// writes: the folder question does not come, download after download.
+TEST_F(LoggerFiles, ANameOutsideAsciiIsFoundUnderTheNameTheDownloadWrites) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  store(kEventLoggerKeys.nameTxt,
+        "Donn\xE9"
+        "es.txt");
+  Form2 form(nullptr);
+  ready(form);
+  store(kEventLoggerKeys.folder, logs());
+  const std::string written = logs() +
+                              "Donn\xC3\xA9"
+                              "es.txt";
+  qxtest::writeFile(written, "");
+  dlg::ScopedScriptedDialogs boxes;
+  for (int download = 1; download <= 2; ++download) {
+    SCOPED_TRACE(download);
+    converter().update([](sim::Scenario& sc) { sc.eventRecords = 2; });
+    form.s_DownLoadEventLoggerFile();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(clears(11), download);
+  }
+  const std::string report = qxtest::readFile(written);
+  EXPECT_EQ(report.substr(0, report.size() / 2), report.substr(report.size() / 2));
+  EXPECT_GT(report.size(), 100u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(logs()), fs::directory_iterator()), 1);
+}
+
 // The folder vanishes while the report is read: the window's error box,
 // naming the file and why, no clear, and the switch button free again.
 TEST_F(LoggerFiles, VanishedFolderShowsTheErrorBoxAndSendsNoClear) {
