@@ -176,6 +176,24 @@ class LoggerFiles : public LoggerWindowFixture {
     }
   }
 
+  // The script's last steps with the graphic-display window: its data-logger
+  // button clicked once it is enabled again; the download then clears the
+  // logger once, with no box, `check` looks at the files and End closes.
+  void thenADownloadThatClears(Script& script, Form2& form, const dlg::ScriptedDialogs& boxes,
+                               std::function<void()> check) {
+    script
+        .when([&form] { return form.cmdDownLoadDataLogger.enabled(); },
+              [&form] { form.cmdDownLoadDataLogger.click(); })
+        .when([&form] { return !form.v_Bol_DownloadDataLogger; },
+              [this, &form, &boxes, check] {
+                EXPECT_TRUE(boxes.messages().empty());
+                EXPECT_EQ(clears(2), 1);
+                EXPECT_EQ(converter().scenario().internalRecords, 0);
+                check();
+                typeKey(form, Qt::Key_End);
+              });
+  }
+
   std::atomic<long> sizeAtClear_{-2};
 };
 
@@ -1522,18 +1540,10 @@ TEST_F(LoggerFiles, GraphicWindowKeepsTheRecordsThatNoTickedFileHolds) {
               boxes.clear();
               form.mnuMakeFileVersionTXT.click();
               EXPECT_EQ(stored(kDataLoggerKeys.wantTxt), "True");
-            })
-      .when([&] { return form.cmdDownLoadDataLogger.enabled(); },
-            [&] { form.cmdDownLoadDataLogger.click(); })
-      .when([&] { return !form.v_Bol_DownloadDataLogger; },
-            [&] {
-              EXPECT_TRUE(boxes.messages().empty());
-              EXPECT_EQ(clears(2), 1);
-              EXPECT_EQ(converter().scenario().internalRecords, 0);
-              EXPECT_NE(qxtest::readFile(logs() + "Data_Logger.txt").find("Record 3/3"),
-                        std::string::npos);
-              typeKey(form, Qt::Key_End);
             });
+  thenADownloadThatClears(script, form, boxes, [&] {
+    EXPECT_NE(qxtest::readFile(logs() + "Data_Logger.txt").find("Record 3/3"), std::string::npos);
+  });
   EXPECT_EQ(run(form), 0);
   EXPECT_TRUE(script.finished());
 }
@@ -1580,20 +1590,13 @@ TEST_F(LoggerFiles, GraphicWindowTakesBackTheFilesOfAFailedDownload) {
               EXPECT_EQ(converter().scenario().internalRecords, 3);
               filling.reset();
               boxes.clear();
-            })
-      .when([&] { return form.cmdDownLoadDataLogger.enabled(); },
-            [&] { form.cmdDownLoadDataLogger.click(); })
-      .when([&] { return !form.v_Bol_DownloadDataLogger; },
-            [&] {
-              EXPECT_TRUE(boxes.messages().empty());
-              EXPECT_EQ(clears(2), 1);
-              EXPECT_EQ(converter().scenario().internalRecords, 0);
-              const std::string report = qxtest::readFile(txt);
-              EXPECT_EQ(report.rfind("an earlier report\r\n****", 0), 0u);
-              EXPECT_EQ(report.find("Record 3/3"), report.rfind("Record 3/3"));
-              EXPECT_NE(qxtest::readFile(csv).find("\r\n3;"), std::string::npos);
-              typeKey(form, Qt::Key_End);
             });
+  thenADownloadThatClears(script, form, boxes, [&] {
+    const std::string report = qxtest::readFile(txt);
+    EXPECT_EQ(report.rfind("an earlier report\r\n****", 0), 0u);
+    EXPECT_EQ(report.find("Record 3/3"), report.rfind("Record 3/3"));
+    EXPECT_NE(qxtest::readFile(csv).find("\r\n3;"), std::string::npos);
+  });
   EXPECT_EQ(run(form), 0);
   EXPECT_TRUE(script.finished());
 }
