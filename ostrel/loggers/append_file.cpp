@@ -12,30 +12,42 @@
 namespace ostrel {
 
 AppendFile::AppendFile(const std::string& path, SyncOnClose sync)
-    : path_(path),
-      fd_(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)),
-      sync_(sync == SyncOnClose::Yes) {
+    : path_(path), sync_(sync == SyncOnClose::Yes) {
+  // A missing file is made with O_EXCL, so that it is known to be this
+  // open's: taking the download back then removes it. One made meanwhile by
+  // another (or a link to a missing file) is opened as it is.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd_ < 0 && errno == ENOENT) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    created_ = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST)
+      fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  }
   if (fd_ < 0) rt::raiseNamedOpenError(errno, path);
+  // The size at open is what a download that fails cuts the file back to.
   struct stat st;
-  if (::fstat(fd_, &st) == 0) size_ = st.st_size;
-  wasEmpty_ = size_ <= 0;
+  if (::fstat(fd_, &st) != 0) {
+    const int err = errno;
+    ::close(std::exchange(fd_, -1));
+    rt::raiseFileError(rt::kErrDeviceIo, path, err);
+  }
+  size_ = openSize_ = st.st_size;
+  wasEmpty_ = size_ == 0;
 }
 
 AppendFile::~AppendFile() {
-  if (fd_ < 0) return;
-  if (writeError_ == 0) appendPiece(fd_);
-  ::close(fd_);
+  if (state_ == State::Open) restore();
 }
 
 bool AppendFile::appendPiece(int fd) {
   if (rt::writeAll(fd, piece_)) {
-    if (size_ >= 0) size_ += static_cast<off_t>(piece_.size());
+    size_ += static_cast<off_t>(piece_.size());
     return true;
   }
   // A piece the disk took only part of is taken back, so that the file ends
   // with whole records; the write's error is the one reported.
   const int err = errno;
-  [[maybe_unused]] const bool cut = size_ >= 0 && ::ftruncate(fd, size_) == 0;
+  [[maybe_unused]] const bool cut = ::ftruncate(fd, size_) == 0;
   errno = err;
   return false;
 }
@@ -63,6 +75,42 @@ void AppendFile::close() {
   piece_ = std::string();
   if (err == 0 && sync_ && wasEmpty_ && !rt::syncFolder(rt::parentFolder(path_))) err = errno;
   if (err != 0) rt::raiseFileError(rt::kErrDeviceIo, path_, err);
+  state_ = State::Closed;
+}
+
+int AppendFile::restore() {
+  if (state_ == State::Restored) return 0;
+  state_ = State::Restored;
+  piece_ = std::string();
+  // A file the open made goes again; should its name stay, it is emptied.
+  if (created_ && (::unlink(path_.c_str()) == 0 || errno == ENOENT)) {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    return 0;
+  }
+  // A closed file is opened again for the cut.
+  int fd = fd_ >= 0 ? std::exchange(fd_, -1) : ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int err = ::ftruncate(fd, openSize_) == 0 ? 0 : errno;
+  ::close(fd);
+  return err;
+}
+
+AppendFile& DownloadFiles::open(const std::string& path, const std::string& name,
+                                SyncOnClose sync) {
+  return files_.emplace_back(path, name, sync).file;
+}
+
+std::vector<std::string> DownloadFiles::names() const {
+  std::vector<std::string> names;
+  for (const Entry& e : files_) names.push_back(e.name);
+  return names;
+}
+
+std::vector<DownloadFiles::TakenBack> DownloadFiles::takeBack() {
+  std::vector<TakenBack> taken;
+  if (kept_) return taken;
+  for (Entry& e : files_) taken.push_back({e.name, e.file.restore()});
+  return taken;
 }
 
 void s_AppendLine(const std::string& path, const std::string& line, SyncOnClose sync) {

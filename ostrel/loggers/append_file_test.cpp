@@ -106,7 +106,8 @@ TEST_F(AppendFiles, FailuresNameTheFileAndTheReason) {
 
 // A disk that fills up in the middle of a piece: the part it took is cut
 // off again, so that the file ends where a record ends - the bytes it held
-// before and the pieces written whole - and the error names the file.
+// before and the pieces written whole - and the error names the file. Given
+// up, the file holds what it held before.
 TEST_F(AppendFiles, ADiskThatFillsLeavesWholeRecords) {
   const std::string before = "an earlier download\r\n";
   const std::string record = "Record " + std::string(200, 'x') + "\r\n";
@@ -116,20 +117,64 @@ TEST_F(AppendFiles, ADiskThatFillsLeavesWholeRecords) {
     qxtest::writeFile(path(), before);
     qxtest::FileWrites writes(folder());
     writes.fillAfter(room);
-    try {
+    {
       AppendFile file(path());
-      for (size_t i = 0; i < 2 * perPiece; ++i) file.write(record);
-      file.close();
-      ADD_FAILURE() << "no error";
-    } catch (const rt::Error& e) {
-      EXPECT_EQ(e.number, 57);
-      EXPECT_EQ(e.description, "Device I/O error: " + path() + ": " + std::strerror(ENOSPC));
+      try {
+        for (size_t i = 0; i < 2 * perPiece; ++i) file.write(record);
+        file.close();
+        ADD_FAILURE() << "no error";
+      } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number, 57);
+        EXPECT_EQ(e.description, "Device I/O error: " + path() + ": " + std::strerror(ENOSPC));
+      }
+      const std::string left = qxtest::readFile(path());
+      ASSERT_EQ(left.rfind(before, 0), 0u);
+      EXPECT_EQ((left.size() - before.size()) % record.size(), 0u)
+          << "a record cut at " << left.size();
+      EXPECT_EQ(left.size() - before.size(), room < record.size() ? 0 : perPiece * record.size());
     }
-    const std::string left = qxtest::readFile(path());
-    ASSERT_EQ(left.rfind(before, 0), 0u);
-    EXPECT_EQ((left.size() - before.size()) % record.size(), 0u)
-        << "a record cut at " << left.size();
-    EXPECT_EQ(left.size() - before.size(), room < record.size() ? 0 : perPiece * record.size());
+    EXPECT_EQ(qxtest::readFile(path()), before);
+  }
+}
+
+// A download that fails takes back what it appended: a file that was there
+// is cut back to its bytes at open - whether it was closed, is still open or
+// is given up without a close - and one the open made is removed. A cut
+// that fails gives the system's error, the file keeping what was appended.
+TEST_F(AppendFiles, RestoreTakesBackWhatWasAppended) {
+  enum class End { Closed, Open, GivenUp };
+  const std::string before = "an earlier download\r\n";
+  const struct {
+    const char* what;
+    bool there;  // the file held `before`
+    End end;
+    int cutError;
+  } cases[] = {{"closed", true, End::Closed, 0},
+               {"open", true, End::Open, 0},
+               {"given up", true, End::GivenUp, 0},
+               {"made by the open", false, End::Closed, 0},
+               {"the cut fails", true, End::Closed, EIO}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path());
+    if (c.there) qxtest::writeFile(path(), before);
+    qxtest::FileWrites writes(folder());
+    writes.failCuts(c.cutError);
+    {
+      AppendFile file(path());
+      for (int i = 0; i < 1000; ++i) file.write("Record " + std::string(200, 'x') + "\r\n");
+      if (c.end == End::Closed) file.close();
+      if (c.end != End::GivenUp) {
+        EXPECT_EQ(file.restore(), c.cutError);
+      }
+    }
+    if (!c.there) {
+      EXPECT_FALSE(std::filesystem::exists(path()));
+    } else if (c.cutError == 0) {
+      EXPECT_EQ(qxtest::readFile(path()), before);
+    } else {
+      EXPECT_EQ(std::filesystem::file_size(path()), before.size() + 1000 * 209);
+    }
   }
 }
 

@@ -183,4 +183,8 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
   });
 }
 
+bool f_Bol_DataLoggerCsvHoldsRecords(const std::string& model) {
+  return model != "QX 731" && model != "ZQ 731" && model != "QX 742";
+}
+
 }  // namespace ostrel

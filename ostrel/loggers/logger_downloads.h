@@ -68,6 +68,11 @@ struct LoggerRecordCount {
 std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool clear,
                                     std::string& csvText, LoggerRecordCount* counted = nullptr);
 
+// False for the models whose internal data-logger records the CSV text
+// leaves out (the volume records of "QX 731" and "ZQ 731", the energy
+// records of "QX 742"): their records reach the report alone.
+bool f_Bol_DataLoggerCsvHoldsRecords(const std::string& model);
+
 // The event logger (command 11, records 0 to 63): a block per event with its
 // time and alarm texts. With clear set, only the clear request goes out and
 // the result is empty. `counted`, when given, receives the records read,

@@ -1,12 +1,16 @@
 #include "ostrel/windows/internal_downloads.h"
 
+#include <cstring>
+
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
 #include "ostrel/state/path_dialogs.h"
+#include "ostrel/state/program_state.h"
 #include "ostrel/windows/converter_procedures.h"
 #include "ostrel/windows/logger_files.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
 
 namespace ostrel {
 
@@ -15,12 +19,20 @@ namespace {
 // How far a download got: its step, and the files it has written.
 struct DownloadProgress {
   FailedStep step = FailedStep::Reading;
-  std::vector<std::string> files;
+  DownloadFiles files;
+
+  // Appends the text and a line end to the file `name` of the folder.
+  void append(const std::string& folder, const std::string& name, const std::string& text) {
+    AppendFile& file = files.open(fileSystemPath(folder, name), name);
+    file.write(text + "\r\n");
+    file.close();
+  }
 };
 
 // Runs a download under its trap: a communication failure shows the box of
 // `failure` for the step the download was at, any other error the window's
-// error box; the download ends and the program goes on.
+// error box; a failure before the clear first takes back what the files got.
+// The download ends and the program goes on.
 template <class F>
 void trappedDownload(const DownloadPlace& at, const std::string& place, const std::string& failure,
                      F&& body) {
@@ -29,13 +41,12 @@ void trappedDownload(const DownloadPlace& at, const std::string& place, const st
   try {
     body(progress);
   } catch (const rt::Error& e) {
-    if (rt::isCommError(e)) {
-      dlg::msgBox(f_Str_CommFailureText(failure, progress.step, progress.files), dlg::Buttons::OK,
-                  dlg::Icon::Exclamation);
-      return;
-    }
-    dlg::msgBox(rt::errorBoxText(place, e, at.window.name()), dlg::Buttons::OK,
-                dlg::Icon::Exclamation);
+    std::vector<DownloadFiles::TakenBack> takenBack;
+    if (progress.step == FailedStep::Reading) takenBack = progress.files.takeBack();
+    const std::string box =
+        rt::isCommError(e) ? f_Str_CommFailureText(failure, progress.step, progress.files.names())
+                           : rt::errorBoxText(place, e, at.window.name());
+    dlg::msgBox(f_Str_WithTakenBack(box, takenBack), dlg::Buttons::OK, dlg::Icon::Exclamation);
   }
 }
 
@@ -90,6 +101,43 @@ std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
          "\r\n\r\nCheck the comunication with the device and restart the Download.";
 }
 
+std::string f_Str_WithTakenBack(const std::string& box,
+                                const std::vector<DownloadFiles::TakenBack>& files) {
+  std::vector<std::string> restored;
+  std::string longer;
+  for (const DownloadFiles::TakenBack& f : files) {
+    if (f.err == 0) {
+      restored.push_back(f.name);
+      continue;
+    }
+    longer += "\r\nThe file " + f.name +
+              " could not be cut back to what it held before the download (" +
+              rt::utf8ToCp1252(std::strerror(f.err)) + "): it keeps what this download appended.";
+  }
+  std::string text;
+  if (!restored.empty())
+    text = restored.size() == 1
+               ? "The file " + restored[0] + " is as it was before the download."
+               : "The files " + listText(restored) + " are as they were before the download.";
+  if (!longer.empty()) text += text.empty() ? longer.substr(2) : longer;
+  return text.empty() ? box : box + "\r\n\r\n" + text;
+}
+
+bool f_Bol_FileForTheRecords(bool wantTxt, bool wantCsv, bool csvHoldsRecords) {
+  if (wantTxt || (wantCsv && csvHoldsRecords)) return true;
+  const std::string tick =
+      wantCsv ? "The records of the " + g_strModel +
+                    " go to the TXT file only, not to the CSV file: tick \"Make TXT Version of "
+                    "the file\""
+              : "Neither the TXT nor the CSV version of the file is ticked: tick \"Make TXT "
+                "Version of the file\" or \"Make CSV Version of the file for Microsoft Excel\"";
+  dlg::msgBox(tick +
+                  " and start the download again.\r\nNo file is written; the logger keeps its "
+                  "records.",
+              dlg::Buttons::OK, dlg::Icon::Exclamation);
+  return false;
+}
+
 std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why) {
   return "Record " + std::to_string(firstUnread) + " and the ones after it are not read: " + why +
          ".\r\nThe records before it are written; the logger keeps its records.";
@@ -132,6 +180,8 @@ std::string f_Str_MoreAnnouncedText(int32_t announced, int32_t most) {
 void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& files, bool wantTxt,
                                bool wantCsv, const std::function<bool()>& tidemap,
                                const std::string& place) {
+  if (!f_Bol_FileForTheRecords(wantTxt, wantCsv, f_Bol_DataLoggerCsvHoldsRecords(g_strModel)))
+    return;
   trappedDownload(at, place, kDataLoggerCommFailure, [&](DownloadProgress& progress) {
     at.lblNumRecord.setCaption("");
     // The TXT file is the one looked for while it is written, else the CSV file.
@@ -147,14 +197,8 @@ void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& f
     LoggerRecordCount counted;
     const std::string txt = f_Str_DownDataLoggerInt(at.comm, tidemap(), false, csv, &counted);
     if (loggerEmpty(counted)) return;
-    if (wantTxt) {
-      s_AppendLine(fileSystemPath(files.folder, files.txtName), txt);
-      progress.files.push_back(files.txtName);
-    }
-    if (wantCsv) {
-      s_AppendLine(fileSystemPath(files.folder, files.csvName), csv);
-      progress.files.push_back(files.csvName);
-    }
+    if (wantTxt) progress.append(files.folder, files.txtName, txt);
+    if (wantCsv) progress.append(files.folder, files.csvName, csv);
     if (!everyRecordRead(counted, kInternalLoggerRecords)) return;
     progress.step = FailedStep::Clearing;
     f_Str_DownDataLoggerInt(at.comm, tidemap(), true, csv);
@@ -184,8 +228,7 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
     };
     const std::string text = report(false);
     if (loggerEmpty(counted)) return;
-    s_AppendLine(fileSystemPath(folder, name), text);
-    progress.files.push_back(name);
+    progress.append(folder, name, text);
     if (!everyRecordRead(counted, kEventLoggerRecords)) return;
     progress.step = FailedStep::Clearing;
     report(true);

@@ -3,17 +3,21 @@
 // their polling loops; and the graphic-display window's choice of the
 // data-logger download.
 //
-// A download settles the logger's folder before anything goes to the
-// converter (a declined question ends it, the logger untouched), reads the
-// report texts from the link, appends each chosen file (opened for appending,
-// never truncated, closed whatever happens, on the disk before the clear:
-// s_AppendLine) and only then asks the converter to clear the logger - unless
-// the logger announced more records than the report holds, or records were
-// left out of it: it then keeps them all, and a box says so. A logger that
-// holds no records gets a box saying so, and no file is written. A communication
-// failure ends the download with a box that says what the files hold and
-// that the logger was not cleared; any other error shows the window's error
-// box; the program goes on either way.
+// A download that no ticked file could hold the records of (only the CSV
+// file of a model whose records have no CSV line) writes and sends nothing:
+// a box says which file to tick. Otherwise it settles the logger's folder
+// before anything goes to the converter (a declined question ends it, the
+// logger untouched), reads the report texts from the link, appends each
+// chosen file (opened for appending, on the disk before the clear) and only
+// then asks the converter to clear the logger - unless the logger announced
+// more records than the report holds, or records were left out of it: it
+// then keeps them all, and a box says so. A logger that holds no records
+// gets a box saying so, and no file is written. A download that fails before
+// the clear takes back what it appended (each file cut back to its size at
+// open): a communication failure ends it with a box that says what the files
+// hold and that the logger was not cleared; any other error shows the
+// window's error box, which says that the files are as they were; the
+// program goes on either way.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "ostrel/link/frame_exchange.h"
+#include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
 #include "platform/ui/ui.h"
 
@@ -94,6 +99,17 @@ enum class FailedStep {
 // to do.
 std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
                                   const std::vector<std::string>& files);
+
+// A failure's box followed, after an empty line, by what it says of the
+// files the download took back (nothing when it opened none): that they are
+// as they were before the download, or which could not be cut back and why.
+std::string f_Str_WithTakenBack(const std::string& box,
+                                const std::vector<DownloadFiles::TakenBack>& files);
+
+// True when a ticked file can hold the logger's records: the TXT file, or
+// the CSV file when `csvHoldsRecords`. Otherwise a box says which file to
+// tick; the download must then neither write a file nor clear the logger.
+bool f_Bol_FileForTheRecords(bool wantTxt, bool wantCsv, bool csvHoldsRecords);
 
 // The box of a download that read fewer records than its logger announced:
 // the first record not read (as the download's report numbers it) and why;

@@ -105,7 +105,9 @@ bool f_Bol_SettleFolder(const std::string& window, std::string& folder, const ch
                         const std::string& extension, const std::string& filter) {
   const std::string settings = f_Str_SettingsFilePath();
   folder = f_Str_ReadDataFromFile(settings, key);
-  if (folder != kNullPath && f_Bol_CheckExist(window, folder, fileName, 0)) return true;
+  // The file is looked for under the name the downloads write it with.
+  if (folder != kNullPath && f_Bol_CheckExist(window, folder, fileSystemPath("", fileName), 0))
+    return true;
   const std::string chosen = f_Str_SetPath("Save", question, fileName, "Set Path File " + fileName,
                                            extension, filter, settings, key);
   if (rt::trim(chosen).empty()) return false;

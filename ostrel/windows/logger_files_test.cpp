@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "ostrel/link/link_settings.h"
 #include "ostrel/loggers/logger_test_support.h"
@@ -196,6 +197,24 @@ class LoggerFiles : public LoggerWindowFixture {
                 logs() + (row.logger == Logger::Data ? form.v_Str_NameFileDataLoggerTXT
                                                      : files.front().first));
     }
+  }
+
+  // The script's last steps with the graphic-display window: its data-logger
+  // button clicked once it is enabled again; the download then clears the
+  // logger once, with no box, `check` looks at the files and End closes.
+  void thenADownloadThatClears(Script& script, Form2& form, const dlg::ScriptedDialogs& boxes,
+                               std::function<void()> check) {
+    script
+        .when([&form] { return form.cmdDownLoadDataLogger.enabled(); },
+              [&form] { form.cmdDownLoadDataLogger.click(); })
+        .when([&form] { return !form.v_Bol_DownloadDataLogger; },
+              [this, &form, &boxes, check] {
+                EXPECT_TRUE(boxes.messages().empty());
+                EXPECT_EQ(clears(2), 1);
+                EXPECT_EQ(converter().scenario().internalRecords, 0);
+                check();
+                typeKey(form, Qt::Key_End);
+              });
   }
 
   std::atomic<long> sizeAtClear_{-2};
@@ -721,6 +740,86 @@ TEST_F(LoggerFiles, AReplyNamingAnotherRecordIsAskedAgain) {
   }
 }
 
+// A download none of whose ticked files can hold the logger's records -
+// only the CSV file of a model whose records have no CSV line (volume and
+// energy records), or no file at all - sends nothing, writes nothing and
+// keeps the logger; a box says which file to tick. With the TXT file ticked
+// the next download writes the records and clears the logger.
+TEST_F(LoggerFiles, NoTickedFileForTheRecordsKeepsTheLogger) {
+  const std::string again =
+      " and start the download again.\r\nNo file is written; the logger keeps its records.";
+  const std::string neither =
+      "Neither the TXT nor the CSV version of the file is ticked: tick \"Make TXT Version of the "
+      "file\" or \"Make CSV Version of the file for Microsoft Excel\"" +
+      again;
+  const auto csvOnly = [&](const std::string& model) {
+    return "The records of the " + model +
+           " go to the TXT file only, not to the CSV file: tick \"Make TXT Version of the "
+           "file\"" +
+           again;
+  };
+  const struct {
+    const char* model;
+    bool csv;  // the CSV item ticked (the TXT item never)
+    std::string box;
+  } cases[] = {{"QX 731", true, csvOnly("QX 731")},
+               {"QX 742", true, csvOnly("QX 742")},
+               {"QX 741", false, neither},
+               {"QX 784", false, neither}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    const bool ram = std::string(c.model) == "QX 784";
+    sim::Scenario s;
+    s.model = c.model;
+    s.alphanumeric = ram;
+    (ram ? s.ramRecords : s.internalRecords) = 3;
+    identify(s);
+    fs::remove_all(folder() / "logs");
+    fs::create_directories(folder() / "logs");
+    Form2 f2(nullptr);
+    Form3 f3(nullptr);
+    ram ? ready(f3) : ready(f2);
+    ui::Menu& txtItem = ram ? f3.mnuMakeFileVersionQX784RamTXT : f2.mnuMakeFileVersionTXT;
+    ui::Menu& csvItem = ram ? f3.mnuMakeFileVersionQX784RamCSV : f2.mnuMakeFileVersionCSV;
+    const std::string txt = ram ? f3.v_Str_NameFileQX784RamTXT : f2.v_Str_NameFileDataLoggerTXT;
+    const std::string csv = ram ? f3.v_Str_NameFileQX784RamCSV : f2.v_Str_NameFileDataLoggerCSV;
+    fileThere(ram ? kRamLoggerKeys.folder : kDataLoggerKeys.folder, txt);
+    qxtest::writeFile(logs() + csv, "");
+    const auto downloadOnce = [&] {
+      if (ram)
+        f3.s_DownLoadDataLoggerQX784Ram(false);
+      else
+        f2.s_DownLoadDataLoggerIntExtDorn2();
+    };
+    const auto records = [&] {
+      int n = 0;
+      converter().update([&](sim::Scenario& sc) { n = ram ? sc.ramRecords : sc.internalRecords; });
+      return n;
+    };
+    dlg::ScopedScriptedDialogs boxes;
+    txtItem.setChecked(false);
+    csvItem.setChecked(c.csv);
+    converter().clearLog();
+    downloadOnce();
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{c.box});
+    EXPECT_TRUE(converter().requests().empty());
+    EXPECT_EQ(records(), 3);
+    EXPECT_EQ(qxtest::readFile(logs() + txt), "");
+    EXPECT_EQ(qxtest::readFile(logs() + csv), "");
+
+    boxes.clear();
+    txtItem.setChecked(true);
+    downloadOnce();
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(records(), 0);
+    // The RAM logger's report counts its records from 0.
+    EXPECT_NE(qxtest::readFile(logs() + txt).find(ram ? "Record 2/3" : "Record 3/3"),
+              std::string::npos);
+  }
+}
+
 // In the TIDEMAP format (on a converter that answers the VRT commands) the
 // alphanumeric-display window's event download settles the folder and hands
 // over to the VRT event download: no classic report is read and nothing is
@@ -778,6 +877,37 @@ TEST_F(LoggerFiles, DeclinedFolderSendsNothing) {
   EXPECT_EQ(converter().scenario().internalRecords, 3);
 }
 
+// A file name with a character outside ASCII (Windows-1252 in the settings
+// and the window) is looked for in its folder under the name the download
+// writes: the folder question does not come, download after download.
+TEST_F(LoggerFiles, ANameOutsideAsciiIsFoundUnderTheNameTheDownloadWrites) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  identify(s);
+  store(kEventLoggerKeys.nameTxt,
+        "Donn\xE9"
+        "es.txt");
+  Form2 form(nullptr);
+  ready(form);
+  store(kEventLoggerKeys.folder, logs());
+  const std::string written = logs() +
+                              "Donn\xC3\xA9"
+                              "es.txt";
+  qxtest::writeFile(written, "");
+  dlg::ScopedScriptedDialogs boxes;
+  for (int download = 1; download <= 2; ++download) {
+    SCOPED_TRACE(download);
+    converter().update([](sim::Scenario& sc) { sc.eventRecords = 2; });
+    form.s_DownLoadEventLoggerFile();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(clears(11), download);
+  }
+  const std::string report = qxtest::readFile(written);
+  EXPECT_EQ(report.substr(0, report.size() / 2), report.substr(report.size() / 2));
+  EXPECT_GT(report.size(), 100u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(logs()), fs::directory_iterator()), 1);
+}
+
 // The folder vanishes while the report is read: the window's error box,
 // naming the file and why, no clear, and the switch button free again.
 TEST_F(LoggerFiles, VanishedFolderShowsTheErrorBoxAndSendsNoClear) {
@@ -805,30 +935,53 @@ TEST_F(LoggerFiles, VanishedFolderShowsTheErrorBoxAndSendsNoClear) {
                 logs() + form.v_Str_NameFileMinMaxLogger + ": " + std::strerror(ENOENT));
 }
 
-// A full disk and a folder that may not be written (played for root too):
-// the error box keeps its number and layout and names the file and the
-// system's reason; the logger keeps its records and the file gets nothing.
-// Once the disk takes the bytes again, the next download writes the report
-// and clears the logger.
+// A full disk, a folder that may not be written (played for root too) and
+// a disk that fills up at the CSV file: the error box keeps its number and
+// layout and names the file and the system's reason; the logger keeps its
+// records and each file the download wrote is cut back to what it held (one
+// it made is removed), which the box says - or, when the cut fails too,
+// which file keeps what the download appended. Once the disk takes the bytes
+// again, the next download writes the report and clears the logger.
 TEST_F(LoggerFiles, FileErrorsNameTheFileAndTheReasonAndKeepTheLogger) {
   sim::Scenario s;
   s.model = "QX 741";
   identify(s);
   Form2 form(nullptr);
   ready(form);
-  form.mnuMakeFileVersionTXT.setChecked(true);
-  form.mnuMakeFileVersionCSV.setChecked(false);
   const std::string txt = logs() + form.v_Str_NameFileDataLoggerTXT;
+  const std::string csv = logs() + form.v_Str_NameFileDataLoggerCSV;
+  // The disk takes the report and a part of the table.
+  const size_t report = fs::file_size(std::string(QX_LOGGERS_TESTDATA) + "/form2_data.txt");
+  const std::string bothBack =
+      "\r\n\r\nThe files Data_Logger.txt and Data_Logger.csv are as they were before the download.";
+  enum class Fault { FullDisk, RefusedOpens, FillsAtTheCsv };
   const struct {
     const char* what;
+    Fault fault;
+    bool csv;
+    int cutError;  // the cuts fail with it
     int err;
-    bool atOpen;
-    const char* numberAndText;
+    std::string box;  // the number, then the description up to the file
+    std::string file;
+    std::string takenBack;
   } cases[] = {
-      {"full disk", ENOSPC, false, "57\r\nError Description: Device I/O error"},
-      {"read-only folder", EACCES, true, "75\r\nError Description: Path/File access error"}};
+      {"full disk", Fault::FullDisk, false, 0, ENOSPC, "57\r\nError Description: Device I/O error",
+       txt, "\r\n\r\nThe file Data_Logger.txt is as it was before the download."},
+      {"read-only folder", Fault::RefusedOpens, false, 0, EACCES,
+       "75\r\nError Description: Path/File access error", txt, ""},
+      {"disk fills at the CSV file", Fault::FillsAtTheCsv, true, 0, ENOSPC,
+       "57\r\nError Description: Device I/O error", csv, bothBack},
+      {"disk fills at the CSV file, no cut", Fault::FillsAtTheCsv, true, EIO, ENOSPC,
+       "57\r\nError Description: Device I/O error", csv,
+       "\r\n\r\nThe file Data_Logger.csv is as it was before the download.\r\nThe file "
+       "Data_Logger.txt could not be cut back to what it held before the download (" +
+           std::string(std::strerror(EIO)) + "): it keeps what this download appended."},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    form.mnuMakeFileVersionTXT.setChecked(true);
+    form.mnuMakeFileVersionCSV.setChecked(c.csv);
+    fs::remove(csv);
     fileThere(kDataLoggerKeys.folder, form.v_Str_NameFileDataLoggerTXT);
     sim::installLoggers(converter());
     converter().update([](sim::Scenario& sc) { sc.internalRecords = 3; });
@@ -836,20 +989,21 @@ TEST_F(LoggerFiles, FileErrorsNameTheFileAndTheReasonAndKeepTheLogger) {
     const int clearsBefore = clears(2);
     {
       qxtest::FileWrites failing(folder() / "logs");
-      if (c.atOpen)
-        failing.refuseOpens(c.err);
-      else
-        failing.failWrites(c.err);
+      if (c.fault == Fault::RefusedOpens) failing.refuseOpens(c.err);
+      if (c.fault == Fault::FullDisk) failing.failWrites(c.err);
+      if (c.fault == Fault::FillsAtTheCsv) failing.fillAfter(report + 10);
+      failing.failCuts(c.cutError);
       download(form, Logger::Data);
     }
     EXPECT_EQ(clears(2), clearsBefore);
     EXPECT_EQ(converter().scenario().internalRecords, 3);
-    EXPECT_EQ(qxtest::readFile(txt), "");
+    EXPECT_EQ(qxtest::readFile(txt).size(), c.cutError == 0 ? 0u : report);
+    EXPECT_FALSE(qxtest::exists(csv));
     ASSERT_EQ(boxes.messages().size(), 1u);
     EXPECT_EQ(boxes.messages()[0].text,
               "Form2\r\n\r\nSub s_DownLoadDataLoggerIntExtDorn2\r\n\r\nError Source: Ostrel\r\n"
               "Error Number: " +
-                  std::string(c.numberAndText) + ": " + txt + ": " + std::strerror(c.err));
+                  c.box + ": " + c.file + ": " + std::strerror(c.err) + c.takenBack);
 
     boxes.clear();
     download(form, Logger::Data);
@@ -1533,6 +1687,99 @@ TEST_F(LoggerFiles, GraphicWindowDownloadsAndShowsTheEventFile) {
   EXPECT_EQ(run(form), 0);
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+// The data-logger button of the graphic-display window on a QX 731 with
+// only the CSV item ticked: its records go to no file, so the logger keeps
+// them and a box asks for the TXT item. Ticked through the Settings menu,
+// the next click writes the records and clears the logger.
+TEST_F(LoggerFiles, GraphicWindowKeepsTheRecordsThatNoTickedFileHolds) {
+  sim::Scenario s;
+  s.model = "QX 731";
+  s.internalRecords = 3;
+  start(s);
+  store(kDataLoggerKeys.wantTxt, "False");
+  store(kDataLoggerKeys.wantCsv, "True");
+  store(kDataLoggerKeys.folder, logs());
+  qxtest::writeFile(logs() + "Data_Logger.txt", "");
+  qxtest::writeFile(logs() + "Data_Logger.csv", "");
+  Form2 form(nullptr);
+  dlg::ScopedScriptedDialogs boxes;
+  Script script;
+  script
+      .when([&] { return connected(form) && form.cmdDownLoadDataLogger.enabled(); },
+            [&] { form.cmdDownLoadDataLogger.click(); })
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
+              ASSERT_EQ(boxes.messages().size(), 1u);
+              EXPECT_EQ(boxes.messages()[0].text,
+                        "The records of the QX 731 go to the TXT file only, not to the CSV file: "
+                        "tick \"Make TXT Version of the file\" and start the download again.\r\n"
+                        "No file is written; the logger keeps its records.");
+              EXPECT_EQ(converter().scenario().internalRecords, 3);
+              EXPECT_EQ(qxtest::readFile(logs() + "Data_Logger.csv"), "");
+              boxes.clear();
+              form.mnuMakeFileVersionTXT.click();
+              EXPECT_EQ(stored(kDataLoggerKeys.wantTxt), "True");
+            });
+  thenADownloadThatClears(script, form, boxes, [&] {
+    EXPECT_NE(qxtest::readFile(logs() + "Data_Logger.txt").find("Record 3/3"), std::string::npos);
+  });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+}
+
+// The data-logger button of the graphic-display window with both files
+// ticked, while the disk fills up at the CSV file: the error box says that
+// both files are as they were, and the logger keeps its records. With room
+// on the disk, the next click writes both files and clears the logger.
+TEST_F(LoggerFiles, GraphicWindowTakesBackTheFilesOfAFailedDownload) {
+  sim::Scenario s;
+  s.model = "QX 741";
+  s.internalRecords = 3;
+  start(s);
+  store(kDataLoggerKeys.folder, logs());
+  const std::string txt = logs() + "Data_Logger.txt", csv = logs() + "Data_Logger.csv";
+  qxtest::writeFile(txt, "an earlier report\r\n");
+  Form2 form(nullptr);
+  dlg::ScopedScriptedDialogs boxes;
+  std::optional<qxtest::FileWrites> filling;
+  Script script;
+  script
+      .when([&] { return connected(form) && form.cmdDownLoadDataLogger.enabled(); },
+            [&] {
+              EXPECT_TRUE(form.mnuMakeFileVersionTXT.checked());
+              EXPECT_TRUE(form.mnuMakeFileVersionCSV.checked());
+              filling.emplace(folder() / "logs");
+              filling->fillAfter(700);  // the report, and a part of the table
+              form.cmdDownLoadDataLogger.click();
+            })
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
+              ASSERT_EQ(boxes.messages().size(), 1u);
+              const std::string box = boxes.messages()[0].text;
+              EXPECT_NE(box.find("Error Number: 57\r\nError Description: Device I/O error: " + csv),
+                        std::string::npos)
+                  << box;
+              const std::string back =
+                  "\r\n\r\nThe files Data_Logger.txt and Data_Logger.csv are as they were before "
+                  "the download.";
+              EXPECT_EQ(box.substr(box.size() - std::min(box.size(), back.size())), back);
+              EXPECT_EQ(qxtest::readFile(txt), "an earlier report\r\n");
+              EXPECT_FALSE(qxtest::exists(csv));
+              EXPECT_EQ(clears(2), 0);
+              EXPECT_EQ(converter().scenario().internalRecords, 3);
+              filling.reset();
+              boxes.clear();
+            });
+  thenADownloadThatClears(script, form, boxes, [&] {
+    const std::string report = qxtest::readFile(txt);
+    EXPECT_EQ(report.rfind("an earlier report\r\n****", 0), 0u);
+    EXPECT_EQ(report.find("Record 3/3"), report.rfind("Record 3/3"));
+    EXPECT_NE(qxtest::readFile(csv).find("\r\n3;"), std::string::npos);
+  });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
 }
 
 // The min/max button of the alphanumeric-display window, its folder stored.

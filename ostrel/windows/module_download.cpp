@@ -95,8 +95,11 @@ class RunningControls {
   Form2& w_;
 };
 
-void errorBox(Form2& w, const std::string& place, const rt::Error& e) {
-  dlg::msgBox(rt::errorBoxText(place, e, w.name()), dlg::Buttons::OK, dlg::Icon::Exclamation);
+// The error box, saying what became of the files the download took back.
+void errorBox(Form2& w, const std::string& place, const rt::Error& e,
+              const std::vector<DownloadFiles::TakenBack>& takenBack = {}) {
+  dlg::msgBox(f_Str_WithTakenBack(rt::errorBoxText(place, e, w.name()), takenBack),
+              dlg::Buttons::OK, dlg::Icon::Exclamation);
 }
 
 void exclaim(const std::string& text) {
@@ -164,8 +167,12 @@ class Dorn3Download {
     w_.lblPath.setCaption(*folder + w_.v_Str_NameFileDataLoggerTXT);
     RunningControls running(w_);
     const std::string header = moduleReportHeader(pcNow(), w_.v_Int_ConvLanguage);
-    if (wantTxt_) txt_.emplace(fileSystemPath(*folder, w_.v_Str_NameFileDataLoggerTXT));
-    if (wantCsv_) csv_.emplace(fileSystemPath(*folder, w_.v_Str_NameFileDataLoggerCSV));
+    if (wantTxt_)
+      txt_ = &files_.open(fileSystemPath(*folder, w_.v_Str_NameFileDataLoggerTXT),
+                          w_.v_Str_NameFileDataLoggerTXT);
+    if (wantCsv_)
+      csv_ = &files_.open(fileSystemPath(*folder, w_.v_Str_NameFileDataLoggerCSV),
+                          w_.v_Str_NameFileDataLoggerCSV);
     write(header, header);
 
     try {
@@ -179,8 +186,12 @@ class Dorn3Download {
     write(gen3ReportEnd(), gen3ReportEnd());
     if (txt_) txt_->close();
     if (csv_) csv_->close();
+    files_.keep();
     if (!pastCount_.empty()) tellPastCount();
   }
+
+  // After a failure: what the files got is taken back.
+  std::vector<DownloadFiles::TakenBack> takeBack() { return files_.takeBack(); }
 
  private:
   // A request, sent again after a communication failure up to the attempts'
@@ -303,7 +314,8 @@ class Dorn3Download {
 
   Form2& w_;
   const bool wantTxt_, wantCsv_;
-  std::optional<AppendFile> txt_, csv_;
+  DownloadFiles files_;
+  AppendFile *txt_ = nullptr, *csv_ = nullptr;
   int32_t total_ = 0, running_ = 0, channelRecords_ = 0;
   bool badUnitShown_ = false;
   std::vector<int> pastCount_;  // channels whose module went past their count
@@ -324,6 +336,7 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
   RunningMark mark(&w.v_Bol_DownloadRunning);
   w.v_Bol_CancelDownload = false;  // a click after the last download's end
   w.lblNumRecord.setCaption("");
+  DownloadFiles files;
   try {
     const std::optional<std::string> folder = dataLoggerFolder(w, true);
     if (!folder) return;
@@ -402,11 +415,12 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     if (loggedMeanwhile) c.records = n;
 
     w.lblNumRecord.setCaption("wait for formatting data on file...");
-    AppendFile txt(txtPath);
+    AppendFile& txt = files.open(txtPath, w.v_Str_NameFileDataLoggerTXT);
     txt.write(gen2ReportHeader(now, w.v_Int_ConvLanguage, c));
     report.copyTo(txt);
     txt.write(gen2ReportEnd());
     txt.close();
+    files.keep();
     rt::doEvents();
     w.lblNumRecord.setCaption("");
     // The closing request ends the module's log: not while it holds records
@@ -424,7 +438,7 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
       exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));
   } catch (const Stopped&) {
   } catch (const rt::Error& e) {
-    errorBox(w, "Sub s_DownLoadDataLoggerIntExtDorn2", e);
+    errorBox(w, "Sub s_DownLoadDataLoggerIntExtDorn2", e, files.takeBack());
   }
 }
 
@@ -452,11 +466,12 @@ void s_DownLoadDataLoggerExtDorn3(Form2& w) {
     return;
   }
 
+  Dorn3Download download(w, txt, csv);
   try {
-    Dorn3Download(w, txt, csv).run();
+    download.run();
   } catch (const Stopped&) {
   } catch (const rt::Error& e) {
-    errorBox(w, "Sub s_DownLoadDataLoggerExternDorn3File", e);
+    errorBox(w, "Sub s_DownLoadDataLoggerExternDorn3File", e, download.takeBack());
   }
 }
 

@@ -29,8 +29,11 @@
 // it (a module that never sends its empty last block) are left unread and
 // named in a message once the files are closed.
 //
-// On every path the files are closed, the temporary file removed, the
-// window's download controls given back and the cancel request cleared.
+// A download that an error ends (a disk that fills, a file that cannot be
+// opened) takes back what it appended - each file cut back to its size at
+// open - and its error box says that the files are as they were. On every
+// path the files are closed, the temporary file removed, the window's
+// download controls given back and the cancel request cleared.
 #pragma once
 
 namespace ostrel {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -412,6 +414,51 @@ TEST_F(ModuleDownload, Gen2LargeReportGoesInPiecesOfWholeRecords) {
   EXPECT_EQ(qxtest::timeline(calls, closing), want);
 }
 
+// A disk that fills up while the report of 1000 records is copied into the
+// TXT file, after the first piece of records is in: box 57 names the file
+// and says that it is as it was, the file holds what it held and the log
+// stays open. The next download appends the whole report once and closes
+// the log.
+TEST_F(ModuleDownload, Gen2ADiskThatFillsDuringTheCopyLeavesTheFileAsItWas) {
+  // 1000 records alike, so that the report is known to the byte.
+  sim::ModuleData m = gen2Module(1);
+  m.recordCount = 1000;
+  for (int i = 1; i < 1000; ++i) m.records[i] = m.records[0];
+  const std::string one = gen2Report(1), end = "**** DATA LOGGER DOWNLOADED ****\r\n\r\n";
+  const size_t body = one.find("\r\nTime:");
+  const std::string record = one.substr(body, one.find(end) - body);
+  std::string report = gen2Report(1000).substr(0, gen2Report(1000).find("Record  1 / "));
+  const size_t header = report.size();
+  for (int i = 1; i <= 1000; ++i) report += "Record  " + std::to_string(i) + " / 1000 " + record;
+  report += end;
+  ASSERT_GT(report.size(), header + kAppendPieceBytes + 1000);  // a second piece
+
+  Form2& w = open(m, 230400);
+  qxtest::writeFile(txt(), "before\r\n");
+  {
+    qxtest::FileWrites filling(data_);
+    // The records go to the temporary file whole; the TXT file then takes
+    // the header and the first piece, not the second.
+    filling.fillAfter(report.size() - end.size() + kAppendPieceBytes + 1);
+    s_DownLoadDataLoggerExtDorn2(w);
+  }
+  EXPECT_EQ(boxes(), std::vector<std::string>{
+                         "Form2\r\n\r\nSub s_DownLoadDataLoggerIntExtDorn2\r\n\r\nError Source: "
+                         "Ostrel\r\nError Number: 57\r\nError Description: Device I/O error: " +
+                         txt() + ": " + std::strerror(ENOSPC) +
+                         "\r\n\r\nThe file Data_Logger.txt is as it was before the download."});
+  EXPECT_EQ(qxtest::readFile(txt()), "before\r\n");
+  EXPECT_EQ(module_->snapshot().closings, 0);
+  EXPECT_EQ(filesInData(), (std::set<std::string>{"Data_Logger.txt", "Data_Logger.CSV"}));
+  EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+
+  dialogs_.clear();
+  s_DownLoadDataLoggerExtDorn2(w);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_TRUE(qxtest::readFile(txt()) == "before\r\n" + report);
+  EXPECT_EQ(module_->snapshot().closings, 1);
+}
+
 // The window's loop serves a download request while the module is
 // addressed: the switch button shows "Cancel" while it runs and names the
 // converter again at the next turn; the report lands in the file.
@@ -522,6 +569,37 @@ TEST_F(ModuleDownload, Gen3WritesTheReportAndTheTable) {
   EXPECT_EQ(g_udtExtDorn3Config.ChannelCountCode, 0);
   EXPECT_TRUE(boxes().empty());
   EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+}
+
+// A disk that fills up at the table once the report is in: both files are
+// cut back to what they held, and the error box says so. The next download
+// writes both whole.
+TEST_F(ModuleDownload, Gen3ADiskThatFillsTakesBackBothFiles) {
+  Form2& w = open(gen3Module());
+  qxtest::writeFile(txt(), "before\r\n");
+  const std::string report = kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] +
+                             kTxtRecords[2] + kTxtChannelEnd + kGen3End;
+  {
+    qxtest::FileWrites filling(data_);
+    filling.fillAfter(report.size() + 10);
+    s_DownLoadDataLoggerExtDorn3(w);
+  }
+  EXPECT_EQ(boxes(),
+            std::vector<std::string>{
+                "Form2\r\n\r\nSub s_DownLoadDataLoggerExternDorn3File\r\n\r\nError Source: "
+                "Ostrel\r\nError Number: 57\r\nError Description: Device I/O error: " +
+                csv() + ": " + std::strerror(ENOSPC) +
+                "\r\n\r\nThe files Data_Logger.txt and Data_Logger.CSV are as they were before "
+                "the download."});
+  EXPECT_EQ(qxtest::readFile(txt()), "before\r\n");
+  EXPECT_EQ(qxtest::readFile(csv()), "");
+  EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+
+  dialogs_.clear();
+  s_DownLoadDataLoggerExtDorn3(w);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(qxtest::readFile(txt()), "before\r\n" + report);
+  EXPECT_NE(qxtest::readFile(csv()).find("1;RS232;"), std::string::npos);
 }
 
 // A click on the switch button during channel 1: the block being read is

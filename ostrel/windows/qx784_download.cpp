@@ -16,8 +16,10 @@
 // the download writes what it read, keeps the logger's records and says so.
 // A converter that stops answering ends the run with a box that says what
 // the files hold and that the logger was not cleared (a QX 784 at firmware
-// 3.19 that answers no record at all has an empty RAM logger). The controls
-// are given back on every way out.
+// 3.19 that answers no record at all has an empty RAM logger). A run that
+// fails before the clear takes back what the files got (each cut back to its
+// size at open) and its box says so; one with neither file ticked reads
+// nothing. The controls are given back on every way out.
 #include "ostrel/link/converter_queries.h"
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
@@ -112,6 +114,7 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
                                       const std::function<bool()>& decimalPoint) {
   const bool wantTxt = logger.txtItem.checked(), wantCsv = logger.csvItem.checked();
   const bool at319 = g_strModel == "QX 784" && g_sngVersion == 3.19f;
+  if (!f_Bol_FileForTheRecords(wantTxt, wantCsv, true)) return;
   lblNumRecord.setCaption("");
 
   // The folder: asked when it is not set or the TXT file is not in it.
@@ -142,6 +145,7 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
   };
   FailedStep step = FailedStep::Reading;
   std::vector<std::string> written;
+  DownloadFiles files;
   int32_t answered = 0;  // record replies
   try {
     const std::string header = reportHeader(pcNow(), f_Int_GetLanguage(MSComm1), 4);
@@ -170,9 +174,9 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
     }
 
     // The files, opened only now: the folder and names as they are now.
-    std::optional<AppendFile> txt, csv;
+    AppendFile *txt = nullptr, *csv = nullptr;
     if (wantTxt) {
-      txt.emplace(fileSystemPath(logger.folder, logger.txtName));
+      txt = &files.open(fileSystemPath(logger.folder, logger.txtName), logger.txtName);
       txt->write(header + kCrLf + kCrLf);
     }
     if (wantCsv) {
@@ -180,7 +184,7 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
         sVRTreadDateTime();
         logger.csvName = logger.csvPrefix + g_strSerialNumber + "_" + v_Str_VRTDateTime + ".CSV";
       }
-      csv.emplace(fileSystemPath(logger.folder, logger.csvName));
+      csv = &files.open(fileSystemPath(logger.folder, logger.csvName), logger.csvName);
     }
     for (int32_t i = 0; i < records; ++i) {
       const Qx784RecordTexts texts = f_Qx784RecordTexts(reading.replies[i], decimalPoint());
@@ -215,15 +219,20 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
     }
     controls.completed();
   } catch (const rt::Error& e) {
+    // Before the clear the files are not complete: what they got is taken
+    // back.
+    std::vector<DownloadFiles::TakenBack> takenBack;
+    if (step == FailedStep::Reading) takenBack = files.takeBack();
     if (rt::isCommError(e)) {
       if (!logger.eeprom && at319 && answered == 0)
         dlg::msgBox(g_strLabels[126], dlg::Buttons::OK, dlg::Icon::Information);
       else
-        dlg::msgBox(f_Str_CommFailureText(logger.commFailure, step, written), dlg::Buttons::OK,
-                    dlg::Icon::Exclamation);
+        dlg::msgBox(f_Str_WithTakenBack(f_Str_CommFailureText(logger.commFailure, step, written),
+                                        takenBack),
+                    dlg::Buttons::OK, dlg::Icon::Exclamation);
     } else {
-      dlg::msgBox(rt::errorBoxText(logger.place, e, name()), dlg::Buttons::OK,
-                  dlg::Icon::Exclamation);
+      dlg::msgBox(f_Str_WithTakenBack(rt::errorBoxText(logger.place, e, name()), takenBack),
+                  dlg::Buttons::OK, dlg::Icon::Exclamation);
     }
   }
 }

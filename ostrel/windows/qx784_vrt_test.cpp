@@ -792,26 +792,51 @@ TEST_F(Qx784AndVrt, RecordsBeyondTheRamTableKeepTheLogger) {
 }
 
 // A table file that cannot be opened (a folder holds its name): the error
-// box of the download, the report keeps what was written, the logger its
-// records, and the window its controls.
+// box of the download, which says that the report is as it was (its header
+// taken back), the logger keeps its records and the window its controls.
+// Once the table can be made, the next download writes both files and
+// clears the logger.
 TEST_F(Qx784AndVrt, AFileThatCannotBeOpenedEndsTheRunOnly) {
   auto play = startWithRecords(false, 20);
-  fs::create_directories(out_ / "Data_Logger_Ram.csv");
+  const fs::path txt = out_ / "Data_Logger_Ram.txt", csv = out_ / "Data_Logger_Ram.csv";
+  qxtest::writeFile(txt.string(), "an earlier report\r\n");
+  fs::create_directories(csv);
   Form3 form(&graphic);
   countBlits(form);
   dlg::ScopedScriptedDialogs boxes;
   Script script;
-  runDownload(
-      form, false, [] {}, [&] { expectControlsRestored(form); }, script);
-  const auto shown = boxes.messages();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text.rfind("Form3\r\n\r\nSub s_DownLoadDataLoggerQX784Ram\r\n\r\n", 0), 0u);
-  EXPECT_NE(shown[0].text.find("Error Number: 75"), std::string::npos);
-  EXPECT_EQ(shown[0].icon, dlg::Icon::Exclamation);
-  const std::string txt = qxtest::readFile((out_ / "Data_Logger_Ram.txt").string());
-  EXPECT_EQ(txt.rfind("**** DOWNLOAD TIME: 2004/03/05 10:22:33 **** ", 0), 0u);
-  EXPECT_EQ(txt.find("Record "), std::string::npos);
-  EXPECT_EQ(snapshot(play).clears, 0);  // and the loop polled on: the program went on
+  script
+      .when([&] { return connected(form) && form.cmdDownLoadDataLoggerRAM.enabled(); },
+            [&] { click(form.cmdDownLoadDataLoggerRAM); })
+      .when([&] { return !form.v_Bol_DownloadQX784Ram; },
+            [&] {
+              const auto shown = boxes.messages();
+              ASSERT_EQ(shown.size(), 1u);
+              EXPECT_EQ(
+                  shown[0].text.rfind("Form3\r\n\r\nSub s_DownLoadDataLoggerQX784Ram\r\n\r\n", 0),
+                  0u);
+              EXPECT_NE(shown[0].text.find("Error Number: 75"), std::string::npos);
+              const std::string back =
+                  "\r\n\r\nThe file Data_Logger_Ram.txt is as it was before the download.";
+              EXPECT_EQ(shown[0].text.substr(shown[0].text.size() -
+                                             std::min(shown[0].text.size(), back.size())),
+                        back);
+              EXPECT_EQ(shown[0].icon, dlg::Icon::Exclamation);
+              EXPECT_EQ(qxtest::readFile(txt.string()), "an earlier report\r\n");
+              EXPECT_EQ(snapshot(play).clears, 0);
+              expectControlsRestored(form);
+              fs::remove(csv);
+              boxes.clear();
+            })
+      .when([&] { return form.cmdDownLoadDataLoggerRAM.enabled(); },
+            [&] { click(form.cmdDownLoadDataLoggerRAM); })
+      .when([&] { return !form.v_Bol_DownloadQX784Ram; }, [&] { typeKey(form, Qt::Key_End); });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(boxes.messages().empty());
+  EXPECT_EQ(snapshot(play).clears, 1);
+  EXPECT_EQ(fileOrNothing(txt), "an earlier report\r\n" + golden("qx784_lang0_comma.txt"));
+  EXPECT_EQ(fileOrNothing(csv), golden("qx784_lang0_comma.csv"));
 }
 
 // The event memory through VRT, as the event download runs it in the

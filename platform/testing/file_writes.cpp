@@ -21,8 +21,8 @@ std::mutex guard;
 std::atomic<bool> watching{false};
 std::string watched;  // the folder, as the system names it
 std::vector<FileCall> noted;
-std::atomic<int> writeError{0}, openError{0};  // the failures played, 0 for none
-std::atomic<long long> room{-1};               // bytes the disk still takes, -1: no end
+std::atomic<int> writeError{0}, openError{0}, cutError{0};  // the failures played, 0 for none
+std::atomic<long long> room{-1};  // bytes the disk still takes, -1: no end
 
 double steadyNow() {
   using namespace std::chrono;
@@ -97,6 +97,7 @@ FileWrites::~FileWrites() {
   watching = false;
   writeError = 0;
   openError = 0;
+  cutError = 0;
   room = -1;
 }
 
@@ -110,6 +111,10 @@ void FileWrites::fillAfter(size_t bytes) {
 
 void FileWrites::refuseOpens(int err) {
   openError = err;
+}
+
+void FileWrites::failCuts(int err) {
+  cutError = err;
 }
 
 std::vector<FileCall> FileWrites::calls() const {
@@ -184,6 +189,16 @@ int open(const char* path, int flags, ...) {
     return -1;
   }
   return real(path, flags, mode);
+}
+
+int ftruncate(int fd, off_t length) {
+  static const auto real = qxtest::next<int (*)(int, off_t)>("ftruncate");
+  const int err = qxtest::cutError;
+  if (err != 0 && qxtest::watching && !qxtest::relativePath(fd).empty()) {
+    errno = err;
+    return -1;
+  }
+  return real(fd, length);
 }
 
 // mkstemp opens its file inside the C library, unseen by open() above.

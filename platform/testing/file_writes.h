@@ -7,11 +7,13 @@
 //
 // It can also play a folder that fails: a full disk (every write to its
 // files fails, or fails once some more bytes are taken) or a folder that may not be written (every
-// open of one of its files for writing fails), with the system error the test names; that holds for
-// root too, whom the permission bits do not stop.
+// open of one of its files for writing fails), or files that cannot be cut shorter (ftruncate
+// fails), with the system error the test names; that holds for root too, whom the permission bits
+// do not stop.
 //
-// A test program that links this takes write(), fsync(), fdatasync(), open()
-// and mkstemp() over for all its code; the system's own run underneath.
+// A test program that links this takes write(), fsync(), fdatasync(), open(),
+// mkstemp() and ftruncate() over for all its code; the system's own run
+// underneath.
 // Calls that the C library makes inside itself (stdio's buffered writes) are
 // not seen: a file written that way shows no write at all.
 #pragma once
@@ -51,6 +53,9 @@ class FileWrites {
   // with err (EACCES: a folder that may not be written), mkstemp's too; 0
   // lets them through.
   void refuseOpens(int err);
+  // From now on ftruncate() of the folder's files fails with err (EIO); 0
+  // lets it through.
+  void failCuts(int err);
 };
 
 // The calls as texts ("write <path> <bytes>", "sync <path>") with the events
