@@ -27,14 +27,10 @@ namespace {
 // while a request kept failing); what was written so far stays.
 struct Stopped {};
 
-// How often a generation-2 download reads the records that the module
-// logged while it ran before it leaves the log open.
-constexpr int kLoggedMeanwhileRounds = 3;
-
 // The generation-2 report's records under construction: a temporary file
-// beside the TXT file (see TemporaryFile). It is written a record at a time
-// and notes where the pieces of at most kAppendPieceBytes end, so that the
-// copy into the TXT file goes piece by piece, each of whole records.
+// (see TemporaryFile). It is written a record at a time and notes where the
+// pieces of at most kAppendPieceBytes end, so that the copy into the TXT file
+// goes piece by piece, each of whole records.
 class TemporaryReport {
  public:
   explicit TemporaryReport(const std::string& folder) : file_(folder) {}
