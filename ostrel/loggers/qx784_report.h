@@ -24,7 +24,7 @@ int32_t f_Lng_Qx784RecordCount(const rt::Bytes& reply, bool eeprom);
 
 // The replies of the records read, kept one after the other as the bytes a
 // record's texts read (the 4 header bytes and the 38 data bytes) in a
-// temporary file in the download's folder: each reply's 42 bytes are written
+// temporary file (see TemporaryFile): each reply's 42 bytes are written
 // as it comes and read back one record at a time, so that a download holds
 // no more in memory for many records than for a few.
 class Qx784Replies {

@@ -2,8 +2,8 @@
 // window while the module is addressed.
 //
 // Generation 2 reads the module's configuration and its records one request
-// each, builds the report in a temporary file of its own in the data logger's
-// folder (made with mkstemp, so it never touches a file of the user's) and
+// each, builds the report in a temporary file of its own (see TemporaryFile:
+// made with mkstemp, so it never touches a file of the user's) and
 // appends it to the TXT file only once every record is in: a cancelled or
 // abandoned download leaves the TXT file as it was. A module logs on while it
 // is read: after its records the count is read again and the records logged

@@ -882,6 +882,39 @@ TEST_F(Qx784AndVrt, ATemporaryFileThatFailsWritesNoFileAndKeepsTheLogger) {
   }
 }
 
+// A folder that holds the logger's TXT and CSV files, writable, but takes no
+// new file (a share prepared for the user): the replies wait in the system's
+// temporary folder, the files get the records, the logger is cleared, and
+// neither folder keeps a temporary file.
+TEST_F(Qx784AndVrt, AFolderThatTakesNoNewFileStillTakesTheRecords) {
+  for (const bool eeprom : {false, true}) {
+    SCOPED_TRACE(eeprom ? "EEPROM" : "RAM");
+    auto play = startWithRecords(eeprom, 20);
+    const std::string txtName = txtNameOf(eeprom), csvName = csvNameOf(eeprom);
+    qxtest::writeFile((out_ / csvName).string(), "");
+    const fs::path system = folder() / "system";
+    fs::create_directories(system);
+    qxtest::ScopedTemporaryFolder systemFolder(system.string());
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    qxtest::FileWrites share(out_);
+    share.refuseNewFiles(EACCES);
+    Script script;
+    runDownload(
+        form, eeprom, [] {}, [&] { expectControlsRestored(form); }, script);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(snapshot(play).clears, 1);
+    std::string txt = golden("qx784_lang0_comma.txt");
+    if (eeprom) txt.replace(txt.find("LOGGER Ram"), 10, "LOGGER Eeprom");
+    EXPECT_EQ(fileOrNothing(out_ / txtName), txt);
+    EXPECT_EQ(fileOrNothing(out_ / csvName), golden("qx784_lang0_comma.csv"));
+    EXPECT_EQ(entriesOf(out_), (std::set<std::string>{txtName, csvName}));
+    EXPECT_TRUE(fs::is_empty(system));
+  }
+}
+
 // A RAM logger that announces more records than the 512 a download can
 // read: the 512 are written, the logger is not cleared, a box says so, and
 // the loop goes on.

@@ -6,9 +6,9 @@
 // reached the disk before a request went to the converter.
 //
 // It can also play a folder that fails: a full disk (every write to its
-// files fails, or fails once some more bytes are taken) or a folder that may not be written (every
-// open of one of its files for writing fails), with the system error the test names; that holds for
-// root too, whom the permission bits do not stop.
+// files fails, or fails once some more bytes are taken), a folder that may not be written (every
+// open of one of its files for writing fails) or one that takes no new file, with the system error
+// the test names; that holds for root too, whom the permission bits do not stop.
 //
 // A test program that links this takes write(), fsync(), fdatasync(), open()
 // and mkstemp() over for all its code; the system's own run underneath.
@@ -51,6 +51,10 @@ class FileWrites {
   // with err (EACCES: a folder that may not be written), mkstemp's too; 0
   // lets them through.
   void refuseOpens(int err);
+  // From now on only files the folder holds already may be opened for
+  // writing: an open that would make a new file fails with err, mkstemp's
+  // too (a share that takes its files but no new one); 0 lets them through.
+  void refuseNewFiles(int err);
 };
 
 // The calls as texts ("write <path> <bytes>", "sync <path>") with the events
