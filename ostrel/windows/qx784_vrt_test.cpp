@@ -1074,6 +1074,81 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
   }
 }
 
+// An event count that does not come is no count of 0: a converter silent
+// to the clock and the count, or one whose count reply is empty, ends the
+// download with the communication box alone - no "empty" box, no record
+// request, no erase, no EV file. The next download, the converter
+// answering, writes the events and erases them.
+TEST_F(Qx784AndVrt, AnEventCountThatDoesNotComeIsNoEmptyMemory) {
+  const std::string ev = "EV12345_05_03_2004_14_07_09.CSV";
+  const struct {
+    const char* what;
+    int silentRequests;  // VRT requests left unanswered from the click on
+    std::optional<std::string> countReply;
+    std::vector<std::string> commands;  // of the first download
+  } cases[] = {
+      {"silent converter", 2, {}, {"DTIME?", "DLERD?"}},
+      {"empty count reply", 0, "", {"DTIME?", "DLERD?"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vrtData_ = {};
+    vrtData_.events = {"E1;a", "E2;b"};
+    vrtData_.countReply = c.countReply;
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = 61;
+    s.eventRecords = 2;
+    start(s);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    setKey(kKeyTidemapFormat, "True");
+    setKey(kEventLoggerKeys.folder, outFolder());
+    qxtest::writeFile((out_ / "Event_Logger.txt").string(), "");
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    Script script;
+    script
+        .when([&] { return connected(form) && form.cmdDownLoadEvent.enabled(); },
+              [&] {
+                vrt_->change([](sim::VrtConverter& v) { v.commands.clear(); });
+                if (c.silentRequests > 0)
+                  converter().addFault({sim::FaultKind::NoReply, 0x5A, c.silentRequests});
+                click(form.cmdDownLoadEvent);
+              })
+        .when([&] { return !form.v_Bol_DownloadEventLogger; },
+              [&] {
+                std::vector<std::string> texts;
+                for (const auto& m : boxes.messages()) texts.push_back(m.text);
+                EXPECT_EQ(texts,
+                          std::vector<std::string>{"Protocol not supported or comunication error"});
+                EXPECT_EQ(vrt_->snapshot().commands, c.commands);
+                EXPECT_EQ(fileOrNothing(out_ / ev), "(no file)");
+                EXPECT_EQ(form.v_Str_VRTPending, "");
+                EXPECT_EQ(form.MSComm1.rThreshold(), 0);
+                boxes.clear();
+                vrt_->change([](sim::VrtConverter& v) {
+                  v.countReply.reset();
+                  v.commands.clear();
+                });
+              })
+        .when([&] { return form.cmdDownLoadEvent.enabled(); },
+              [&] { click(form.cmdDownLoadEvent); })
+        .when([&] { return !form.v_Bol_DownloadEventLogger; }, [&] { typeKey(form, Qt::Key_End); });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(vrt_->snapshot().commands,
+              (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERE=1"}));
+    EXPECT_EQ(fileOrNothing(out_ / ev), "E1;a\r\nE2;b\r\n");
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{"File:  " + outFolder() + ev +
+                                              "  generated with success !"});
+  }
+}
+
 // The configuration listing asked from the menu: one CF line per reply until
 // the end (in any case, blanks around it) or a refusal; a converter that
 // stops sending is bounded.
