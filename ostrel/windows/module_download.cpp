@@ -176,6 +176,7 @@ class Dorn3Download {
     if (txt_) txt_->close();
     if (csv_) csv_->close();
     if (!pastCount_.empty()) tellPastCount();
+    if (!missing_.empty()) tellMissing();
   }
 
  private:
@@ -211,26 +212,62 @@ class Dorn3Download {
     if (count == 0) return;
     write(gen3ChannelLines(c), gen3CsvColumns());
     try {
-      // The channel ends with a block without records, or where the module
-      // sends records past the count it announced: a module that never sends
-      // the empty block is still read to its count and no further.
-      bool withinCount = writeBlock(c, count, readBlock(c, kFirstBlock));
-      while (withinCount) {
-        const rt::Bytes block = readBlock(c, kNextBlock);
-        if (gen3BlockCount(block) > 0) withinCount = writeBlock(c, count, block);
-        if (w_.v_Bol_CancelDownload || gen3BlockCount(block) == 0) break;
+      // After a lost next block the channel is read again from its start;
+      // passes that bring no record are failed attempts of the request.
+      for (int fruitless = 0; !readPass(c, count);) {
+        if (w_.v_Bol_CancelDownload) throw Stopped{};
+        fruitless = channelRecords_ > passStart_ ? 0 : fruitless + 1;
+        if (fruitless < kModuleAttempts) continue;
+        if (!continueAfterCommFailure()) throw Stopped{};
+        fruitless = 0;
       }
-      if (!withinCount) pastCount_.push_back(c.ch);
     } catch (const Stopped&) {
       write(gen3TxtChannelEnd(), gen3CsvChannelEnd());
       throw;
     }
     write(gen3TxtChannelEnd(), gen3CsvChannelEnd());
+    if (channelRecords_ < count && !w_.v_Bol_CancelDownload)
+      missing_.push_back({c.ch, channelRecords_, count});
   }
 
-  rt::Bytes readBlock(const Gen3Channel& c, int16_t mode) {
-    rt::Bytes block = retrying(
-        [&] { return f_Str_ReadRecDataLogExtDorn3(w_.MSComm1, static_cast<int16_t>(c.ch), mode); });
+  // One pass over the channel's blocks from its first, the records the files
+  // already hold (the channel's first channelRecords_) skipped. The channel
+  // ends with a block without records, or where the module sends records
+  // past the count it announced: a module that never sends the empty block
+  // is still read to its count and no further. False when a next block's
+  // reply was lost: the module has moved on past records not written.
+  bool readPass(const Gen3Channel& c, int32_t count) {
+    passStart_ = channelRecords_;
+    int32_t sent = 0;  // records of this pass so far
+    bool withinCount = writeBlock(c, count, *readBlock(c, kFirstBlock), sent);
+    while (withinCount) {
+      const std::optional<rt::Bytes> block = readBlock(c, kNextBlock);
+      if (!block) return false;
+      if (gen3BlockCount(*block) > 0) withinCount = writeBlock(c, count, *block, sent);
+      if (w_.v_Bol_CancelDownload || gen3BlockCount(*block) == 0) break;
+    }
+    if (!withinCount) pastCount_.push_back(c.ch);
+    return true;
+  }
+
+  // A channel's first block, sent again after a failure as any request; a
+  // next block goes out once (the module moves on with each): nullopt when
+  // it failed.
+  std::optional<rt::Bytes> readBlock(const Gen3Channel& c, int16_t mode) {
+    const auto request = [&] {
+      return f_Str_ReadRecDataLogExtDorn3(w_.MSComm1, static_cast<int16_t>(c.ch), mode);
+    };
+    rt::Bytes block;
+    if (mode == kFirstBlock) {
+      block = retrying(request);
+    } else {
+      try {
+        block = request();
+      } catch (const rt::Error& e) {
+        if (!rt::isCommError(e)) throw;
+        return std::nullopt;
+      }
+    }
     const int n = gen3BlockCount(block);
     if (n > kGen3BlockRecords) {
       exclaim("Downloading Data Logger Ext.  Channel " + std::to_string(c.ch) + ": a block of " +
@@ -252,14 +289,19 @@ class Dorn3Download {
     return {};  // the block's records go without unit names
   }
 
-  // Writes the block's records up to the channel's count; false when the
-  // block holds records past it, which are left out.
-  bool writeBlock(const Gen3Channel& c, int32_t count, const rt::Bytes& block) {
+  // Writes the block's records up to the channel's count, skipping those the
+  // files already hold (`sent`: the pass's records before the block, which
+  // the block's are added to); false when the block holds records past the
+  // count, which are left out.
+  bool writeBlock(const Gen3Channel& c, int32_t count, const rt::Bytes& block, int32_t& sent) {
     const int n = gen3BlockCount(block);
-    const int take = static_cast<int>(std::min<int32_t>(n, count - channelRecords_));
-    if (take <= 0 && n > 0) return false;
+    const int held = static_cast<int>(std::clamp<int32_t>(channelRecords_ - sent, 0, n));
+    sent += n;
+    const int take = static_cast<int>(std::min<int32_t>(n - held, count - channelRecords_));
+    if (take <= 0 && n > held) return false;
+    if (held > 0 && take == 0) return true;  // every record already written
     const Gen3UnitTable units = unitTable();
-    for (int k = 1; k <= take; ++k) {
+    for (int k = held + 1; k <= held + take; ++k) {
       const Gen3Record r = decodeGen3Record(gen3BlockRecord(block, k));
       Gen3Line l;
       l.count = count;
@@ -277,7 +319,19 @@ class Dorn3Download {
       w_.ProgressBarNumRec.setValue(running_ / 2 + 1);
       w_.lblNumRecord.setCaption(samplesCaption(running_, total_));
     }
-    return take == n;
+    return held + take == n;
+  }
+
+  void tellMissing() {
+    std::string channels;
+    for (const Gap& g : missing_) {
+      const int32_t first = g.written + 1;
+      channels += "\r\nChannel " + std::to_string(g.ch) + ": record" +
+                  (first == g.count ? " " : "s " + std::to_string(first) + " to ") +
+                  std::to_string(g.count) + " of " + std::to_string(g.count);
+    }
+    exclaim("Downloading Data Logger Ext.  Records missing from the files ! \r\n" + channels +
+            "\r\n\r\nNo reply of the module brought them; it keeps its records.");
   }
 
   void tellPastCount() {
@@ -303,6 +357,13 @@ class Dorn3Download {
   int32_t total_ = 0, running_ = 0, channelRecords_ = 0;
   bool badUnitShown_ = false;
   std::vector<int> pastCount_;  // channels whose module went past their count
+  // Channels that ended short of their count.
+  struct Gap {
+    int ch;
+    int32_t written, count;
+  };
+  std::vector<Gap> missing_;
+  int32_t passStart_ = 0;  // the channel's records written before the pass
 };
 
 }  // namespace

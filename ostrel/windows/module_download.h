@@ -27,7 +27,12 @@
 // table is named in a message and leaves the record's unit empty. A channel
 // is read up to the record count the module announced for it: records past
 // it (a module that never sends its empty last block) are left unread and
-// named in a message once the files are closed.
+// named in a message once the files are closed. The module moves on with
+// each next-block request, so one whose reply is lost is not sent again: the
+// channel is read again from its first block, the records written skipped
+// (passes that bring no record count as failed attempts). Records a channel
+// still lacks at its end are named, by channel, in a message once the files
+// are closed.
 //
 // On every path the files are closed, the temporary file removed, the
 // window's download controls given back and the cancel request cleared.
