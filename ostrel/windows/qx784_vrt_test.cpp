@@ -140,6 +140,23 @@ class Qx784AndVrt : public LoggerWindowFixture {
     qxtest::writeFile((out_ / txtNameOf(eeprom)).string(), "");
     return playLogger(eeprom, std::move(p));
   }
+  // A QX 784 at firmware 3.61 whose VRT side is `vrt` (the event logger
+  // counting its events too), the TIDEMAP form on and the event logger's
+  // folder holding its file: the event download is the VRT one, its folder
+  // settled without a question.
+  void startWithVrtEvents(const sim::VrtConverter& vrt) {
+    vrtData_ = vrt;
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = 61;
+    s.eventRecords = static_cast<int>(vrt.events.size());
+    start(s);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    setKey(kKeyTidemapFormat, "True");
+    setKey(kEventLoggerKeys.folder, outFolder());
+    qxtest::writeFile((out_ / "Event_Logger.txt").string(), "");
+  }
   static std::string txtNameOf(bool eeprom) {
     return eeprom ? "Data_Logger_Eeprom.txt" : "Data_Logger_Ram.txt";
   }
@@ -1018,22 +1035,12 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    vrtData_ = {};
-    vrtData_.events = {"E1;a", "E2;b", "E3;c"};
-    vrtData_.countReply = c.countReply;
-    vrtData_.refusedEvents = c.refused;
-    vrtData_.unfinishedEvents = c.unfinished;
-    sim::Scenario s;
-    s.model = "QX 784";
-    s.fwMinor = 61;
-    s.eventRecords = 3;
-    start(s);
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-    setKey(kKeyTidemapFormat, "True");
-    // The event logger's folder holds its file: settled without a question.
-    setKey(kEventLoggerKeys.folder, outFolder());
-    qxtest::writeFile((out_ / "Event_Logger.txt").string(), "");
+    sim::VrtConverter vrt;
+    vrt.events = {"E1;a", "E2;b", "E3;c"};
+    vrt.countReply = c.countReply;
+    vrt.refusedEvents = c.refused;
+    vrt.unfinishedEvents = c.unfinished;
+    startWithVrtEvents(vrt);
     blits_ = 0;
     Form3 form(&graphic);
     countBlits(form);
@@ -1092,19 +1099,10 @@ TEST_F(Qx784AndVrt, AnEventCountThatDoesNotComeIsNoEmptyMemory) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    vrtData_ = {};
-    vrtData_.events = {"E1;a", "E2;b"};
-    vrtData_.countReply = c.countReply;
-    sim::Scenario s;
-    s.model = "QX 784";
-    s.fwMinor = 61;
-    s.eventRecords = 2;
-    start(s);
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-    setKey(kKeyTidemapFormat, "True");
-    setKey(kEventLoggerKeys.folder, outFolder());
-    qxtest::writeFile((out_ / "Event_Logger.txt").string(), "");
+    sim::VrtConverter vrt;
+    vrt.events = {"E1;a", "E2;b"};
+    vrt.countReply = c.countReply;
+    startWithVrtEvents(vrt);
     blits_ = 0;
     Form3 form(&graphic);
     countBlits(form);
