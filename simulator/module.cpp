@@ -157,6 +157,7 @@ Module installModule(Simulator& sim, ModuleData initial) {
     rt::Bytes d = byte1(0) + byte1(m->blockCount >= 0 ? m->blockCount : k);
     for (int i = 0; i < k; ++i) d += padded(recs[at + i], 10);
     at += k;
+    if (++m->blockRequests == m->lostBlockReply) return std::nullopt;
     return Reply{padded(d, 242)};
   });
   sim.setModuleHandler(18, [m](const Request&, Scenario&) -> std::optional<Reply> {

@@ -60,6 +60,10 @@ struct ModuleData {
   std::array<std::string, 60> units;
   int blockRecords = 24;  // the most records a block carries (a block has room for 24)
   int blockCount = -1;    // fault: the count every block announces; -1: what it carries
+  // Fault: the reply to the n-th record-block request (from 1; 0: none) is
+  // lost, once; the module has moved on past the block all the same.
+  int lostBlockReply = 0;
+  int blockRequests = 0;  // record-block requests seen
 
   // The module's own display while it is addressed.
   int lastKey = 0;

@@ -50,7 +50,19 @@ rt::Bytes f_Str_ReadRecDataLogExtDorn3(SerialControl& control, int16_t channel, 
   const char* name = "f_Str_ReadRecDataLogExtDorn3";
   if (channel < 0 || channel > 255 || mode < 0 || mode > 255)
     queryFailed(rt::Error(6, rt::programTitle(), "Overflow"), name);
-  return replyPart(control, name, 0x10, rt::bytes({channel, 0x18, mode}), 242, kModuleFastTimeout);
+  // The module moves on with every request but a channel's first: one sent
+  // again after a lost reply would skip the block lost. It goes out once.
+  const int16_t retries = g_intSendRetries;
+  if (mode != kFirstBlock) g_intSendRetries = 0;
+  try {
+    rt::Bytes block =
+        replyPart(control, name, 0x10, rt::bytes({channel, 0x18, mode}), 242, kModuleFastTimeout);
+    g_intSendRetries = retries;
+    return block;
+  } catch (...) {
+    g_intSendRetries = retries;
+    throw;
+  }
 }
 
 rt::Bytes f_Str_ReadTabUnitDataLogExtDorn3(SerialControl& control) {

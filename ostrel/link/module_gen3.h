@@ -35,7 +35,9 @@ rt::Bytes f_Str_ReadConfigChannelDataLogExtDorn3(SerialControl& control, uint8_t
 rt::Bytes f_Str_ReadNumRecChannelDataLogExtDorn3(SerialControl& control);
 // One 242-byte block of records: a spare byte, the number of records in the
 // block (0-24), then room for 24 records of 10 bytes. Channel and mode go out
-// as single bytes; a value outside 0-255 is a run-time error.
+// as single bytes; a value outside 0-255 is a run-time error. A next block
+// (any mode but kFirstBlock) is asked once, never sent again after a failure:
+// the module has moved on with it.
 rt::Bytes f_Str_ReadRecDataLogExtDorn3(SerialControl& control, int16_t channel, int16_t mode);
 // 240 bytes: 60 unit names of 4 bytes, entry 0 first.
 rt::Bytes f_Str_ReadTabUnitDataLogExtDorn3(SerialControl& control);

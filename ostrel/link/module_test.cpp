@@ -354,20 +354,25 @@ TEST_F(ModuleLink, Gen3LongerRepliesAreCutShortOnesFail) {
   rt::Bytes block = f_Str_ReadRecDataLogExtDorn3(port, 0, kFirstBlock);
   EXPECT_EQ(block.size(), 242u);
 
+  // A next block goes out once: the module moves on with it, so a second
+  // try would skip the block whose reply was short.
   struct {
     int command;
     size_t keep;
     std::function<void()> call;
     const char* name;
+    int tries;
   } cases[] = {
       {17, 78, [&] { f_Str_ReadConfigChannelDataLogExtDorn3(port, 0); },
-       "f_Str_ReadConfigChannelDataLogExtDorn3"},
+       "f_Str_ReadConfigChannelDataLogExtDorn3", 2},
       {15, 68, [&] { f_Str_ReadNumRecChannelDataLogExtDorn3(port); },
-       "f_Str_ReadNumRecChannelDataLogExtDorn3"},
+       "f_Str_ReadNumRecChannelDataLogExtDorn3", 2},
+      {16, 246, [&] { f_Str_ReadRecDataLogExtDorn3(port, 0, kFirstBlock); },
+       "f_Str_ReadRecDataLogExtDorn3", 2},
       {16, 246, [&] { f_Str_ReadRecDataLogExtDorn3(port, 0, kNextBlock); },
-       "f_Str_ReadRecDataLogExtDorn3"},
-      {18, 244, [&] { f_Str_ReadTabUnitDataLogExtDorn3(port); },
-       "f_Str_ReadTabUnitDataLogExtDorn3"},
+       "f_Str_ReadRecDataLogExtDorn3", 1},
+      {18, 244, [&] { f_Str_ReadTabUnitDataLogExtDorn3(port); }, "f_Str_ReadTabUnitDataLogExtDorn3",
+       2},
   };
   for (const auto& c : cases) {
     s.clearFaults();
@@ -375,8 +380,9 @@ TEST_F(ModuleLink, Gen3LongerRepliesAreCutShortOnesFail) {
     s.addFault({sim::FaultKind::ShortReply, c.command, 10, 0, c.keep});
     double start = rt::now();
     EXPECT_EQ(commFailureOf(c.call), std::string(c.name) + " method, comunication error ! ");
-    // Two tries, each waiting its 0.4 s for the missing bytes.
-    EXPECT_EQ(s.count(c.command), 2) << c.name;
+    // The tries (one retry allowed), each waiting its 0.4 s for the missing bytes.
+    EXPECT_EQ(s.count(c.command), c.tries) << c.name;
+    EXPECT_EQ(g_intSendRetries, 1);
     EXPECT_LT(rt::now() - start, 2.0) << c.name;
   }
   s.clearFaults();

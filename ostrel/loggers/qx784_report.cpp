@@ -50,13 +50,15 @@ int32_t Qx784Reading::records() const {
   return std::clamp(count, int32_t{0}, static_cast<int32_t>(replies.size()));
 }
 
-Qx784Reading f_Qx784ReadRecords(const std::string& folder, bool eeprom,
-                                const std::function<rt::Bytes(int32_t)>& read,
-                                const std::function<bool()>& cancel,
-                                const std::function<void(int32_t, int32_t)>& progress) {
+namespace {
+
+// Reads from the first index not read until the index reaches the count, the
+// count falls to the index read, or the table ends.
+void readRecords(Qx784Reading& r, bool eeprom, const std::function<rt::Bytes(int32_t)>& read,
+                 const std::function<bool()>& cancel,
+                 const std::function<void(int32_t, int32_t)>& progress) {
   const int32_t last = eeprom ? 65534 : 511;
-  Qx784Reading r(folder);
-  for (int32_t i = 0; i <= last; ++i) {
+  for (auto i = static_cast<int32_t>(r.replies.size()); i <= last; ++i) {
     if (cancel()) {
       r.cancelled = true;
       break;
@@ -75,7 +77,23 @@ Qx784Reading f_Qx784ReadRecords(const std::string& folder, bool eeprom,
     if (!eeprom) progress(i, r.count);
     if (i == r.count - 1) break;
   }
+}
+
+}  // namespace
+
+Qx784Reading f_Qx784ReadRecords(const std::string& folder, bool eeprom,
+                                const std::function<rt::Bytes(int32_t)>& read,
+                                const std::function<bool()>& cancel,
+                                const std::function<void(int32_t, int32_t)>& progress) {
+  Qx784Reading r(folder);
+  readRecords(r, eeprom, read, cancel, progress);
   return r;
+}
+
+void f_Qx784ReadOn(Qx784Reading& r, bool eeprom, const std::function<rt::Bytes(int32_t)>& read,
+                   const std::function<void(int32_t, int32_t)>& progress) {
+  readRecords(
+      r, eeprom, read, [] { return false; }, progress);
 }
 
 Qx784RecordTexts f_Qx784RecordTexts(const rt::Bytes& reply, bool decimalPoint) {

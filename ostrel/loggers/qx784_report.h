@@ -24,7 +24,7 @@ int32_t f_Lng_Qx784RecordCount(const rt::Bytes& reply, bool eeprom);
 
 // The replies of the records read, kept one after the other as the bytes a
 // record's texts read (the 4 header bytes and the 38 data bytes) in a
-// temporary file in the download's folder: each reply's 42 bytes are written
+// temporary file (see TemporaryFile): each reply's 42 bytes are written
 // as it comes and read back one record at a time, so that a download holds
 // no more in memory for many records than for a few.
 class Qx784Replies {
@@ -53,15 +53,21 @@ struct Qx784Reading {
   // How many records to write: those read that the last count still holds.
   int32_t records() const;
 };
-// Makes the replies' file in `folder`, then reads through `read` until the
-// index reaches the last count (the count may change from reply to reply),
-// the count falls to the index read, or the table ends. `cancel` is asked
-// before each request; `progress` (index, count so far) is called after each
-// reply for the RAM logger, before each request for the EEPROM logger.
+// Makes the replies' temporary file for `folder`, then reads through `read`
+// until the index reaches the last count (the count may change from reply to
+// reply), the count falls to the index read, or the table ends. `cancel` is
+// asked before each request; `progress` (index, count so far) is called after
+// each reply for the RAM logger, before each request for the EEPROM logger.
 Qx784Reading f_Qx784ReadRecords(const std::string& folder, bool eeprom,
                                 const std::function<rt::Bytes(int32_t)>& read,
                                 const std::function<bool()>& cancel,
                                 const std::function<void(int32_t, int32_t)>& progress);
+// Reads on past the records read, as f_Qx784ReadRecords does, for records
+// the logger logged since: from the first index not read to the count the
+// replies now carry (`r.count`, which the caller may set from a reply of its
+// own). No cancel is asked.
+void f_Qx784ReadOn(Qx784Reading& r, bool eeprom, const std::function<rt::Bytes(int32_t)>& read,
+                   const std::function<void(int32_t, int32_t)>& progress);
 
 // One record as the files write it. `decimalPoint` (the TIDEMAP form) writes
 // the values with a point whatever the PC's separator.

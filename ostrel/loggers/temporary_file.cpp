@@ -11,11 +11,30 @@
 
 namespace ostrel {
 
+namespace {
+
+// The system's folder for temporary files, ending with "/".
+std::string systemTemporaryFolder() {
+  const char* set = std::getenv("TMPDIR");
+  std::string folder = set != nullptr && *set != '\0' ? set : "/tmp";
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
+
 TemporaryFile::TemporaryFile(const std::string& folder) {
-  const std::string pattern = fileSystemPath(folder, std::string(kTemporaryFilePrefix) + "XXXXXX");
+  const std::string name = std::string(kTemporaryFilePrefix) + "XXXXXX";
+  const std::string pattern = fileSystemPath(folder, name);
   path_ = pattern;
   fd_ = ::mkstemp(path_.data());
-  if (fd_ < 0) rt::raiseNamedOpenError(errno, pattern);
+  if (fd_ < 0) {
+    const int err = errno;
+    path_ = systemTemporaryFolder() + name;
+    fd_ = ::mkstemp(path_.data());
+    // The logger's folder is the one the user knows: its failure is named.
+    if (fd_ < 0) rt::raiseNamedOpenError(err, pattern);
+  }
   named_ = ::unlink(path_.c_str()) != 0;
 }
 

@@ -1,12 +1,15 @@
-// A file of the program's own in a logger's folder, for what a download has
-// read but may not write to its files yet: made with a name of its own
-// (hidden, beginning ".DataLogger_Temp_"), written at its end, read back at
-// any offset. Its name is removed as soon as it is made, so that the file
-// lives only while the object holds it open: however the download or the
-// program ends, a killed one included, none is left in the folder.
+// A file of the program's own for what a download has read but may not
+// write to its files yet: made with a name of its own (hidden, beginning
+// ".DataLogger_Temp_") in a logger's folder - or, where that folder takes no
+// new file (a share that takes only the TXT and CSV files it holds), in the
+// system's temporary folder ($TMPDIR, else /tmp) - written at its end, read
+// back at any offset. Its name is removed as soon as it is made, so that the
+// file lives only while the object holds it open: however the download or the
+// program ends, a killed one included, none is left in either folder.
 //
-// A file that cannot be made raises the runtime's error for the failed open
-// (76 for a missing folder, 75 otherwise), naming the file by its pattern
+// A file that can be made in neither folder raises the runtime's error for
+// the failed open in the logger's folder (76 for a missing folder, 75
+// otherwise), naming the file by its pattern there
 // (".DataLogger_Temp_XXXXXX"); one that cannot be written or read raises 57
 // "Device I/O error". The description names the file and the system's
 // reason.
@@ -22,6 +25,7 @@ inline constexpr const char* kTemporaryFilePrefix = ".DataLogger_Temp_";
 
 class TemporaryFile {
  public:
+  // In `folder` (ending with "/"), else in the system's temporary folder.
   explicit TemporaryFile(const std::string& folder);
   ~TemporaryFile();
   TemporaryFile(TemporaryFile&& other) noexcept;

@@ -15,6 +15,7 @@
 
 #include "platform/runtime/files.h"
 #include "platform/testing/file_writes.h"
+#include "platform/testing/files.h"
 #include "simulator/sim_fixture.h"
 
 namespace ostrel {
@@ -65,10 +66,37 @@ TEST_F(TemporaryFiles, BytesComeBackFromAnyOffsetAndTheFileGoesWithTheObject) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"ports", "tty"}));
 }
 
-// A folder that refuses the file (played for root too), a missing folder and
-// a full disk: the runtime's number, the file and the system's reason; a
-// file that could not be written is gone with its object all the same.
+// A folder that takes no new file (played for root too) or that is missing:
+// the file is made in the system's temporary folder, and goes with its
+// object from there as well; nothing is left in either folder.
+TEST_F(TemporaryFiles, AFolderThatTakesNoNewFileLeavesItToTheSystemsFolder) {
+  const fs::path logger = folder() / "logger", system = folder() / "system";
+  fs::create_directories(logger);
+  fs::create_directories(system);
+  qxtest::writeFile((logger / "Data_Logger.txt").string(), "");
+  qxtest::ScopedTemporaryFolder systemFolder(system.string());
+  for (const char* in : {"logger/", "missing/"}) {
+    SCOPED_TRACE(in);
+    qxtest::FileWrites writes(logger);
+    writes.refuseNewFiles(EACCES);
+    {
+      TemporaryFile file(folder().string() + "/" + in);
+      EXPECT_EQ(fs::path(file.path()).parent_path(), system);
+      file.write("Record 0");
+      EXPECT_EQ(file.read(0, 8), "Record 0");
+      EXPECT_TRUE(fs::is_empty(system));
+    }
+    EXPECT_TRUE(fs::is_empty(system));
+    EXPECT_EQ(std::distance(fs::directory_iterator(logger), fs::directory_iterator()), 1);
+  }
+}
+
+// A folder that refuses the file and a missing folder, where the system's
+// temporary folder takes none either, and a full disk: the runtime's number,
+// the logger's folder's file and the system's reason; a file that could not
+// be written is gone with its object all the same.
 TEST_F(TemporaryFiles, FailuresNameTheFileAndTheReason) {
+  qxtest::ScopedTemporaryFolder systemFolder((folder() / "no-such-folder").string());
   enum class Played { Nothing, RefusedOpens, FailedWrites };
   const struct {
     const char* what;

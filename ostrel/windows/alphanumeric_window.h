@@ -312,6 +312,7 @@ class Form3 : public ui::Form, public DisplayTarget {
   bool s_WaitVrtIdle(double silenceBound);
   void s_HandleVrtReply();
   void s_HandleVrtCount();
+  void s_VrtFailureBox();
   bool f_Bol_VrtFile(const char* prefix, std::string& fileName);
   struct Qx784Logger;
   // `decimalPoint`: the TIDEMAP form's numbers, asked at each record.
@@ -324,7 +325,9 @@ class Form3 : public ui::Form, public DisplayTarget {
   SizeModes modes_;
   ConverterControls controls_;
   int vrtReplies_ = 0;             // replies handled so far
+  int vrtFailureBoxes_ = 0;        // communication boxes shown so far
   bool vrtCountRefused_ = false;   // the event count was refused (its box shown)
+  bool vrtCountMissing_ = false;   // no event count came (an empty reply)
   bool vrtLineWritten_ = false;    // the last event record reached the EV file
   QEventLoop* vrtWait_ = nullptr;  // the VRT wait in progress, ended by a reply
 };

@@ -111,6 +111,11 @@ std::string f_Str_WithTakenBack(const std::string& box,
 // tick; the download must then neither write a file nor clear the logger.
 bool f_Bol_FileForTheRecords(bool wantTxt, bool wantCsv, bool csvHoldsRecords);
 
+// How often a download reads the records that its logger logged while it
+// ran (the external module's, the QX 784 family's) before it leaves them in
+// the logger.
+inline constexpr int kLoggedMeanwhileRounds = 3;
+
 // The box of a download that read fewer records than its logger announced:
 // the first record not read (as the download's report numbers it) and why;
 // the records read are written and the logger keeps its records.

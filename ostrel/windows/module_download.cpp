@@ -27,14 +27,10 @@ namespace {
 // while a request kept failing); what was written so far stays.
 struct Stopped {};
 
-// How often a generation-2 download reads the records that the module
-// logged while it ran before it leaves the log open.
-constexpr int kLoggedMeanwhileRounds = 3;
-
 // The generation-2 report's records under construction: a temporary file
-// beside the TXT file (see TemporaryFile). It is written a record at a time
-// and notes where the pieces of at most kAppendPieceBytes end, so that the
-// copy into the TXT file goes piece by piece, each of whole records.
+// (see TemporaryFile). It is written a record at a time and notes where the
+// pieces of at most kAppendPieceBytes end, so that the copy into the TXT file
+// goes piece by piece, each of whole records.
 class TemporaryReport {
  public:
   explicit TemporaryReport(const std::string& folder) : file_(folder) {}
@@ -188,6 +184,7 @@ class Dorn3Download {
     if (csv_) csv_->close();
     files_.keep();
     if (!pastCount_.empty()) tellPastCount();
+    if (!missing_.empty()) tellMissing();
   }
 
   // After a failure: what the files got is taken back.
@@ -226,26 +223,62 @@ class Dorn3Download {
     if (count == 0) return;
     write(gen3ChannelLines(c), gen3CsvColumns());
     try {
-      // The channel ends with a block without records, or where the module
-      // sends records past the count it announced: a module that never sends
-      // the empty block is still read to its count and no further.
-      bool withinCount = writeBlock(c, count, readBlock(c, kFirstBlock));
-      while (withinCount) {
-        const rt::Bytes block = readBlock(c, kNextBlock);
-        if (gen3BlockCount(block) > 0) withinCount = writeBlock(c, count, block);
-        if (w_.v_Bol_CancelDownload || gen3BlockCount(block) == 0) break;
+      // After a lost next block the channel is read again from its start;
+      // passes that bring no record are failed attempts of the request.
+      for (int fruitless = 0; !readPass(c, count);) {
+        if (w_.v_Bol_CancelDownload) throw Stopped{};
+        fruitless = channelRecords_ > passStart_ ? 0 : fruitless + 1;
+        if (fruitless < kModuleAttempts) continue;
+        if (!continueAfterCommFailure()) throw Stopped{};
+        fruitless = 0;
       }
-      if (!withinCount) pastCount_.push_back(c.ch);
     } catch (const Stopped&) {
       write(gen3TxtChannelEnd(), gen3CsvChannelEnd());
       throw;
     }
     write(gen3TxtChannelEnd(), gen3CsvChannelEnd());
+    if (channelRecords_ < count && !w_.v_Bol_CancelDownload)
+      missing_.push_back({c.ch, channelRecords_, count});
   }
 
-  rt::Bytes readBlock(const Gen3Channel& c, int16_t mode) {
-    rt::Bytes block = retrying(
-        [&] { return f_Str_ReadRecDataLogExtDorn3(w_.MSComm1, static_cast<int16_t>(c.ch), mode); });
+  // One pass over the channel's blocks from its first, the records the files
+  // already hold (the channel's first channelRecords_) skipped. The channel
+  // ends with a block without records, or where the module sends records
+  // past the count it announced: a module that never sends the empty block
+  // is still read to its count and no further. False when a next block's
+  // reply was lost: the module has moved on past records not written.
+  bool readPass(const Gen3Channel& c, int32_t count) {
+    passStart_ = channelRecords_;
+    int32_t sent = 0;  // records of this pass so far
+    bool withinCount = writeBlock(c, count, *readBlock(c, kFirstBlock), sent);
+    while (withinCount) {
+      const std::optional<rt::Bytes> block = readBlock(c, kNextBlock);
+      if (!block) return false;
+      if (gen3BlockCount(*block) > 0) withinCount = writeBlock(c, count, *block, sent);
+      if (w_.v_Bol_CancelDownload || gen3BlockCount(*block) == 0) break;
+    }
+    if (!withinCount) pastCount_.push_back(c.ch);
+    return true;
+  }
+
+  // A channel's first block, sent again after a failure as any request; a
+  // next block goes out once (the module moves on with each): nullopt when
+  // it failed.
+  std::optional<rt::Bytes> readBlock(const Gen3Channel& c, int16_t mode) {
+    const auto request = [&] {
+      return f_Str_ReadRecDataLogExtDorn3(w_.MSComm1, static_cast<int16_t>(c.ch), mode);
+    };
+    rt::Bytes block;
+    if (mode == kFirstBlock) {
+      block = retrying(request);
+    } else {
+      try {
+        block = request();
+      } catch (const rt::Error& e) {
+        if (!rt::isCommError(e)) throw;
+        return std::nullopt;
+      }
+    }
     const int n = gen3BlockCount(block);
     if (n > kGen3BlockRecords) {
       exclaim("Downloading Data Logger Ext.  Channel " + std::to_string(c.ch) + ": a block of " +
@@ -267,14 +300,19 @@ class Dorn3Download {
     return {};  // the block's records go without unit names
   }
 
-  // Writes the block's records up to the channel's count; false when the
-  // block holds records past it, which are left out.
-  bool writeBlock(const Gen3Channel& c, int32_t count, const rt::Bytes& block) {
+  // Writes the block's records up to the channel's count, skipping those the
+  // files already hold (`sent`: the pass's records before the block, which
+  // the block's are added to); false when the block holds records past the
+  // count, which are left out.
+  bool writeBlock(const Gen3Channel& c, int32_t count, const rt::Bytes& block, int32_t& sent) {
     const int n = gen3BlockCount(block);
-    const int take = static_cast<int>(std::min<int32_t>(n, count - channelRecords_));
-    if (take <= 0 && n > 0) return false;
+    const int held = static_cast<int>(std::clamp<int32_t>(channelRecords_ - sent, 0, n));
+    sent += n;
+    const int take = static_cast<int>(std::min<int32_t>(n - held, count - channelRecords_));
+    if (take <= 0 && n > held) return false;
+    if (held > 0 && take == 0) return true;  // every record already written
     const Gen3UnitTable units = unitTable();
-    for (int k = 1; k <= take; ++k) {
+    for (int k = held + 1; k <= held + take; ++k) {
       const Gen3Record r = decodeGen3Record(gen3BlockRecord(block, k));
       Gen3Line l;
       l.count = count;
@@ -292,7 +330,19 @@ class Dorn3Download {
       w_.ProgressBarNumRec.setValue(running_ / 2 + 1);
       w_.lblNumRecord.setCaption(samplesCaption(running_, total_));
     }
-    return take == n;
+    return held + take == n;
+  }
+
+  void tellMissing() {
+    std::string channels;
+    for (const Gap& g : missing_) {
+      const int32_t first = g.written + 1;
+      channels += "\r\nChannel " + std::to_string(g.ch) + ": record" +
+                  (first == g.count ? " " : "s " + std::to_string(first) + " to ") +
+                  std::to_string(g.count) + " of " + std::to_string(g.count);
+    }
+    exclaim("Downloading Data Logger Ext.  Records missing from the files ! \r\n" + channels +
+            "\r\n\r\nNo reply of the module brought them; it keeps its records.");
   }
 
   void tellPastCount() {
@@ -319,6 +369,13 @@ class Dorn3Download {
   int32_t total_ = 0, running_ = 0, channelRecords_ = 0;
   bool badUnitShown_ = false;
   std::vector<int> pastCount_;  // channels whose module went past their count
+  // Channels that ended short of their count.
+  struct Gap {
+    int ch;
+    int32_t written, count;
+  };
+  std::vector<Gap> missing_;
+  int32_t passStart_ = 0;  // the channel's records written before the pass
 };
 
 }  // namespace

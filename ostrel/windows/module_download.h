@@ -2,8 +2,8 @@
 // window while the module is addressed.
 //
 // Generation 2 reads the module's configuration and its records one request
-// each, builds the report in a temporary file of its own in the data logger's
-// folder (made with mkstemp, so it never touches a file of the user's) and
+// each, builds the report in a temporary file of its own (see TemporaryFile:
+// made with mkstemp, so it never touches a file of the user's) and
 // appends it to the TXT file only once every record is in: a cancelled or
 // abandoned download leaves the TXT file as it was. A module logs on while it
 // is read: after its records the count is read again and the records logged
@@ -27,7 +27,12 @@
 // table is named in a message and leaves the record's unit empty. A channel
 // is read up to the record count the module announced for it: records past
 // it (a module that never sends its empty last block) are left unread and
-// named in a message once the files are closed.
+// named in a message once the files are closed. The module moves on with
+// each next-block request, so one whose reply is lost is not sent again: the
+// channel is read again from its first block, the records written skipped
+// (passes that bring no record count as failed attempts). Records a channel
+// still lacks at its end are named, by channel, in a message once the files
+// are closed.
 //
 // A download that an error ends (a disk that fills, a file that cannot be
 // opened) takes back what it appended - each file cut back to its size at

@@ -764,6 +764,73 @@ TEST_F(ModuleDownload, Gen3ReadsAChannelNoFurtherThanItsCount) {
   }
 }
 
+// A next block's reply lost once (the module has moved on past it) is not
+// asked again - neither by the link, which would otherwise send it again on
+// its own, nor by the download: channel 1 is read again from its first
+// block, the records written skipped, and the files hold every record once.
+// A module that sends fewer records than it announced has the records
+// missing named by channel in a box. A download from the module once it
+// behaves goes through.
+TEST_F(ModuleDownload, Gen3RecordsMissingAreReadAgainOrNamed) {
+  const std::string whole = kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] + kTxtRecords[2] +
+                            kTxtChannelEnd + kGen3End;
+  const struct {
+    const char* what;
+    int lostBlockReply, announced;
+    std::string report;
+    std::vector<std::string> blocks, boxes;
+  } cases[] = {
+      {"second block lost",
+       2,
+       -1,
+       whole,
+       {"10 01 18 55", "12", "10 01 18 AA", "10 01 18 55", "10 01 18 AA", "12", "10 01 18 AA"},
+       {}},
+      {"five announced, three sent",
+       0,
+       5,
+       kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] + kTxtRecords[2] + kTxtChannelEnd +
+           kGen3End,
+       {"10 01 18 55", "12", "10 01 18 AA", "12", "10 01 18 AA"},
+       {"Downloading Data Logger Ext.  Records missing from the files ! \r\n\r\nChannel 1: "
+        "records 4 to 5 of 5\r\n\r\nNo reply of the module brought them; it keeps its records."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::ModuleData m = gen3Module();
+    m.lostBlockReply = c.lostBlockReply;
+    m.channels[1].announced = c.announced;
+    Form2& w = open(m);
+    w.mnuMakeFileVersionCSV.setChecked(false);
+    g_intSendRetries = 3;  // the link's tries of a request, as above firmware 3.0
+    dialogs_.clear();
+
+    s_DownLoadDataLoggerExtDorn3(w);
+
+    std::string report = c.report;
+    if (c.announced >= 0)
+      for (const char* n : {"1/3", "2/3", "3/3"}) {
+        const std::string five = std::string(n, 2) + "5";
+        report.replace(report.find(std::string("Record: ") + n), 8 + 3, "Record: " + five);
+      }
+    EXPECT_EQ(qxtest::readFile(txt()), report);
+    EXPECT_EQ(boxes(), c.boxes);
+    std::vector<std::string> want = {"06 6E 92 00 22", "0F", "11 00", "11 01"};
+    want.insert(want.end(), c.blocks.begin(), c.blocks.end());
+    want.insert(want.end(), {"11 02", "11 03"});
+    EXPECT_EQ(requestsSent(), want);
+
+    module_->change([](sim::ModuleData& d) {
+      d.lostBlockReply = 0;
+      d.channels[1].announced = -1;
+    });
+    dialogs_.clear();
+    s_DownLoadDataLoggerExtDorn3(w);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(qxtest::readFile(txt()), report + whole);
+  }
+}
+
 // A configuration block that cannot be read ends the download, not the
 // program, with the error box; no file is touched.
 TEST_F(ModuleDownload, Gen3ConfigurationFailureEndsOnlyTheDownload) {

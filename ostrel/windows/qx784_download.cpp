@@ -4,22 +4,26 @@
 // A run settles the folder, reads the records one request at a time (each
 // request's wait serves the window's events, so the cancel button and F10
 // work) until the count the replies carry is reached or the logger's table
-// ends, keeping the replies in a temporary file in the folder (nameless, so
-// that none is left however the run ends), and only then opens the TXT and
-// CSV files, appends the header and a block or line per record (in pieces of
-// whole records), closes them (on the disk) and clears the logger. Only the records read
-// are written; an empty logger gets its box and nothing more. A temporary
-// file that cannot be made or written ends the run with the error box
-// before any file is opened. A logger that announces more records than the
-// run read - more than the RAM logger's 512, or the EEPROM record whose
-// read request is the clear request, which is never sent - is not cleared:
-// the download writes what it read, keeps the logger's records and says so.
-// A converter that stops answering ends the run with a box that says what
-// the files hold and that the logger was not cleared (a QX 784 at firmware
-// 3.19 that answers no record at all has an empty RAM logger). A run that
-// fails before the clear takes back what the files got (each cut back to its
-// size at open) and its box says so; one with neither file ticked reads
-// nothing. The controls are given back on every way out.
+// ends, keeping the replies in a temporary file (nameless, so that none is
+// left however the run ends), and only then opens the TXT and CSV files,
+// appends the header and a block or line per record (in pieces of whole
+// records), closes them (on the disk) and clears the logger - once the count,
+// asked again just before the clear, shows no record logged since. Records
+// logged meanwhile are read and appended too, a report of their own, for a
+// few rounds; a logger that keeps logging past them is not cleared, and a box
+// says how many records it keeps. Only the records read are written; an
+// empty logger gets its box and nothing more. A temporary file that cannot be
+// made or written ends the run with the error box before any file is opened.
+// A logger that announces more records than the run read - more than the RAM
+// logger's 512, or the EEPROM record whose read request is the clear request,
+// which is never sent - is not cleared: the download writes what it read,
+// keeps the logger's records and says so. A converter that stops answering
+// ends the run with a box that says what the files hold and that the logger
+// was not cleared (a QX 784 at firmware 3.19 that answers no record at all
+// has an empty RAM logger). A run that fails before the clear takes back what
+// the files got (each cut back to its size at open) and its box says so; one
+// with neither file ticked reads nothing. The controls are given back on
+// every way out.
 #include "ostrel/link/converter_queries.h"
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
@@ -145,28 +149,29 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
   };
   FailedStep step = FailedStep::Reading;
   std::vector<std::string> written;
+  // What the files got: from the records read first, and from the records
+  // logged meanwhile in the round being written.
   DownloadFiles files;
+  std::optional<DownloadFiles> round;
   int32_t answered = 0;  // record replies
   try {
     const std::string header = reportHeader(pcNow(), f_Int_GetLanguage(MSComm1), 4);
 
-    // The records, kept in a temporary file in the folder until the files
-    // are written.
-    const Qx784Reading reading = f_Qx784ReadRecords(
-        logger.folder, logger.eeprom,
-        [&](int32_t i) {
-          rt::Bytes reply = logger.eeprom ? f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, i, false)
-                                          : f_Str_ReadRecDataLoggerQX784Ram(
-                                                MSComm1, static_cast<int16_t>(i), false);
-          ++answered;
-          return reply;
-        },
-        [&] { return v_Bol_CancelDownload; }, progress);
+    // The records, kept in a temporary file until the files are written.
+    const auto read = [&](int32_t i) {
+      rt::Bytes reply =
+          logger.eeprom ? f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, i, false)
+                        : f_Str_ReadRecDataLoggerQX784Ram(MSComm1, static_cast<int16_t>(i), false);
+      ++answered;
+      return reply;
+    };
+    Qx784Reading reading = f_Qx784ReadRecords(
+        logger.folder, logger.eeprom, read, [&] { return v_Bol_CancelDownload; }, progress);
     if (reading.cancelled) {
       controls.completed();
       return;
     }
-    const int32_t records = reading.records(), n = reading.count;
+    const int32_t records = reading.records();
     if (records == 0) {
       dlg::msgBox(emptyText(logger.eeprom), dlg::Buttons::OK, dlg::Icon::Information);
       controls.completed();
@@ -174,55 +179,90 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
     }
 
     // The files, opened only now: the folder and names as they are now.
-    AppendFile *txt = nullptr, *csv = nullptr;
-    if (wantTxt) {
-      txt = &files.open(fileSystemPath(logger.folder, logger.txtName), logger.txtName);
-      txt->write(header + kCrLf + kCrLf);
-    }
+    std::string txtPath, csvPath;
+    if (wantTxt) txtPath = fileSystemPath(logger.folder, logger.txtName);
     if (wantCsv) {
       if (f_Bol_TidemapOn()) {
         sVRTreadDateTime();
         logger.csvName = logger.csvPrefix + g_strSerialNumber + "_" + v_Str_VRTDateTime + ".CSV";
       }
-      csv = &files.open(fileSystemPath(logger.folder, logger.csvName), logger.csvName);
+      csvPath = fileSystemPath(logger.folder, logger.csvName);
     }
-    for (int32_t i = 0; i < records; ++i) {
-      const Qx784RecordTexts texts = f_Qx784RecordTexts(reading.replies[i], decimalPoint());
-      if (txt) txt->write(f_Str_Qx784ReportBlock(texts, i, n, g_bolBatchFunction));
-      if (csv) csv->write(f_Str_Qx784CsvLine(texts, i, g_bolBatchFunction));
-      progress(i, n);
-    }
-    if (txt) {
-      txt->write(g_strLabels[logger.closingRow] + " " + kCrLf + " " + kCrLf + kCrLf);
-      txt->close();
-      written.push_back(logger.txtName);
-    }
-    if (csv) {
-      csv->close();
-      written.push_back(logger.csvName);
-    }
+    // Appends records from..to - 1 of n: to the report with its header and
+    // closing lines, to the table a line each; both on the disk at the end.
+    const auto writeRecords = [&](DownloadFiles& into, int32_t from, int32_t to, int32_t n) {
+      AppendFile* txt = wantTxt ? &into.open(txtPath, logger.txtName) : nullptr;
+      if (txt) txt->write(header + kCrLf + kCrLf);
+      AppendFile* csv = wantCsv ? &into.open(csvPath, logger.csvName) : nullptr;
+      for (int32_t i = from; i < to; ++i) {
+        const Qx784RecordTexts texts = f_Qx784RecordTexts(reading.replies[i], decimalPoint());
+        if (txt) txt->write(f_Str_Qx784ReportBlock(texts, i, n, g_bolBatchFunction));
+        if (csv) csv->write(f_Str_Qx784CsvLine(texts, i, g_bolBatchFunction));
+        progress(i, n);
+      }
+      if (txt) {
+        txt->write(g_strLabels[logger.closingRow] + " " + kCrLf + " " + kCrLf + kCrLf);
+        txt->close();
+      }
+      if (csv) csv->close();
+    };
+    writeRecords(files, 0, records, reading.count);
+    files.keep();
+    if (wantTxt) written.push_back(logger.txtName);
+    if (wantCsv) written.push_back(logger.csvName);
 
-    // Records the logger announced but the run did not read are not in the
-    // files: the clear would erase them.
-    if (records < n) {
-      dlg::msgBox(f_Str_UnreadRecordsText(
-                      records, reading.stoppedAtClear
-                                   ? "the request of that record is the one that clears the logger"
-                                   : f_Str_MoreAnnouncedText(n, logger.lastIndex + 1)),
-                  dlg::Buttons::OK, dlg::Icon::Exclamation);
-    } else {
-      step = FailedStep::Clearing;
-      if (logger.eeprom)
-        f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, 0, true);
-      else
-        f_Str_ReadRecDataLoggerQX784Ram(MSComm1, 0, true);
+    // The clear erases what the logger holds when it goes out, records it
+    // logged while the files were written included: the count is asked
+    // again just before it (with the last record read, which the logger
+    // holds), and records logged meanwhile are read and appended as a
+    // report of their own, for a few rounds.
+    step = FailedStep::Clearing;
+    for (int32_t done = records, rounds = 0;; ++rounds) {
+      // Records the logger announced but the run could not read are not in
+      // the files: the clear would erase them.
+      if (reading.records() < reading.count) {
+        dlg::msgBox(f_Str_UnreadRecordsText(
+                        reading.records(),
+                        reading.stoppedAtClear
+                            ? "the request of that record is the one that clears the logger"
+                            : f_Str_MoreAnnouncedText(reading.count, logger.lastIndex + 1)),
+                    dlg::Buttons::OK, dlg::Icon::Exclamation);
+        break;
+      }
+      const int32_t count = f_Lng_Qx784RecordCount(read(done - 1), logger.eeprom);
+      if (count <= done) {
+        if (logger.eeprom)
+          f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, 0, true);
+        else
+          f_Str_ReadRecDataLoggerQX784Ram(MSComm1, 0, true);
+        break;
+      }
+      if (rounds == kLoggedMeanwhileRounds) {
+        dlg::msgBox(
+            f_Str_UnreadRecordsText(done, f_Str_MoreAnnouncedText(count, logger.lastIndex + 1)),
+            dlg::Buttons::OK, dlg::Icon::Exclamation);
+        break;
+      }
+      reading.count = count;
+      f_Qx784ReadOn(reading, logger.eeprom, read, progress);
+      if (reading.records() > done) {
+        writeRecords(round.emplace(), done, reading.records(), reading.count);
+        round->keep();
+        done = reading.records();
+      }
     }
     controls.completed();
   } catch (const rt::Error& e) {
-    // Before the clear the files are not complete: what they got is taken
-    // back.
+    // Files that are not complete give back what they got: before the clear
+    // every file, after it only a round of records logged meanwhile, whose
+    // files the box calls complete with the records read first.
     std::vector<DownloadFiles::TakenBack> takenBack;
-    if (step == FailedStep::Reading) takenBack = files.takeBack();
+    if (step == FailedStep::Reading) {
+      takenBack = files.takeBack();
+    } else if (round) {
+      for (const DownloadFiles::TakenBack& t : round->takeBack())
+        if (t.err != 0) takenBack.push_back(t);
+    }
     if (rt::isCommError(e)) {
       if (!logger.eeprom && at319 && answered == 0)
         dlg::msgBox(g_strLabels[126], dlg::Buttons::OK, dlg::Icon::Information);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "ostrel/windows/converter_window_fixture.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/testing/file_writes.h"
+#include "platform/testing/files.h"
 #include "simulator/vrt.h"
 
 namespace ostrel {
@@ -56,11 +58,17 @@ std::vector<std::string> timelineOf(std::vector<qxtest::FileCall> calls,
 }
 
 // The RAM (command 2) or EEPROM (22) logger as the tests play it: record i
-// is records[i % size], its reply carries countAt(i); a clear request notes
-// what the files hold at that moment and empties the logger.
+// is records[i % size], its reply carries countAt(i) and the records logged
+// since; a clear request notes what the files hold at that moment and
+// empties the logger.
 struct LoggerPlay {
   std::vector<sim::Qx784Record> records = threeRecords();
   std::function<int(int)> countAt = [](int) { return 3; };
+  // Records the logger logs on its own: once record i has been asked the
+  // first time, loggedAfter[i] more (in the replies after that one).
+  std::map<int, int> loggedAfter;
+  std::set<int> asked;
+  int logged = 0;
   std::set<int> silentAt;    // record requests left unanswered
   bool shortClear = false;   // the clear's reply too short (the logger keeps its records)
   bool silentClear = false;  // the clear left unanswered (the logger keeps its records)
@@ -103,7 +111,9 @@ class Qx784AndVrt : public LoggerWindowFixture {
             return sim::Reply{rt::Bytes(1, '\0')};
           }
           if (play->silentAt.count(i)) return std::nullopt;
-          const int count = play->cleared ? 0 : play->countAt(i);
+          const int count = play->cleared ? 0 : play->countAt(i) + play->logged;
+          if (play->asked.insert(i).second && play->loggedAfter.count(i))
+            play->logged += play->loggedAfter[i];
           return sim::Reply{sim::qx784RecordData(play->records[i % play->records.size()], count)};
         });
     return play;
@@ -130,6 +140,23 @@ class Qx784AndVrt : public LoggerWindowFixture {
     qxtest::writeFile((out_ / txtNameOf(eeprom)).string(), "");
     return playLogger(eeprom, std::move(p));
   }
+  // A QX 784 at firmware 3.61 whose VRT side is `vrt` (the event logger
+  // counting its events too), the TIDEMAP form on and the event logger's
+  // folder holding its file: the event download is the VRT one, its folder
+  // settled without a question.
+  void startWithVrtEvents(const sim::VrtConverter& vrt) {
+    vrtData_ = vrt;
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = 61;
+    s.eventRecords = static_cast<int>(vrt.events.size());
+    start(s);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    setKey(kKeyTidemapFormat, "True");
+    setKey(kEventLoggerKeys.folder, outFolder());
+    qxtest::writeFile((out_ / "Event_Logger.txt").string(), "");
+  }
   static std::string txtNameOf(bool eeprom) {
     return eeprom ? "Data_Logger_Eeprom.txt" : "Data_Logger_Ram.txt";
   }
@@ -151,8 +178,9 @@ class Qx784AndVrt : public LoggerWindowFixture {
   }
 
   // The record indices that the last download asked: after its language
-  // read, rising, up to the loop's next presence checks (RAM record 0, then
-  // EEPROM record 0), which may follow before the test looks.
+  // read, rising (the last one past record 0 asked again for the count
+  // before the clear), up to the loop's next presence checks (RAM record 0,
+  // then EEPROM record 0), which may follow before the test looks.
   std::vector<int> recordsAsked(int command) {
     std::vector<int> asked;
     bool downloading = false;
@@ -169,7 +197,7 @@ class Qx784AndVrt : public LoggerWindowFixture {
         if (c == 22 && previous == 2 && !asked.empty() && asked.back() == 0) asked.pop_back();
         downloading = false;
       } else if (downloading && record) {
-        if (!asked.empty() && index <= asked.back()) {
+        if (!asked.empty() && (index < asked.back() || index == 0)) {
           downloading = false;
         } else {
           asked.push_back(index);
@@ -314,7 +342,7 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
           if (c.toggledWhileReading) converter().addFault({sim::FaultKind::Delay, 6, 1, 0.5});
         },
         [&] {
-          EXPECT_EQ(recordsAsked(c.eeprom ? 22 : 2), (std::vector<int>{0, 1, 2, 0xAAAA}));
+          EXPECT_EQ(recordsAsked(c.eeprom ? 22 : 2), (std::vector<int>{0, 1, 2, 2, 0xAAAA}));
           expectControlsRestored(form);
         },
         script,
@@ -480,7 +508,7 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
        false,
        3,
        true,
-       {0, 1, 2, 0xAAAA},
+       {0, 1, 2, 2, 0xAAAA},
        {clearFailure(false)}},
       {"EEPROM, short clear reply",
        true,
@@ -490,7 +518,7 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
        false,
        3,
        true,
-       {0, 1, 2, 0xAAAA},
+       {0, 1, 2, 2, 0xAAAA},
        {clearFailure(true)}},
       {"no reply to the clear",
        false,
@@ -500,7 +528,7 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
        true,
        3,
        true,
-       {0, 1, 2, 0xAAAA},
+       {0, 1, 2, 2, 0xAAAA},
        {clearFailure(false)}},
       {"3.19, no reply", false, 19, {0}, false, false, 3, false, {0}, {"Data Logger Ram empty"}},
       {"3.19, no reply to record 1",
@@ -647,13 +675,133 @@ TEST_F(Qx784AndVrt, TheNextDownloadRunsAfterAFailure) {
   }
 }
 
-// The temporary file that keeps the replies: a folder that refuses it ends
-// the run before any record is asked, a full disk at the first reply's
-// write ends it there, a cancel while the records are read ends it too.
-// Each time no file is written, the logger is not cleared, the temporary
-// file is gone and the failure has its box naming the file and the reason;
-// the next download writes the records and clears the logger.
+// The report and the table of records `from`..`to` - 1 of `count`, as a
+// download writes them (English, firmware 3.20, no batch): record i is the
+// test record i % 3.
+std::string reportOf(int from, int to, int count, bool eeprom) {
+  std::string golden3 = golden("qx784_lang0_comma.txt");
+  if (eeprom) golden3.replace(golden3.find("LOGGER Ram"), 10, "LOGGER Eeprom");
+  std::vector<size_t> at;
+  for (int k = 0; k < 3; ++k) at.push_back(golden3.find("Record " + std::to_string(k) + "/3 "));
+  at.push_back(golden3.find("**** DATA LOGGER"));
+  std::string report = golden3.substr(0, at[0]);
+  for (int i = from; i < to; ++i) {
+    const size_t k = static_cast<size_t>(i % 3);
+    std::string block = golden3.substr(at[k], at[k + 1] - at[k]);
+    block.replace(0, 10, "Record " + std::to_string(i) + "/" + std::to_string(count));
+    report += block;
+  }
+  return report + golden3.substr(at[3]);
+}
+std::string tableOf(int from, int to) {
+  const std::string golden3 = golden("qx784_lang0_comma.csv");
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = golden3.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(golden3.substr(golden3.find(';', at), end + 2 - golden3.find(';', at)));
+  std::string table;
+  for (int i = from; i < to; ++i)
+    table += std::to_string(i + 1) + lines[static_cast<size_t>(i % 3)];
+  return table;
+}
+
+// Records the logger logs once the last record is read, while the files
+// are written: the count, asked again just before the clear, shows them, and
+// they are read and appended (a report of their own) before the clear goes
+// out. A logger that keeps logging past a few rounds is not cleared and its
+// box says how many records it holds; the next download, the logger quiet,
+// writes them all and clears it.
+TEST_F(Qx784AndVrt, RecordsLoggedWhileTheFilesAreWrittenAreReadBeforeTheClear) {
+  const struct {
+    const char* what;
+    bool eeprom;
+    std::map<int, int> loggedAfter;
+    std::vector<int> asked;
+    std::string txt, csv;  // after the first download
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"RAM, two records logged",
+       false,
+       {{2, 2}},
+       {0, 1, 2, 2, 3, 4, 4, 0xAAAA},
+       reportOf(0, 3, 3, false) + reportOf(3, 5, 5, false),
+       tableOf(0, 5),
+       {}},
+      {"EEPROM, logging on",
+       true,
+       {{2, 1}, {3, 1}, {4, 1}, {5, 1}},
+       {0, 1, 2, 2, 3, 3, 4, 4, 5, 5},
+       reportOf(0, 3, 3, true) + reportOf(3, 4, 4, true) + reportOf(4, 5, 5, true) +
+           reportOf(5, 6, 6, true),
+       tableOf(0, 6),
+       {"Record 6 and the ones after it are not read: the logger announces 7 records.\r\nThe "
+        "records before it are written; the logger keeps its records."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoggerPlay p;
+    p.loggedAfter = c.loggedAfter;
+    auto play = startWithRecords(c.eeprom, 20, p);
+    const fs::path txtPath = out_ / txtNameOf(c.eeprom), csvPath = out_ / csvNameOf(c.eeprom);
+    converter().update([&](sim::Scenario&) {
+      play->txt = txtPath;
+      play->csv = csvPath;
+    });
+    const bool kept = !c.boxes.empty();
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    ui::CommandButton& button =
+        c.eeprom ? form.cmdDownloadDataLoggerEEPROM : form.cmdDownLoadDataLoggerRAM;
+    bool& request = c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram;
+    int pollsAfter = 0;
+    Script script;
+    script.when([&] { return connected(form) && button.enabled(); }, [&] { click(button); })
+        .when([&] { return !request; }, [&] { pollsAfter = polls(); })
+        .when([&] { return polls() > pollsAfter; },
+              [&] {
+                EXPECT_EQ(recordsAsked(c.eeprom ? 22 : 2), c.asked);
+                EXPECT_EQ(fileOrNothing(txtPath), c.txt);
+                EXPECT_EQ(fileOrNothing(csvPath), c.csv);
+                std::vector<std::string> texts;
+                for (const auto& m : boxes.messages()) texts.push_back(m.text);
+                EXPECT_EQ(texts, c.boxes);
+                const LoggerPlay now = snapshot(play);
+                EXPECT_EQ(now.clears, kept ? 0 : 1);
+                if (!kept) {
+                  EXPECT_EQ(now.txtAtClear, c.txt);
+                  EXPECT_EQ(now.csvAtClear, c.csv);
+                }
+                expectControlsRestored(form);
+                boxes.clear();
+                if (!kept) typeKey(form, Qt::Key_End);
+              });
+    if (kept)
+      script.when([&] { return button.enabled(); }, [&] { click(button); })
+          .when([&] { return !request; }, [&] { typeKey(form, Qt::Key_End); });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(boxes.messages().empty());
+    const LoggerPlay after = snapshot(play);
+    EXPECT_EQ(after.clears, 1);
+    EXPECT_TRUE(after.cleared);
+    const std::string txt = c.txt + (kept ? reportOf(0, 7, 7, true) : "");
+    const std::string csv = c.csv + (kept ? tableOf(0, 7) : "");
+    EXPECT_EQ(after.txtAtClear, txt);
+    EXPECT_EQ(after.csvAtClear, csv);
+    EXPECT_EQ(entriesOf(out_), (std::set<std::string>{txtNameOf(c.eeprom), csvNameOf(c.eeprom)}));
+  }
+}
+
+// The temporary file that keeps the replies: a folder that refuses it, where
+// the system's temporary folder takes none either, ends the run before any
+// record is asked, a full disk at the first reply's write ends it there, a
+// cancel while the records are read ends it too. Each time no file is
+// written, the logger is not cleared, the temporary file is gone and the
+// failure has its box naming the file in the logger's folder and the
+// reason; the next download writes the records and clears the logger.
 TEST_F(Qx784AndVrt, ATemporaryFileThatFailsWritesNoFileAndKeepsTheLogger) {
+  qxtest::ScopedTemporaryFolder systemFolder((folder() / "no-such-folder").string());
   enum class Fault { RefusedFolder, FullDisk, Cancel };
   const struct {
     const char* what;
@@ -748,6 +896,39 @@ TEST_F(Qx784AndVrt, ATemporaryFileThatFailsWritesNoFileAndKeepsTheLogger) {
     EXPECT_EQ(fileOrNothing(out_ / txtName), txt);
     EXPECT_EQ(fileOrNothing(out_ / csvName), golden("qx784_lang0_comma.csv"));
     EXPECT_EQ(entriesOf(out_), (std::set<std::string>{txtName, csvName}));
+  }
+}
+
+// A folder that holds the logger's TXT and CSV files, writable, but takes no
+// new file (a share prepared for the user): the replies wait in the system's
+// temporary folder, the files get the records, the logger is cleared, and
+// neither folder keeps a temporary file.
+TEST_F(Qx784AndVrt, AFolderThatTakesNoNewFileStillTakesTheRecords) {
+  for (const bool eeprom : {false, true}) {
+    SCOPED_TRACE(eeprom ? "EEPROM" : "RAM");
+    auto play = startWithRecords(eeprom, 20);
+    const std::string txtName = txtNameOf(eeprom), csvName = csvNameOf(eeprom);
+    qxtest::writeFile((out_ / csvName).string(), "");
+    const fs::path system = folder() / "system";
+    fs::create_directories(system);
+    qxtest::ScopedTemporaryFolder systemFolder(system.string());
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    qxtest::FileWrites share(out_);
+    share.refuseNewFiles(EACCES);
+    Script script;
+    runDownload(
+        form, eeprom, [] {}, [&] { expectControlsRestored(form); }, script);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(snapshot(play).clears, 1);
+    std::string txt = golden("qx784_lang0_comma.txt");
+    if (eeprom) txt.replace(txt.find("LOGGER Ram"), 10, "LOGGER Eeprom");
+    EXPECT_EQ(fileOrNothing(out_ / txtName), txt);
+    EXPECT_EQ(fileOrNothing(out_ / csvName), golden("qx784_lang0_comma.csv"));
+    EXPECT_EQ(entriesOf(out_), (std::set<std::string>{txtName, csvName}));
+    EXPECT_TRUE(fs::is_empty(system));
   }
 }
 
@@ -879,22 +1060,12 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    vrtData_ = {};
-    vrtData_.events = {"E1;a", "E2;b", "E3;c"};
-    vrtData_.countReply = c.countReply;
-    vrtData_.refusedEvents = c.refused;
-    vrtData_.unfinishedEvents = c.unfinished;
-    sim::Scenario s;
-    s.model = "QX 784";
-    s.fwMinor = 61;
-    s.eventRecords = 3;
-    start(s);
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-    setKey(kKeyTidemapFormat, "True");
-    // The event logger's folder holds its file: settled without a question.
-    setKey(kEventLoggerKeys.folder, outFolder());
-    qxtest::writeFile((out_ / "Event_Logger.txt").string(), "");
+    sim::VrtConverter vrt;
+    vrt.events = {"E1;a", "E2;b", "E3;c"};
+    vrt.countReply = c.countReply;
+    vrt.refusedEvents = c.refused;
+    vrt.unfinishedEvents = c.unfinished;
+    startWithVrtEvents(vrt);
     blits_ = 0;
     Form3 form(&graphic);
     countBlits(form);
@@ -932,6 +1103,72 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
       calls.insert(calls.end(), {"sync " + ev, "sync .", "erase"});
     }
     EXPECT_EQ(qxtest::timeline(writes.calls(), erase), calls);
+  }
+}
+
+// An event count that does not come is no count of 0: a converter silent
+// to the clock and the count, or one whose count reply is empty, ends the
+// download with the communication box alone - no "empty" box, no record
+// request, no erase, no EV file. The next download, the converter
+// answering, writes the events and erases them.
+TEST_F(Qx784AndVrt, AnEventCountThatDoesNotComeIsNoEmptyMemory) {
+  const std::string ev = "EV12345_05_03_2004_14_07_09.CSV";
+  const struct {
+    const char* what;
+    int silentRequests;  // VRT requests left unanswered from the click on
+    std::optional<std::string> countReply;
+    std::vector<std::string> commands;  // of the first download
+  } cases[] = {
+      {"silent converter", 2, {}, {"DTIME?", "DLERD?"}},
+      {"empty count reply", 0, "", {"DTIME?", "DLERD?"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::VrtConverter vrt;
+    vrt.events = {"E1;a", "E2;b"};
+    vrt.countReply = c.countReply;
+    startWithVrtEvents(vrt);
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    dlg::ScopedScriptedDialogs boxes;
+    Script script;
+    script
+        .when([&] { return connected(form) && form.cmdDownLoadEvent.enabled(); },
+              [&] {
+                vrt_->change([](sim::VrtConverter& v) { v.commands.clear(); });
+                if (c.silentRequests > 0)
+                  converter().addFault({sim::FaultKind::NoReply, 0x5A, c.silentRequests});
+                click(form.cmdDownLoadEvent);
+              })
+        .when([&] { return !form.v_Bol_DownloadEventLogger; },
+              [&] {
+                std::vector<std::string> texts;
+                for (const auto& m : boxes.messages()) texts.push_back(m.text);
+                EXPECT_EQ(texts,
+                          std::vector<std::string>{"Protocol not supported or comunication error"});
+                EXPECT_EQ(vrt_->snapshot().commands, c.commands);
+                EXPECT_EQ(fileOrNothing(out_ / ev), "(no file)");
+                EXPECT_EQ(form.v_Str_VRTPending, "");
+                EXPECT_EQ(form.MSComm1.rThreshold(), 0);
+                boxes.clear();
+                vrt_->change([](sim::VrtConverter& v) {
+                  v.countReply.reset();
+                  v.commands.clear();
+                });
+              })
+        .when([&] { return form.cmdDownLoadEvent.enabled(); },
+              [&] { click(form.cmdDownLoadEvent); })
+        .when([&] { return !form.v_Bol_DownloadEventLogger; }, [&] { typeKey(form, Qt::Key_End); });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(vrt_->snapshot().commands,
+              (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERE=1"}));
+    EXPECT_EQ(fileOrNothing(out_ / ev), "E1;a\r\nE2;b\r\n");
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{"File:  " + outFolder() + ev +
+                                              "  generated with success !"});
   }
 }
 

@@ -6,12 +6,13 @@
 // event) and waits, serving events, until the receive event has handled its
 // reply. Every wait is bounded: a converter that sends nothing for
 // kVrtSilenceBound seconds has its request closed as if the reply had been
-// empty, the receive event disarmed. The event download asks its records
-// one after the other from its own procedure, so the nesting does not grow
-// with the number of events; the erase goes out only when every record
-// reached the EV file and the file is on the disk. The EV and CF files take
-// one line per reply, opened for appending and closed again for each line;
-// the EV file is synced once, before the erase.
+// empty, the receive event disarmed; an empty event count is no count of 0,
+// and ends the event download with the communication box. The event download
+// asks its records one after the other from its own procedure, so the nesting
+// does not grow with the number of events; the erase goes out only when every
+// record reached the EV file and the file is on the disk. The EV and CF files
+// take one line per reply, opened for appending and closed again for each
+// line; the EV file is synced once, before the erase.
 #include <QEventLoop>
 #include <charconv>
 #include <cmath>
@@ -102,9 +103,17 @@ void Form3::sVRTreadDateTime() {
 // the erase - only when every record was written.
 void Form3::sVRTreadNumEvents() {
   trapped(*this, "Sub sVRTreadNumEvents", [&] {
+    const int failureBoxes = vrtFailureBoxes_;
     if (!f_Bol_VrtFile("EV", v_Str_VRTEventsFileName)) return;
     BusyPointer busy(*this);
     s_VrtRequest("DLERD?", kVrtReadNumEvents);
+    // A count that did not come is no count of 0: the download ends with
+    // the communication box, once (a silent converter has had it already
+    // for its clock).
+    if (vrtCountMissing_) {
+      if (vrtFailureBoxes_ == failureBoxes) s_VrtFailureBox();
+      return;
+    }
     if (v_Int_VRTNumEvents <= 0) {
       if (!vrtCountRefused_) vrtBox("Events memory empty.", dlg::Icon::Information);
       v_Int_VRTNumEvents = 0;
@@ -246,8 +255,7 @@ void Form3::s_HandleVrtReply() {
         sFormatDateTime(v_Str_VRTDateTime);
       }
     } else {
-      dlg::msgBox("Protocol not supported or comunication error", dlg::Buttons::OK,
-                  dlg::Icon::Information);
+      s_VrtFailureBox();
     }
     MSComm1.setRThreshold(0);
   } else if (pending == kVrtSaveConfigFile) {
@@ -267,14 +275,23 @@ void Form3::s_HandleVrtReply() {
   if (vrtWait_) vrtWait_->quit();
 }
 
-// The event count: the number the reply starts with. A refusal, or a count
-// beyond what the records' numbers can reach, reads no record.
+void Form3::s_VrtFailureBox() {
+  ++vrtFailureBoxes_;
+  dlg::msgBox("Protocol not supported or comunication error", dlg::Buttons::OK,
+              dlg::Icon::Information);
+}
+
+// The event count: the number the reply starts with. No reply (an empty
+// one), a refusal, or a count beyond what the records' numbers can reach,
+// reads no record.
 void Form3::s_HandleVrtCount() {
   v_Str_VRTPending.clear();
   sClearControlChar(name(), v_Str_VRTReply);
   MSComm1.setRThreshold(0);
   vrtCountRefused_ = false;
   v_Int_VRTNumEvents = 0;
+  vrtCountMissing_ = rt::trim(v_Str_VRTReply).empty();
+  if (vrtCountMissing_) return;
   if (replyKey(v_Str_VRTReply) == kAccessError) {
     vrtCountRefused_ = true;
     vrtBox(v_Str_VRTReply, dlg::Icon::Critical);

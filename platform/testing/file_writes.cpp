@@ -21,7 +21,8 @@ std::mutex guard;
 std::atomic<bool> watching{false};
 std::string watched;  // the folder, as the system names it
 std::vector<FileCall> noted;
-std::atomic<int> writeError{0}, openError{0}, cutError{0};  // the failures played, 0 for none
+std::atomic<int> writeError{0}, openError{0}, cutError{0},
+    newFileError{0};              // the failures played, 0 for none
 std::atomic<long long> room{-1};  // bytes the disk still takes, -1: no end
 
 double steadyNow() {
@@ -74,9 +75,12 @@ bool inFolder(const char* path) {
 
 // The error an open of `path` with `flags` is refused with, 0 for none.
 int refusal(const char* path, int flags) {
-  const int err = openError;
+  if (!watching) return 0;
   const bool writing = (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0;
-  return watching && err != 0 && writing && inFolder(path) ? err : 0;
+  if (const int err = openError; err != 0 && writing && inFolder(path)) return err;
+  const bool making = (flags & O_CREAT) != 0 && ::access(path, F_OK) != 0;
+  if (const int err = newFileError; err != 0 && making && inFolder(path)) return err;
+  return 0;
 }
 
 template <class F>
@@ -98,6 +102,7 @@ FileWrites::~FileWrites() {
   writeError = 0;
   openError = 0;
   cutError = 0;
+  newFileError = 0;
   room = -1;
 }
 
@@ -115,6 +120,10 @@ void FileWrites::refuseOpens(int err) {
 
 void FileWrites::failCuts(int err) {
   cutError = err;
+}
+
+void FileWrites::refuseNewFiles(int err) {
+  newFileError = err;
 }
 
 std::vector<FileCall> FileWrites::calls() const {

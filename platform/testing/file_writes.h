@@ -6,10 +6,10 @@
 // reached the disk before a request went to the converter.
 //
 // It can also play a folder that fails: a full disk (every write to its
-// files fails, or fails once some more bytes are taken) or a folder that may not be written (every
-// open of one of its files for writing fails), or files that cannot be cut shorter (ftruncate
-// fails), with the system error the test names; that holds for root too, whom the permission bits
-// do not stop.
+// files fails, or fails once some more bytes are taken), a folder that may not be written (every
+// open of one of its files for writing fails), one that takes no new file, or files that cannot
+// be cut shorter (ftruncate fails), with the system error the test names; that holds for root
+// too, whom the permission bits do not stop.
 //
 // A test program that links this takes write(), fsync(), fdatasync(), open(),
 // mkstemp() and ftruncate() over for all its code; the system's own run
@@ -56,6 +56,10 @@ class FileWrites {
   // From now on ftruncate() of the folder's files fails with err (EIO); 0
   // lets it through.
   void failCuts(int err);
+  // From now on only files the folder holds already may be opened for
+  // writing: an open that would make a new file fails with err, mkstemp's
+  // too (a share that takes its files but no new one); 0 lets them through.
+  void refuseNewFiles(int err);
 };
 
 // The calls as texts ("write <path> <bytes>", "sync <path>") with the events
