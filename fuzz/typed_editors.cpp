@@ -50,8 +50,8 @@
 //   typed text still pending after an arrow press) changes the image;
 // - a text that every entry check refuses (two points) changes the item's
 //   value: from its typing to the next Apply the editor accepts, no other
-//   text typed, the item's own bytes stay as they were (arrows may move
-//   its unit);
+//   text typed and the text not dropped by a refused Apply, the item's own
+//   bytes stay as they were (arrows may move its unit);
 // - Apply of the value the panel shows (nothing typed since) writes a value
 //   that, opened again from the image it left, reads otherwise: a unit or
 //   label of its own, or a number off by more than half a unit of the last
@@ -334,6 +334,9 @@ class Session {
     call(teska::kModeConfirm, true);
     if (!ctx_.modeIs(teska::kModeConfirm)) {
       if (image_ != image) fault("a refused confirmation changed the image");
+      // An editor that drops the refused text (the temperature's) shows its
+      // working value again, which the next Apply writes.
+      if (!ctx_.v_Bol_TextTyped) refusedOver_.reset();
       return;  // the panel stays open
     }
     if (refusedOver_ && valueBytes() != *refusedOver_)
