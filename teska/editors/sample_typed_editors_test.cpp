@@ -17,8 +17,20 @@ namespace {
 
 using PC = PanelControl;
 
+// A shipped sample: its model definition, MDD file and converter identity.
+struct SampleFile {
+  const char* definition;
+  const char* file;
+  const char* model;
+  const char* version;
+};
+constexpr SampleFile kQx731{"qx731_120.json", "QX731120.MDD", "QX 731", "1.20"};
+constexpr SampleFile kQx741{"qx741_305.json", "QX741305.MDD", "QX 741", "3.05"};
+constexpr SampleFile kQx741v350{"qx741_350.json", "QX741350.MDD", "QX 741", "3.50"};
+
 class SampleTypedEditors : public testing::SampleEditorTest {
  protected:
+  void load(const SampleFile& s) { loadSample(s.definition, s.file, s.model, s.version); }
   int addr(const char* name) const { return f_Int_GetVarAddr("Form1", name, *model); }
   std::string listed(std::string_view mode, const char* keyword) {
     ctx.v_Str_EditMode = mode;
@@ -318,7 +330,7 @@ TEST_F(SampleTypedEditors, TheDisplayPassLeavesTheImageAsTheConverterHoldsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.variable) + " " + std::to_string(c.byte));
-    loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
+    load(kQx741);
     image[static_cast<size_t>(addr(c.variable))] = static_cast<char>(c.byte);
     const rt::Bytes held = image;
     std::map<std::string, std::string> texts, lines;
@@ -372,7 +384,7 @@ TEST_F(SampleTypedEditors, APulseOrPowerNoUnitShowsIsRefusedOrShowsAsterisks) {
   };
   for (const Typed& c : typedCases) {
     SCOPED_TRACE(std::string(c.keyword) + " " + c.typed);
-    loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
+    load(kQx741);
     image[static_cast<size_t>(addr(c.unitVar))] = static_cast<char>(c.unitByte);
     const rt::Bytes held = image;
     dialogs.clear();
@@ -402,7 +414,7 @@ TEST_F(SampleTypedEditors, APulseOrPowerNoUnitShowsIsRefusedOrShowsAsterisks) {
                                 {"set_en_pwr", "power_thr", 2e8f, "kW"}};
   for (const Stored& c : storedCases) {
     SCOPED_TRACE(c.keyword);
-    loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
+    load(kQx741);
     setFloat(addr(c.valueVar), c.value);
     const rt::Bytes held = image;
     listed(kModeDisplayOnly, c.keyword);
@@ -433,7 +445,7 @@ TEST_F(SampleTypedEditors, AValueItsFieldCannotShowShowsAsterisks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keyword) + " " + std::to_string(c.value));
-    loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
+    load(kQx741);
     setFloat(addr(c.variable), c.value);
     const MenuRecord& r = itemAt(c.keyword, c.variable);
     const rt::Bytes held = image;
@@ -456,20 +468,18 @@ TEST_F(SampleTypedEditors, AValueItsFieldCannotShowShowsAsterisks) {
 // panel staying open; nothing is written.
 TEST_F(SampleTypedEditors, ATypedValueItsFieldCannotShowIsRefused) {
   struct Case {
-    const char* definition;
-    const char* file;
-    const char* version;
+    const SampleFile& sample;
     const char* keyword;
     const char* variable;
     const char* typed;
   };
   const Case cases[] = {
-      {"qx741_305.json", "QX741305.MDD", "3.05", "set_val_unit", "unit_price", "123456."},
-      {"qx741_350.json", "QX741350.MDD", "3.50", "set_ainscale", "ain_end", "123456.7"},
+      {kQx741, "set_val_unit", "unit_price", "123456."},
+      {kQx741v350, "set_ainscale", "ain_end", "123456.7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keyword);
-    loadSample(c.definition, c.file, "QX 741", c.version);
+    load(c.sample);
     const MenuRecord& r = itemAt(c.keyword, c.variable);
     const rt::Bytes held = image;
     dialogs.clear();
@@ -490,26 +500,23 @@ TEST_F(SampleTypedEditors, ATypedValueItsFieldCannotShowIsRefused) {
 // the MDD file gives no units (the QX 731 has no normal units).
 TEST_F(SampleTypedEditors, UnitArrowsLeadOnlyToUnitsTheTablesHave) {
   struct Case {
-    const char* definition;
-    const char* file;
-    const char* model;
-    const char* version;
+    const SampleFile& sample;
     const char* keyword;
     int stored;  // "vol_m_unit"
     std::vector<const char*> keys;
     int written;
   };
   const Case cases[] = {
-      {"qx741_305.json", "QX741305.MDD", "QX 741", "3.05", "set_tot_unit", 0x28, {"Down1"}, 0x10},
-      {"qx741_305.json", "QX741305.MDD", "QX 741", "3.05", "set_tot_unit", 0x28, {"Up1"}, 0x00},
-      {"qx731_120.json", "QX731120.MDD", "QX 731", "1.20", "set_tot_unit", 0x00, {"Up2"}, 0x40},
-      {"qx731_120.json", "QX731120.MDD", "QX 731", "1.20", "set_tot_unit", 0x40, {"Up2"}, 0x00},
-      {"qx731_120.json", "QX731120.MDD", "QX 731", "1.20", "set_tot_unit", 0x00, {"Down2"}, 0x40},
-      {"qx731_120.json", "QX731120.MDD", "QX 731", "1.20", "set_pulse_unit", 0x04, {"Down2"}, 0x04},
+      {kQx741, "set_tot_unit", 0x28, {"Down1"}, 0x10},
+      {kQx741, "set_tot_unit", 0x28, {"Up1"}, 0x00},
+      {kQx731, "set_tot_unit", 0x00, {"Up2"}, 0x40},
+      {kQx731, "set_tot_unit", 0x40, {"Up2"}, 0x00},
+      {kQx731, "set_tot_unit", 0x00, {"Down2"}, 0x40},
+      {kQx731, "set_pulse_unit", 0x04, {"Down2"}, 0x04},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + " " + c.keyword + " " + std::to_string(c.stored));
-    loadSample(c.definition, c.file, c.model, c.version);
+    SCOPED_TRACE(std::string(c.sample.file) + " " + c.keyword + " " + std::to_string(c.stored));
+    load(c.sample);
     setWord(addr("diameter"), 50);
     image[static_cast<size_t>(addr("vol_m_unit"))] = static_cast<char>(c.stored);
     listed(kModeEdit, c.keyword);
