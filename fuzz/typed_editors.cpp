@@ -44,8 +44,9 @@
 // - an item shown in the trees or opened shows a number other than the one
 //   the image holds, in the unit it shows (flow rate, pulse value, power,
 //   unit price, coefficients, KLM coefficients, input scales), within half a
-//   unit of the text's last digit; or shows a unit its table lacks other
-//   than as asterisks (totalizer and energy units);
+//   unit of the text's last digit (a text without decimals cuts the fraction
+//   off); or shows a unit its table lacks other than as asterisks (totalizer
+//   and energy units);
 // - a refused entry (a confirmation that puts the mode back to "EDIT", or a
 //   typed text still pending after an arrow press) changes the image;
 // - a text that every entry check refuses (two points) changes the item's
@@ -258,8 +259,8 @@ std::string trailingValue(const std::string& line) {
   return line.substr(start);
 }
 
-// Editors whose item shows one number the image holds, and of those the
-// ones that show it in a unit of the tables.
+// Editors whose item shows one number the image holds (in a unit of the
+// tables for those that convert it with a unit's factor).
 bool showsANumber(const std::string& k) {
   return k == "set_flowrate" || k == "set_pulse_unit" || k == "set_en_pwr" || k == "set_val_unit" ||
          k == "set_kls" || k == "set_coefs" || k == "set_iscale" || k == "set_ainscale";
