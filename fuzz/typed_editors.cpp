@@ -7,17 +7,24 @@
 // with the bytes the editors read changed as the input says.
 //
 // The input: byte 0 picks the sample (modulo 3; with bit 7 set, changes of
-// the converter's memory follow byte 1), byte 1 the display column of the
-// items' texts. The changes: a count byte n, then n % 8 changes, each a
-// target byte t and the bytes it takes (t % 6):
+// the converter's memory and of the MDD file follow byte 1), byte 1 the
+// display column of the items' texts. The changes: a count byte n, then n % 8
+// changes, each a target byte t and the bytes it takes (t % 9):
 //   0 "flow_m_unit", 1 "vol_m_unit", 2 "ep_unit" (next byte)
 //   3 "spec_weight" (next four bytes, a big-endian float)
 //   4 "diameter" (next two bytes)
 //   5 the float of a typed item (next byte, modulo the typed items; then four
 //     bytes at its address)
+//   6 the unit count of a table (next byte u: table u % 6 in the order
+//     volume, normal volume, mass, normal mass, power, energy; count
+//     (u / 6) % 11)
+//   7 a unit factor (next byte u: table u % 6, unit (u / 6) % 10; next byte
+//     f, f % 8: 0, -1, NaN, infinite, tiny (1e-30), huge (1e30), the next
+//     four bytes as a big-endian float, 1)
+//   8 the step (Par3) of the power items (next byte)
 // A variable the sample lacks, or bytes past the image, take their bytes and
-// change nothing. Then operations, each an operation byte b (kind b & 7) and
-// the bytes it takes:
+// change nothing. A unit a table gains has a symbol of its own. Then
+// operations, each an operation byte b (kind b & 7) and the bytes it takes:
 //   0 open item (next byte, modulo the typed items; b & 0x80 names it I.Ss)
 //   1 type a text (next byte n, then n % 16 bytes)
 //   2 press arrow (b >> 3) % 12: UpDownUnit1 up, down, UpDownUnit2 up, down,
@@ -29,15 +36,23 @@
 //
 // It fails when:
 // - the program ends (a failure reaches the dispatcher's top-level handler);
+//   a call that does not return (a ranging loop) is libFuzzer's time-out;
 // - an editor call changes a bit of the image outside its item's field (the
 //   item's own bytes and the bits of the unit and mode variables its editor
-//   owns), or changes the image at all while the item opens or on an arrow;
+//   owns), or changes the image at all while the trees show the items, the
+//   item opens or on an arrow;
+// - an item shown in the trees or opened shows a number other than the one
+//   the image holds, in the unit it shows (flow rate, pulse value, power,
+//   unit price, coefficients, KLM coefficients, input scales), within half a
+//   unit of the text's last digit (a text without decimals cuts the fraction
+//   off); or shows a unit its table lacks other than as asterisks (totalizer
+//   and energy units);
 // - a refused entry (a confirmation that puts the mode back to "EDIT", or a
 //   typed text still pending after an arrow press) changes the image;
 // - a text that every entry check refuses (two points) changes the item's
 //   value: from its typing to the next Apply the editor accepts, no other
-//   text typed, the item's own bytes stay as they were (arrows may move
-//   its unit);
+//   text typed and the text not dropped by a refused Apply, the item's own
+//   bytes stay as they were (arrows may move its unit);
 // - Apply of the value the panel shows (nothing typed since) writes a value
 //   that, opened again from the image it left, reads otherwise: a unit or
 //   label of its own, or a number off by more than half a unit of the last
@@ -45,10 +60,8 @@
 //   than were typed);
 // - Apply of a number typed into an editor that converts it with a unit's
 //   factor or a maximum (flow rate, pulse value, power) writes a value that,
-//   opened again, shows no number, or, in the unit it was typed in, reads
-//   otherwise than the number the entry check took from the text (after its
-//   limits), by more than a unit of the last digit shown (a text without
-//   decimals drops the fraction).
+//   opened again, shows no number, or that in the unit it was typed in is
+//   not the number the entry check took from the text (after its limits).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -56,6 +69,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +83,8 @@
 #include "teska/editors/fake_edit_panel.h"
 #include "teska/editors/number_text.h"
 #include "teska/editors/unit_byte.h"
+#include "teska/link/big_endian.h"
+#include "teska/mdd/constant_tables.h"
 #include "teska/mdd/mdd_reader.h"
 #include "teska/mdd/mdd_texts.h"
 #include "teska/mdd/model_lookups.h"
@@ -155,13 +171,16 @@ std::vector<uint8_t> writableBits(const teska::MddModel& m, const teska::MenuRec
 }
 
 // A sample as the start-up leaves it: the model, the converter's identity
-// and memory, the typed items and what each may write.
+// and memory, the typed items and what each may write; the unit tables and
+// the power items' steps as the MDD file gives them, which a run may change.
 struct Loaded {
   teska::MddModel model;
   teska::ConvIdentity identity;
   rt::Bytes image;
   std::vector<int16_t> items;
   std::vector<std::vector<uint8_t>> writable;  // per menu record
+  std::array<teska::UnitFamily, teska::kUnitFamilies> units;
+  std::vector<std::pair<size_t, uint16_t>> powerSteps;  // record, Par3
 };
 
 rt::Bytes fileBytes(const std::string& path) {
@@ -188,8 +207,17 @@ std::unique_ptr<Loaded> load(const Sample& s) {
   for (size_t r = 0; r < loaded->model.menu.size(); ++r) {
     const teska::MenuRecord& record = loaded->model.menu[r];
     if (typedKeyword(record.keyword())) loaded->items.push_back(static_cast<int16_t>(r));
+    if (record.keyword() == "set_en_pwr") loaded->powerSteps.emplace_back(r, record.Par3);
     loaded->writable.push_back(writableBits(loaded->model, record));
   }
+  // A unit a table gains has a symbol no other unit has.
+  for (size_t t = 0; t < loaded->model.units.size(); ++t) {
+    teska::UnitFamily& table = loaded->model.units[t];
+    for (size_t i = static_cast<size_t>(std::max<int16_t>(table.count, 0));
+         i < table.symbols.size(); ++i)
+      table.symbols[i] = {'#', static_cast<char>('a' + t), static_cast<char>('0' + i)};
+  }
+  loaded->units = loaded->model.units;
   return loaded;
 }
 
@@ -213,6 +241,33 @@ double halfUnit(const std::string& text) {
   const size_t point = text.find('.');
   const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
   return 0.5 * std::pow(10.0, -decimals);
+}
+
+// The number a text shows, read as the editors read a typed text: blanks
+// inside it left out (the input scales read "  . 2" as 0.2).
+double textNumber(std::string text) {
+  std::erase(text, ' ');
+  return teska::f_Dbl_TextValue(text);
+}
+
+// The value text at the end of a display line: its digits, points or
+// asterisks, and the sign in front of them.
+std::string trailingValue(const std::string& line) {
+  const size_t last = line.find_last_not_of("0123456789.*");
+  size_t start = last == std::string::npos ? 0 : last + 1;
+  if (start > 0 && (line[start - 1] == '+' || line[start - 1] == '-')) --start;
+  return line.substr(start);
+}
+
+// Editors whose item shows one number the image holds (in a unit of the
+// tables for those that convert it with a unit's factor).
+bool showsANumber(const std::string& k) {
+  return k == "set_flowrate" || k == "set_pulse_unit" || k == "set_en_pwr" || k == "set_val_unit" ||
+         k == "set_kls" || k == "set_coefs" || k == "set_iscale" || k == "set_ainscale";
+}
+
+bool usableFactor(double factor) {
+  return std::isfinite(factor) && factor > 0;
 }
 
 class Session {
@@ -239,7 +294,7 @@ class Session {
     ctx_.v_Str_EditFuncName = namedISs && r.keyword() == "set_iscale" ? "I.Ss" : "";
     ctx_.v_Int_DispColumn = 0;
     open_ = true;
-    call(teska::kModeEdit, false);
+    openAndCheck();
   }
 
   void type(std::string text) {
@@ -275,30 +330,31 @@ class Session {
     trace("apply");
     const bool standing = !ctx_.v_Bol_TextTyped;
     const Shown before = shown();
-    const std::string unitTyped = unitShown();
+    const std::string unitTyped = ctx_.v_Str_MsgText;
     const rt::Bytes image = image_;
     call(teska::kModeConfirm, true);
     if (!ctx_.modeIs(teska::kModeConfirm)) {
       if (image_ != image) fault("a refused confirmation changed the image");
+      // An editor that drops the refused text (the temperature's) shows its
+      // working value again, which the next Apply writes.
+      if (!ctx_.v_Bol_TextTyped) refusedOver_.reset();
       return;  // the panel stays open
     }
     if (refusedOver_ && valueBytes() != *refusedOver_)
       fault("a refused text changed the value " + record().keyword() + " wrote");
     refusedOver_.reset();
     open_ = false;
-    // What the confirmation wrote, opened again from the image it left (not
-    // from the image the trees leave: displaying the pulse value ranges the
-    // unit byte it shares with the totalizer unit).
+    // What the confirmation wrote, opened again from the image it left.
     if (standing && reopensOnItsValue(record().keyword())) {
       trace("open again");
       ctx_.v_Int_DispColumn = 0;
-      call(teska::kModeEdit, false);
+      openAndCheck();
       compare(before, shown());
     } else if (!standing && convertsWithAFactor(record().keyword())) {
       const double taken = ctx_.v_Dbl_Value;
       trace("open again");
       ctx_.v_Int_DispColumn = 0;
-      call(teska::kModeEdit, false);
+      openAndCheck();
       compareTyped(taken, unitTyped);
     }
     // Written: the converter's echo is the image; the trees are built again
@@ -365,13 +421,14 @@ class Session {
   }
 
   // One dispatcher call for the current item (or record) in mode, checked
-  // for a program end and for what it wrote.
-  void call(std::string_view mode, bool mayWrite, int16_t r = -1) {
+  // for a program end and for what it wrote; the editor's text.
+  std::string call(std::string_view mode, bool mayWrite, int16_t r = -1) {
     if (r < 0) r = current_;
     const rt::Bytes before = image_;
     ctx_.v_Str_EditMode = mode;
+    std::string text;
     try {
-      teska::f_Str_ListFunctions(ctx_, r);
+      text = teska::f_Str_ListFunctions(ctx_, r);
     } catch (const rt::ProgramEnded&) {
       fault("the program ended in " + std::string(mode) + " of " +
             s_.model.menu[static_cast<size_t>(r)].keyword());
@@ -388,6 +445,131 @@ class Session {
       if (changed & ~writable[a]) fault(who + detail + ", outside its field");
       if (!mayWrite) fault(who + detail);
     }
+    return text;
+  }
+
+  // The current item opened ("EDIT"), and what its panel shows checked
+  // against the image.
+  void openAndCheck() {
+    call(teska::kModeEdit, false);
+    if (ctx_.modeIs(teska::kModeEdit)) checkShown(current_, panel_.text(PC::Text));
+  }
+
+  // count image bytes from address; nullopt past the image.
+  std::optional<rt::Bytes> imageBytes(int address, int count) const {
+    if (address < 0 || static_cast<size_t>(address) + static_cast<size_t>(count) > image_.size())
+      return std::nullopt;
+    return image_.substr(static_cast<size_t>(address), static_cast<size_t>(count));
+  }
+  std::optional<double> imageFloat(int address) const {
+    const auto bytes = imageBytes(address, 4);
+    if (!bytes) return std::nullopt;
+    return teska::f_Sng_StrToFloatBigEndian(*bytes);
+  }
+
+  // Each value the image holds for record r in a unit whose label (as its
+  // editor shows the unit) is label, one for an item without a unit; none
+  // when no unit of the tables has that label. nullopt when the bytes lie
+  // past the image.
+  std::optional<std::vector<double>> heldValues(const teska::MenuRecord& r,
+                                                const std::string& label) const {
+    const std::string k = r.keyword();
+    const std::optional<double> stored = imageFloat(r.Par1);
+    if (!stored) return std::nullopt;
+    if (!convertsWithAFactor(k)) return std::vector<double>{*stored};
+    std::vector<double> values;
+    if (k == "set_en_pwr") {
+      const teska::UnitFamily& t =
+          s_.model.units[static_cast<size_t>((r.Par2 >> 8) > 0 ? teska::kEnergy : teska::kPower)];
+      for (int i = 0; i < std::min<int>(t.count, teska::kMaxUnits); ++i)
+        if (t.symbols[static_cast<size_t>(i)] == label &&
+            usableFactor(t.factors[static_cast<size_t>(i)]))
+          values.push_back(*stored / t.factors[static_cast<size_t>(i)]);
+      return values;
+    }
+    const auto diameterBytes =
+        imageBytes(teska::f_Int_GetVarAddr("Form1", "diameter", s_.model), 2);
+    if (!diameterBytes) return std::nullopt;
+    const int16_t diameter = teska::f_Int_StrToShortBigEndian(*diameterBytes);
+    if (k == "set_flowrate" && diameter == 0) {
+      if (label == "m/s") values.push_back(*stored * 10.18592);
+      return values;
+    }
+    double weight = 1.0;
+    const int16_t weightAt = teska::f_Int_GetVarAddr("Form1", "spec_weight", s_.model);
+    if (weightAt > 0) {
+      const std::optional<double> w = imageFloat(weightAt);
+      if (!w) return std::nullopt;
+      weight = static_cast<float>(*w);
+    }
+    for (const int tableValue : {0, 64, 128, 192}) {
+      const teska::UnitFamily& t = teska::f_UnitTable(s_.model, tableValue);
+      const bool mass = tableValue == 64 || tableValue == 192;
+      for (int i = 0; i < std::min<int>(t.count, teska::kMaxUnits); ++i) {
+        double factor = t.factors[static_cast<size_t>(i)];
+        if (mass) factor = usableFactor(weight) ? factor / weight : 0;
+        if (!usableFactor(factor)) continue;
+        const std::string symbol = t.symbols[static_cast<size_t>(i)].substr(0, 3);
+        if (k == "set_pulse_unit") {
+          if (symbol == label) values.push_back(*stored / factor);
+          continue;
+        }
+        for (size_t time = 0; time < teska::v_Sng_TimeDiv.size(); ++time)
+          if (symbol + "/" + std::string(teska::v_Str_TimeLetter[time]) == label)
+            values.push_back(*stored * diameter * diameter * 0.008 /
+                             (factor / teska::v_Sng_TimeDiv[time]));
+      }
+    }
+    return values;
+  }
+
+  // The number an item shows (in the trees or its panel) is the one the
+  // image holds in the unit it shows; asterisks claim nothing.
+  void checkShown(int16_t r, const std::string& text) const {
+    const teska::MenuRecord& record = s_.model.menu[static_cast<size_t>(r)];
+    const std::string k = record.keyword();
+    checkUnit(record);
+    if (!showsANumber(k) || text.find_first_not_of('*') == std::string::npos) return;
+    const std::string label = ctx_.v_Str_MsgText;
+    const auto values = heldValues(record, label);
+    if (!values) return;
+    const double shownValue = textNumber(text);
+    // A text without decimals cuts the fraction off; the sign is the
+    // value's, and a text without one holds no negative value.
+    const bool cut = text.find('.') == std::string::npos;
+    const bool negative = text.find('-') != std::string::npos;
+    if (text.find_first_not_of("+-0123456789. ") == std::string::npos)
+      for (const double v : *values) {
+        if ((v < 0) != negative) continue;
+        const double off = cut ? std::fabs(v) - std::fabs(shownValue) : std::fabs(shownValue - v);
+        const double room = cut ? 1 : halfUnit(text);
+        if (off >= -1e-6 * std::fabs(v) && off <= room * (1 + 1e-9) + 1e-6 * std::fabs(v)) return;
+      }
+    std::string held;
+    for (const double v : *values) held += " " + teska::f_Str_PlainNumber(v);
+    fault(k + " shows \"" + text + "\" in \"" + label + "\" but the image holds" +
+          (held.empty() ? " no value in that unit" : held));
+  }
+
+  // A totalizer or energy unit shows the symbol of the unit its byte holds,
+  // asterisks for a unit its table lacks.
+  void checkUnit(const teska::MenuRecord& r) const {
+    const std::string k = r.keyword();
+    if (k != "set_tot_unit" && k != "set_nrg_unit") return;
+    const bool totalizer = k == "set_tot_unit";
+    const auto byte = imageBytes(
+        teska::f_Int_GetVarAddr("Form1", totalizer ? "vol_m_unit" : "ep_unit", s_.model), 1);
+    // The dispatcher shows an item it cannot edit as asterisks alone.
+    if (!byte || ctx_.v_Str_MsgText.empty()) return;
+    const int b = static_cast<uint8_t>((*byte)[0]);
+    const teska::UnitFamily& t =
+        totalizer ? teska::f_UnitTable(s_.model, b & 0xC0) : s_.model.units[teska::kEnergy];
+    const int i = totalizer ? (b >> 2) & 0x0F : (b >> 3) & 0x07;
+    const std::string expected =
+        i < t.count ? t.symbols[static_cast<size_t>(i)].substr(0, 3) : std::string("***");
+    if (ctx_.v_Str_MsgText != expected)
+      fault(k + " shows the unit \"" + ctx_.v_Str_MsgText + "\" for the unit byte " +
+            std::to_string(b) + " (\"" + expected + "\")");
   }
 
   // Every item displayed, as the trees are built; its texts kept for the
@@ -399,7 +581,9 @@ class Session {
       ctx_.v_Int_FieldWidth = 0;
       ctx_.v_Int_DispColumn = static_cast<int16_t>(column_);
       if (ctx_.layout350()) ctx_.v_Int_MsgFlags = s_.model.menu[r].MsgFlags;
-      call(teska::kModeDisplayOnly, true, static_cast<int16_t>(r));
+      const std::string line = call(teska::kModeDisplayOnly, false, static_cast<int16_t>(r));
+      checkShown(static_cast<int16_t>(r),
+                 ctx_.v_Str_ValueText.empty() ? trailingValue(line) : ctx_.v_Str_ValueText);
       nodes_[r] = {ctx_.v_Str_MsgText, ctx_.v_Str_ValueText};
     }
   }
@@ -411,26 +595,24 @@ class Session {
     return s;
   }
 
-  // The unit the panel shows the value in: its title and unit labels.
-  std::string unitShown() const {
-    return ctx_.v_Str_MsgText + "|" + panel_.text(PC::LabelUnitSx) + "|" +
-           panel_.text(PC::LabelUnitDx);
-  }
-
-  // The value a typed number was written as, opened again: a number, and in
-  // the unit it was typed in the number taken. A pulse or power value from
-  // 99999.95 up shows in the next unit or lowered below it at the last one.
+  // A number typed in a unit and taken (after the entry check's limits) is
+  // written as that number in that unit: opened again the item shows a
+  // number, and the image holds the number typed in the unit typed in.
   void compareTyped(double taken, const std::string& unitTyped) const {
     const std::string text = panel_.text(PC::Text);
+    const std::string k = record().keyword();
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
-      fault(record().keyword() + " took " + teska::f_Str_PlainNumber(taken) +
-            " but wrote what shows as \"" + text + "\"");
-    if (unitShown() != unitTyped) return;
-    if (record().keyword() != "set_flowrate" && taken >= 99999.95) return;
-    const double shownValue = teska::f_Dbl_TextValue(text);
-    if (std::fabs(shownValue - taken) > 2 * halfUnit(text) * (1 + 1e-9) + 1e-6 * std::fabs(taken))
-      fault(record().keyword() + " took " + teska::f_Str_PlainNumber(taken) + " in " + unitTyped +
-            " but wrote what shows as \"" + text + "\"");
+      fault(k + " took " + teska::f_Str_PlainNumber(taken) + " but wrote what shows as \"" + text +
+            "\"");
+    const auto values = heldValues(record(), unitTyped);
+    if (!values) return;
+    std::string held;
+    for (const double v : *values) {
+      if (std::fabs(v - taken) <= 1e-6 * std::fabs(taken)) return;
+      held += " " + teska::f_Str_PlainNumber(v);
+    }
+    fault(k + " took " + teska::f_Str_PlainNumber(taken) + " in \"" + unitTyped +
+          "\" but the image holds" + (held.empty() ? " no value in that unit" : held));
   }
 
   void compare(const Shown& before, const Shown& after) const {
@@ -441,8 +623,7 @@ class Session {
       bool same = a == b;
       if (!same && kValueControls[i] == PC::Text) {
         const double tolerance = std::max(halfUnit(a), halfUnit(b));
-        same = std::fabs(teska::f_Dbl_TextValue(a) - teska::f_Dbl_TextValue(b)) <=
-               tolerance * (1 + 1e-9);
+        same = std::fabs(textNumber(a) - textNumber(b)) <= tolerance * (1 + 1e-9);
       }
       if (!same)
         fault(record().keyword() + " showed \"" + b + "\" in " +
@@ -483,8 +664,35 @@ class Reader {
   size_t at_ = 0;
 };
 
-// The converter's memory with the changes the input gives (see the top).
-rt::Bytes changedMemory(const Loaded& sample, Reader& in) {
+// A unit factor the input picks (see the top).
+float pickedFactor(Reader& in) {
+  switch (in.next() % 8) {
+    case 0:
+      return 0.0f;
+    case 1:
+      return -1.0f;
+    case 2:
+      return std::numeric_limits<float>::quiet_NaN();
+    case 3:
+      return std::numeric_limits<float>::infinity();
+    case 4:
+      return 1e-30f;
+    case 5:
+      return 1e30f;
+    case 6: {
+      rt::Bytes bytes = in.text(4);
+      bytes.resize(4, '\0');
+      return teska::f_Sng_StrToFloatBigEndian(bytes);
+    }
+    default:
+      return 1.0f;
+  }
+}
+
+// The converter's memory with the changes the input gives (see the top); the
+// changes of the MDD file go into the sample's model, which starts each run
+// as the file gives it.
+rt::Bytes changedMemory(Loaded& sample, Reader& in) {
   // The variables of targets 0 to 4 and their sizes.
   constexpr std::pair<const char*, size_t> kVariables[] = {
       {"flow_m_unit", 1}, {"vol_m_unit", 1}, {"ep_unit", 1}, {"spec_weight", 4}, {"diameter", 2}};
@@ -495,23 +703,35 @@ rt::Bytes changedMemory(const Loaded& sample, Reader& in) {
   };
   const int changes = in.next() % 8;
   for (int i = 0; i < changes && in.more(); ++i) {
-    const auto target = static_cast<size_t>(in.next() % 6);
+    const auto target = static_cast<size_t>(in.next() % 9);
     if (target < std::size(kVariables)) {
       const auto& [name, size] = kVariables[target];
       put(teska::f_Int_GetVarAddr("Form1", name, sample.model), in.text(size));
-      continue;
+    } else if (target == 5) {
+      const int item = in.next();
+      const rt::Bytes bytes = in.text(4);
+      if (!sample.items.empty())
+        put(sample.model.menu[static_cast<size_t>(sample.items[item % sample.items.size()])].Par1,
+            bytes);
+    } else if (target == 6) {
+      const int u = in.next();
+      sample.model.units[static_cast<size_t>(u % 6)].count = static_cast<int16_t>(u / 6 % 11);
+    } else if (target == 7) {
+      const int u = in.next();
+      sample.model.units[static_cast<size_t>(u % 6)].factors[static_cast<size_t>(u / 6 % 10)] =
+          pickedFactor(in);
+    } else {
+      const auto step = static_cast<uint16_t>(in.next());
+      for (const auto& [record, par3] : sample.powerSteps) sample.model.menu[record].Par3 = step;
     }
-    const int item = in.next();
-    const rt::Bytes bytes = in.text(4);
-    if (!sample.items.empty())
-      put(sample.model.menu[static_cast<size_t>(sample.items[item % sample.items.size()])].Par1,
-          bytes);
   }
   return image;
 }
 
 // The session of one input: its operations, at most 200.
 void run(Loaded& sample, bool changes, Reader& in) {
+  sample.model.units = sample.units;
+  for (const auto& [record, par3] : sample.powerSteps) sample.model.menu[record].Par3 = par3;
   const int column = in.next() % 19;
   const rt::Bytes image = changes ? changedMemory(sample, in) : sample.image;
   Session session(sample, image, column);

@@ -76,22 +76,22 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
       s.unitByte = f_Int_ImageByte(ctx, unitAddr);
       s.stored = f_Sng_ImageFloat(ctx, par1);
     }
+    const auto range = [&](double stored) {
+      return f_RangeShownValue(s.unitByte, stored, par3, ~s.fieldMask & 0xFF, [&](int b) {
+        return powerUnitOf(ctx.mdd(), b, s.fieldMask, s.fieldDivisor);
+      });
+    };
     // The typed value in the unit it was typed in, then the arrow; a refused
     // value drops the press.
-    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unit, 1.0f, s.stored))
+    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unit, 1.0f, range,
+                                    s.stored))
       return {};
-    if (ctx.modeIs(kModeCheckText)) {
-      const std::string& key = ctx.v_Str_UpDownKey;
-      if (key == "Up1")
-        s.unitByte = s.unitIndex < s.maxIndex ? s.unitByte + par3 : s.unitByte & keep;
-      if (key == "Down1")
-        s.unitByte = s.unitIndex > 0 ? s.unitByte - par3
-                                     : (s.unitByte & keep) | (s.maxIndex * s.fieldDivisor);
-    }
+    // The arrows move the field by one unit, to a unit the table has.
+    if (ctx.modeIs(kModeCheckText))
+      s.unitByte = f_Int_UnitFieldArrow(ctx.v_Str_UpDownKey, s.unitByte, s.unitIndex, s.maxIndex,
+                                        s.fieldDivisor, keep);
 
-    const RangedValue r = f_RangeShownValue(s.unitByte, s.stored, par3, [&](int b) {
-      return powerUnitOf(ctx.mdd(), b, s.fieldMask, s.fieldDivisor);
-    });
+    const RangedValue r = range(s.stored);
     s.unitByte = r.unitByte;
     s.unitIndex = r.unit.index;
     s.maxIndex = r.unit.maxIndex;
@@ -101,14 +101,11 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
 
     s.decimals = f_Int_RangeDecimals(s.value, 0.000005);
     ctx.v_Str_MsgText = r.unit.symbol;
-    const std::string text = f_Str_FieldText(caller, s.value, 7, s.decimals + 1);
+    const std::string text = f_Str_RangedText(caller, s.value);
     ctx.v_Str_ValueText = text;
     s.line = f_Str_TypedDisplayLine(ctx, ctx.v_Str_MsgText, text);
 
-    if (ctx.modeIs(kModeDisplayOnly)) {
-      s_SetImageByte(ctx, unitAddr, s.unitByte);
-      return s.line;
-    }
+    if (ctx.modeIs(kModeDisplayOnly)) return s.line;
     if (ctx.modeIs(kModeEdit)) {
       ctx.editPanel().setMaxLength(static_cast<int>(text.size()));
       s_ShowEditEnPwr(ctx, caller);

@@ -125,22 +125,59 @@ TEST_F(PowerEditor, RangingKeepsTheShownValueInItsWindow) {
   struct Case {
     int from;
     float stored;
-    int to;
-    float storedAfter;
+    const char* text;
+    int to;  // after a confirmation
   };
   const Case cases[] = {
-      {0x00, 2e8f, 0x02, 99999900.0f},  // past MW: lowered below 99999.99 MW
-      {0x02, 1e-9f, 0x00, 1e-9f},       // down to W
-      {0x02, 0.0f, 0x00, 0.0f},
+      {0x00, 2e8f, "*******", 0x00},   // past MW: asterisks in the unit held
+      {0x02, 1e-9f, "0.00000", 0x00},  // down to W
+      {0x02, 0.0f, "0.00000", 0x00},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
     setByte(kEpUnit, c.from);
     setFloat(kPowerThr, c.stored);
+    const rt::Bytes held = image;
     run(kModeDisplayOnly);
-    EXPECT_EQ(byteAt(kEpUnit), c.to) << c.stored;
+    EXPECT_EQ(ctx.v_Str_ValueText, c.text);
+    EXPECT_EQ(image, held);
     run(kModeEdit);
     run(kModeConfirm);
-    EXPECT_FLOAT_EQ(floatAt(kPowerThr), c.storedAfter) << c.stored;
+    EXPECT_EQ(byteAt(kEpUnit), c.to);
+    EXPECT_EQ(floatAt(kPowerThr), c.stored);
+  }
+}
+
+// An MDD file whose power item steps by a number that misses the unit field
+// (8 for a field in bits 0-2, 64 for one in bits 3-5), or a unit without a
+// factor above the first: the ranging ends, the value shows asterisks, and
+// the image stays as it was.
+TEST_F(PowerEditor, AStepThatMissesTheUnitFieldEndsTheRanging) {
+  struct Case {
+    uint16_t par2, par3;
+    int unitByte;
+    float stored;
+    bool kWithoutFactor;
+  };
+  const Case cases[] = {
+      {0x0038, 8, 0x01, 0.0f, false},   // too small in kW
+      {0x0307, 64, 0x08, 0.0f, false},  // too small in MWh
+      {0x0038, 8, 0x00, 2e8f, false},   // too large in W
+      {0x0038, 8, 0x01, 5.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.par3) + " " + std::to_string(c.unitByte));
+    setUnits(teska::kPower,
+             {{0.001f, "W"}, {c.kWithoutFactor ? 0.0f : 1.0f, "kW"}, {1000.0f, "MW"}});
+    setByte(kEpUnit, c.unitByte);
+    setFloat(kPowerThr, c.stored);
+    const rt::Bytes held = image;
+    run(kModeDisplayOnly, c.par2, c.par3);
+    EXPECT_EQ(ctx.v_Str_ValueText, "*******");
+    run(kModeEdit, c.par2, c.par3);
+    EXPECT_EQ(text(PC::Text), "*******");
+    run(kModeConfirm, c.par2, c.par3);
+    EXPECT_EQ(image, held);
   }
 }
 
@@ -151,31 +188,37 @@ TEST_F(PowerEditor, UnitIndexOutsideItsTableIsLeftToTheDispatcher) {
   EXPECT_EQ(byteAt(kEpUnit), 0x0A);
 }
 
-TEST_F(PowerEditor, AnIndexPastThePowerUnitsShowsZeroAndRangesDown) {
-  // Units 3 to 9 of the table have no factor: the value shows 0 there, and
-  // the ranging steps down to a unit that shows it.
+// Units 3 to 9 of the power table are units the table lacks: the value
+// shows asterisks there and the unit byte stays; Apply is refused, and the
+// arrows lead to a unit the table has (the index counting as the last), where
+// the value shows and Apply writes that unit.
+TEST_F(PowerEditor, AnIndexPastThePowerUnitsShowsAsterisksUntilAnArrowLeadsBack) {
   struct Case {
     int from;
-    float stored;
-    const char* line;
+    const char* key;
     int to;
-    float one;  // 1 typed in the ranged unit
+    const char* text;
   };
-  const Case cases[] = {{0xFD, 2.5f, "MW         0.00250", 0xFA, 1000.0f},
-                        {0x07, 0.0f, "W          0.00000", 0x00, 0.001f}};
+  const Case cases[] = {{0xFD, "Down1", 0xF9, "2.50000"}, {0x07, "Up1", 0x00, "2500.00"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
     setByte(kEpUnit, c.from);
-    setFloat(kPowerThr, c.stored);
-    EXPECT_EQ(run(kModeDisplayOnly), c.line) << c.from;
-    EXPECT_EQ(byteAt(kEpUnit), c.to);
-    // The edit that follows starts from the ranged unit.
+    setFloat(kPowerThr, 2.5f);
+    dialogs.clear();
+    const rt::Bytes held = image;
+    EXPECT_EQ(run(kModeDisplayOnly), std::string(11, ' ') + "*******");
+    EXPECT_EQ(image, held);
     run(kModeEdit);
-    type("1");
+    EXPECT_EQ(run(kModeConfirm), "");
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+    EXPECT_EQ(image, held);
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(press(c.key), c.text);
     run(kModeConfirm);
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
     EXPECT_EQ(byteAt(kEpUnit), c.to);
-    EXPECT_FLOAT_EQ(floatAt(kPowerThr), c.one) << c.from;
+    EXPECT_EQ(floatAt(kPowerThr), 2.5f);
   }
-  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 // A power unit the MDD file gives the factor 0, with no unit below it that

@@ -46,11 +46,22 @@ std::string f_Str_SetCoefs(EditorContext& ctx, const std::string& caller, int16_
     const auto format = static_cast<uint16_t>(par2 | d);
 
     if ((ctx.modeIs(kModeConfirm) || ctx.modeIs(kModeCheckText)) && ctx.v_Bol_TextTyped) {
+      const rt::Bytes held = f_Str_ImageBytes(ctx, address, 4);
       f_Str_InputVar(ctx, caller, static_cast<int16_t>(address), format, par3);
       ctx.v_Bol_TextTyped = false;
+      // A value its 8-character text cannot show (the limits may allow more
+      // digits than the text has) is refused as the numeric editor refuses:
+      // the stored value stays and the panel shows it again.
+      const double written = f_Sng_ImageFloat(ctx, address);
+      if (ctx.modeIs(kModeConfirm) &&
+          !f_Bol_FitsField(written, 8, f_Int_CoefDecimals(written), 1)) {
+        s_SetImageBytes(ctx, address, held);
+        s_ShowOutOfRange(ctx);
+        ctx.v_Str_EditMode = kModeEdit;
+      }
     }
 
-    ctx.v_Str_ValueText = f_Str_FormatString(caller, v, 8, d, 1, "0");
+    ctx.v_Str_ValueText = f_Str_FieldText(caller, v, 8, d, 1);
     const std::string digit = std::to_string(index);
     if (ctx.modeIs(kModeDisplayOnly))
       return f_Str_TypedDisplayLine(ctx, digit, ctx.v_Str_ValueText);

@@ -111,6 +111,7 @@ struct UnitValues {
   float specWeight = 1.0f;   // "spec_weight", 1 without that variable
   int16_t tableMask = 0x83;  // 0xC3 with "spec_weight", 0x83 without
   rt::Bytes symbol;          // v_Str_UvSymbol
+  bool inTable = true;       // the table has the unit (else the symbol is empty)
   int16_t maxIndex = 0;      // highest unit index of the table
   float factor = 1.0f;       // unit factor per second (per specific weight for mass)
   std::string timeLetter;    // "d", "h", "m" or "s"

@@ -57,7 +57,7 @@ std::string unitEditor(const UnitEditorKind& kind, EditorContext& ctx, const std
       const std::string& key = ctx.v_Str_UpDownKey;
       byte = f_Int_UnitFieldArrow(key, byte, ctx.v_Int_UnitIndex, ctx.v_Int_UnitMaxIndex, kind.step,
                                   kind.keepMask);
-      if (kind.tables) byte = f_Int_UnitTableArrow(key, byte, 0xC3);
+      if (kind.tables) byte = f_Int_UnitTableArrow(ctx.mdd(), key, byte, 0xC3);
       byte &= 0xFF;
     }
 
@@ -75,9 +75,11 @@ std::string unitEditor(const UnitEditorKind& kind, EditorContext& ctx, const std
     const UnitFamily& table =
         kind.tables ? f_UnitTable(ctx.mdd(), byte & 0xC0) : ctx.mdd().units[kEnergy];
     const int i = (byte & kind.indexBits) >> kind.shift;
-    // An index the symbol table has no slot for shows no symbol; an empty
-    // table keeps the index at 0.
-    const rt::Bytes symbol = i < kMaxUnits ? table.symbols[static_cast<size_t>(i)] : rt::Bytes();
+    // A unit the table lacks (an index past its units, or a table without
+    // units) shows asterisks, not a symbol of another unit or none; the
+    // arrows count it as the last unit. An empty table keeps the index at 0.
+    const rt::Bytes symbol =
+        i < table.count ? table.symbols[static_cast<size_t>(i)] : rt::Bytes(kNoUnitSymbol);
     const int m = std::max(table.count - 1, 0);
     ctx.v_Int_UnitMaxIndex = static_cast<int16_t>(m);
     ctx.v_Int_UnitIndex = static_cast<int16_t>(std::min(i, m));

@@ -3,8 +3,8 @@
 // ("flow_m_unit", "vol_m_unit"). Both keep the shown number inside a window
 // by moving the unit byte to a larger or smaller unit, offer unit arrows and
 // on confirmation write the float and the unit byte. Building the display
-// text writes the ranged unit byte too, so a range correction reaches the
-// image without a confirmation.
+// text writes nothing: the ranged unit shows the value the converter holds,
+// and reaches the image only with an Apply.
 #include <cmath>
 #include <limits>
 #include <set>
@@ -84,24 +84,16 @@ FlowUnit flowUnitOf(const EditorContext& ctx, int b, const UnitGeometry& g) {
 // unit, at the last unit to the next shorter time base; a maximum below
 // 0.0025 moves to the previous unit, at the first to the next longer time
 // base. It stops at the ends of the time base ("s" at the last unit, "d" at
-// the first) and when a byte comes round again. A unit without a factor
-// moves to the previous unit, the last of its table that has one; when none
-// has, the byte stays as it came (its value cannot be shown).
+// the first) and when a byte comes round again. A unit without a factor is
+// not ranged: the byte stays as it came, and its value cannot be shown. The
+// ranging moves onto no unit without a factor either.
 int rangeFlow(const EditorContext& ctx, int b, const UnitGeometry& g, FlowUnit& unit) {
-  const int from = b;
   std::set<int> seen{b};
+  unit = flowUnitOf(ctx, b, g);
+  if (unit.noFactor != NoFactor::None) return b;
   for (;;) {
-    unit = flowUnitOf(ctx, b, g);
     const int t = b & 0x03;
     int next = b;
-    if (unit.noFactor != NoFactor::None) {
-      if (unit.index == 0 || !seen.insert(b - 4).second) {
-        unit = flowUnitOf(ctx, from, g);
-        return from;
-      }
-      b -= 4;
-      continue;
-    }
     if (unit.maxValue >= 100000) {
       if (unit.index < unit.maxIndex) {
         next = b + 4;
@@ -116,7 +108,10 @@ int rangeFlow(const EditorContext& ctx, int b, const UnitGeometry& g, FlowUnit& 
       }
     }
     if (next == b || !seen.insert(next).second) return b;
+    const FlowUnit nextUnit = flowUnitOf(ctx, next, g);
+    if (nextUnit.noFactor != NoFactor::None) return b;
     b = next;
+    unit = nextUnit;
   }
 }
 
@@ -198,7 +193,7 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
       } else if (key == "Down3") {
         s.unitByte = (s.unitByte & ~0x03) | ((t + 1) & 0x03);
       } else {
-        s.unitByte = f_Int_UnitArrow(key, s.unitByte, s.maxIndex, s.mask);
+        s.unitByte = f_Int_UnitArrow(ctx.mdd(), key, s.unitByte, s.maxIndex, s.mask);
       }
     }
 
@@ -218,10 +213,7 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
     ctx.v_Str_ValueText = text;
     s.line = f_Str_TypedDisplayLine(ctx, ctx.v_Str_MsgText, text);
 
-    if (ctx.modeIs(kModeDisplayOnly)) {
-      s_SetImageByte(ctx, unitAddr, s.unitByte);
-      return s.line;
-    }
+    if (ctx.modeIs(kModeDisplayOnly)) return s.line;
     if (ctx.modeIs(kModeEdit)) {
       ctx.v_Dbl_MinValue = 0.04 * ctx.v_Dbl_MaxValue;
       ctx.editPanel().setMaxLength(static_cast<int>(text.size()));
@@ -262,18 +254,20 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
       ctx.v_Int_UnitByte = f_Int_ImageByte(ctx, unitAddr);
       s.stored = f_Sng_ImageFloat(ctx, par1);
     }
+    const auto unitOf = [&](int b) { return f_UnitOfByte(ctx.mdd(), b, g.specWeight); };
+    const auto range = [&](double stored) {
+      return f_RangeShownValue(ctx.v_Int_UnitByte, stored, 4, 0xC3, unitOf);
+    };
     // The typed value in the unit it was typed in, then the arrow; a refused
     // value drops the press.
-    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unit, g.specWeight,
+    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unit, g.specWeight, range,
                                     s.stored))
       return {};
     if (ctx.modeIs(kModeCheckText))
-      ctx.v_Int_UnitByte = static_cast<int16_t>(
-          f_Int_UnitArrow(ctx.v_Str_UpDownKey, ctx.v_Int_UnitByte, ctx.v_Int_UnitMaxIndex, s.mask));
+      ctx.v_Int_UnitByte = static_cast<int16_t>(f_Int_UnitArrow(
+          ctx.mdd(), ctx.v_Str_UpDownKey, ctx.v_Int_UnitByte, ctx.v_Int_UnitMaxIndex, s.mask));
 
-    const RangedValue r = f_RangeShownValue(ctx.v_Int_UnitByte, s.stored, 4, [&](int b) {
-      return f_UnitOfByte(ctx.mdd(), b, g.specWeight);
-    });
+    const RangedValue r = range(s.stored);
     ctx.v_Int_UnitByte = static_cast<int16_t>(r.unitByte);
     ctx.v_Int_UnitIndex = static_cast<int16_t>(r.unit.index);
     ctx.v_Int_UnitMaxIndex = static_cast<int16_t>(r.unit.maxIndex);
@@ -282,16 +276,13 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
     s.value = r.shown;
 
     s.decimals = f_Int_RangeDecimals(s.value, 0.000005);
-    const std::string text = f_Str_FieldText(caller, s.value, 7, s.decimals + 1);
+    const std::string text = f_Str_RangedText(caller, s.value);
     ctx.v_Str_UnitLabel = r.unit.symbol.substr(0, 3);
     ctx.v_Str_MsgText = ctx.v_Str_UnitLabel;
     ctx.v_Str_ValueText = text;
     ctx.v_Str_UnitLine = f_Str_TypedDisplayLine(ctx, ctx.v_Str_MsgText, text);
 
-    if (ctx.modeIs(kModeDisplayOnly)) {
-      s_SetImageByte(ctx, unitAddr, ctx.v_Int_UnitByte);
-      return ctx.v_Str_UnitLine;
-    }
+    if (ctx.modeIs(kModeDisplayOnly)) return ctx.v_Str_UnitLine;
     if (ctx.modeIs(kModeEdit)) {
       ctx.editPanel().setMaxLength(static_cast<int>(text.size()));
       s_ShowEditImpTxt(ctx, caller);

@@ -99,7 +99,8 @@ TEST_F(FlowRateEditor, ArrowsWrapWithinTableAndTimeBase) {
   }
 }
 
-// The range correction lands in the image while the display text is built.
+// The display shows the value in the ranged unit and leaves the image as it
+// was; an Apply writes the ranged unit.
 TEST_F(FlowRateEditor, RangingAtTheEndsOfWindowAndTimeBase) {
   struct Case {
     int diameter;
@@ -119,7 +120,11 @@ TEST_F(FlowRateEditor, RangingAtTheEndsOfWindowAndTimeBase) {
     setWord(kDiameter, c.diameter);
     setFloat(kWeight, c.weight);
     setByte(kFlowUnit, c.from);
+    const rt::Bytes held = image;
     show();
+    EXPECT_EQ(image, held);
+    open(&f_Str_SetFlowRate, kFlow);
+    confirm(&f_Str_SetFlowRate, kFlow);
     EXPECT_EQ(byteAt(kFlowUnit), c.to) << std::hex << c.from << " " << std::dec << c.diameter;
   }
 }
@@ -128,7 +133,8 @@ TEST_F(FlowRateEditor, UnitsThatSkipOverTheWindowEndTheRanging) {
   setUnits(kVolume, {{1e-6f, "mm3"}, {1e6f, "km3"}});  // 2e7 and 2e-5 with diameter 50
   setByte(kFlowUnit, 0x03);
   show();
-  EXPECT_EQ(byteAt(kFlowUnit), 0x07);
+  EXPECT_EQ(ctx.v_Str_MsgText, "km3/s");
+  EXPECT_EQ(byteAt(kFlowUnit), 0x03);
 }
 
 TEST_F(FlowRateEditor, ArrowIntoAUnitOutsideTheWindowIsUndone) {
@@ -216,34 +222,40 @@ TEST_F(PulseValueEditor, RefusedTextWritesNothing) {
   EXPECT_EQ(image, before);
 }
 
+// The display shows the value in the ranged unit and leaves the image as it
+// was; Apply without a typed value writes the ranged unit and the stored
+// value unchanged. A value too large for the last unit's field shows
+// asterisks in the unit the converter holds, and keeps its value.
 TEST_F(PulseValueEditor, RangingAtBothEndsOfTheTable) {
   struct Case {
     int from;
     float stored;
-    int to;
-    float storedAfter;  // after a confirmation
+    int to;  // after a confirmation
     const char* text;
   };
   const Case cases[] = {
-      {0x00, 200.0f, 0x04, 200.0f, "2000.00"},       // 200000 l: up to hl
-      {0x08, 200000.0f, 0x08, 99999.9f, "99999.9"},  // last unit: lowered below 99999.99
-      {0x08, 1e-9f, 0x00, 1e-9f, "0.00000"},         // down to the first unit
-      {0x08, 0.0f, 0x00, 0.0f, "0.00000"},           // no logarithm of 0
-      {0x04, 0.5f, 0x04, 0.5f, "5.00000"},           // in the window
+      {0x00, 200.0f, 0x04, "2000.00"},     // 200000 l: up to hl
+      {0x08, 200000.0f, 0x08, "*******"},  // past the last unit's field
+      {0x08, 1e-9f, 0x00, "0.00000"},      // down to the first unit
+      {0x08, 0.0f, 0x00, "0.00000"},       // no logarithm of 0
+      {0x04, 0.5f, 0x04, "5.00000"},       // in the window
       // Above what seven characters show (99999.95 would read 100000.0): up
-      // a unit, or at the last one lowered to a float that shows below it.
-      {0x00, 99.99997f, 0x04, 99.99997f, "1000.00"},
-      {0x08, 100000.07f, 0x08, 99999.8671875f, "99999.9"},
+      // a unit, or at the last one asterisks.
+      {0x00, 99.99997f, 0x04, "1000.00"},
+      {0x08, 100000.07f, 0x08, "*******"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
     setByte(kVolUnit, c.from);
     setFloat(kPulse, c.stored);
+    const rt::Bytes held = image;
     show();
-    EXPECT_EQ(byteAt(kVolUnit), c.to) << c.stored;
-    EXPECT_EQ(ctx.v_Str_ValueText, c.text) << c.stored;
+    EXPECT_EQ(ctx.v_Str_ValueText, c.text);
+    EXPECT_EQ(image, held);
     open(&f_Str_SetPulseUnit, kPulse);
     confirm(&f_Str_SetPulseUnit, kPulse);
-    EXPECT_FLOAT_EQ(floatAt(kPulse), c.storedAfter) << c.stored;
+    EXPECT_EQ(byteAt(kVolUnit), c.to);
+    EXPECT_EQ(floatAt(kPulse), c.stored);
   }
 }
 
@@ -256,22 +268,15 @@ TEST_F(PulseValueEditor, WithoutDiameterTheUnitCannotChange) {
   EXPECT_TRUE(panel.visible(PC::LabelUnitName));
 }
 
-TEST_F(PulseValueEditor, StoredValuesNoUnitCanShowEndTheRanging) {
-  // A negative value ends at the first unit, with no logarithm to take.
-  setByte(kVolUnit, 0x08);
-  setFloat(kPulse, -5.0f);
-  EXPECT_EQ(show().size(), 18u);
-  EXPECT_EQ(byteAt(kVolUnit), 0x00);
-  // One too large for tenths to count in lands on the top tenth.
-  setByte(kVolUnit, 0x08);
-  setFloat(kPulse, 1e30f);
-  EXPECT_EQ(show(), "m3" + std::string(9, ' ') + "99999.9");
-  EXPECT_EQ(byteAt(kVolUnit), 0x08);
-  // Not a number at all: the field shows asterisks.
-  for (float stored :
-       {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+// Stored values no unit can show are not ranged: asterisks in the unit the
+// converter holds.
+TEST_F(PulseValueEditor, StoredValuesNoUnitCanShowShowAsterisks) {
+  for (float stored : {-5.0f, 1e30f, std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN()}) {
+    setByte(kVolUnit, 0x08);
     setFloat(kPulse, stored);
     EXPECT_EQ(show(), "m3" + std::string(9, ' ') + "*******") << stored;
+    EXPECT_EQ(byteAt(kVolUnit), 0x08);
   }
 }
 

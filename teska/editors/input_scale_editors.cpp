@@ -21,6 +21,7 @@
 // open ("EDIT").
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/runtime/text.h"
@@ -137,14 +138,35 @@ TypedValue checkTyped(const EditorContext& ctx, std::string t, int w, int maxCod
   return out;
 }
 
+// How a value shows in the tree and the panel: its field's width (sign
+// included) and the decimals it shows with once the typed value is written,
+// from the value and its decimal code.
+struct ValueField {
+  int width = 0;
+  std::function<int(float value, int code)> decimals;
+};
+
+// The value text of a stored single in its field; asterisks for a value the
+// field cannot show.
+std::string valueText(const std::string& caller, float stored, int width, int decimals) {
+  return f_Str_FieldText(caller, shownValue(stored), width, decimals, 1);
+}
+
 // Takes a typed value on "CHECKTEXT" and "CONFIRM"; false when it is refused
-// (on "CONFIRM" the mode is then "EDIT" again).
+// (on "CONFIRM" the mode is then "EDIT" again). A value its field would show
+// only in part (integer digits that do not fit) is refused with a box.
 bool takeTyped(EditorContext& ctx, int w, int maxCode, int clampAbove, int masterCode,
-               int16_t& code, std::string& valueText, PendingValue& pending) {
+               const ValueField& field, int16_t& code, std::string& valueText,
+               PendingValue& pending) {
   if (!ctx.v_Bol_TextTyped) return true;
   EditPanel& panel = ctx.editPanel();
-  const TypedValue typed =
+  TypedValue typed =
       checkTyped(ctx, rt::trim(panel.text(PanelControl::Text)), w, maxCode, clampAbove, masterCode);
+  if (typed.accepted && !f_Bol_FitsField(shownValue(typed.value), field.width,
+                                         field.decimals(typed.value, typed.code), 1)) {
+    s_ShowOutOfRange(ctx);
+    typed.accepted = false;
+  }
   if (!typed.accepted) {
     if (ctx.modeIs(kModeConfirm)) ctx.v_Str_EditMode = kModeEdit;
     return false;
@@ -192,17 +214,15 @@ std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16
       const std::string unit = u == kCustomChoice
                                    ? st.v_Str_AuxCustomUnit
                                    : std::string(v_Str_AuxUnit[static_cast<size_t>(u)]);
-      const std::string valueText =
-          f_Str_FormatString(caller, shownValue(f_Sng_ImageFloat(ctx, par1)), 7,
-                             static_cast<int16_t>(st.v_Int_AuxDecCode + 1), 1, "0");
-      if (ctx.modeIs(kModeDisplayOnly))
-        return f_Str_TypedDisplayLine(ctx, "", unit + " " + valueText);
-      st.v_Str_AuxValueText = valueText;
+      const std::string text =
+          valueText(caller, f_Sng_ImageFloat(ctx, par1), 7, st.v_Int_AuxDecCode + 1);
+      if (ctx.modeIs(kModeDisplayOnly)) return f_Str_TypedDisplayLine(ctx, "", unit + " " + text);
+      st.v_Str_AuxValueText = text;
       EditPanel& panel = ctx.editPanel();
       panel.setMaxLength(7);
       s_ShowEditSetIScale(ctx, caller);
       panel.setText(PanelControl::LabelUnitSx, unit);
-      panel.setText(PanelControl::Text, valueText);
+      panel.setText(PanelControl::Text, text);
       return {};
     }
     if (!ctx.modeIs(kModeCheckText) && !ctx.modeIs(kModeConfirm)) return {};
@@ -226,7 +246,10 @@ std::string f_Str_SetIScale(EditorContext& ctx, const std::string& caller, int16
       master = f_Int_AutoDecimals(
                    caller, f_Sng_ImageFloat(ctx, f_Int_EditorVarAddr(ctx, caller, "auxin_end"))) -
                1;
-    if (!takeTyped(ctx, 5, 4, 3, master, st.v_Int_AuxDecCode, st.v_Str_AuxValueText, st.pending))
+    // The value shows with its code + 1 decimals.
+    const ValueField field{7, [](float, int code) { return code + 1; }};
+    if (!takeTyped(ctx, 5, 4, 3, master, field, st.v_Int_AuxDecCode, st.v_Str_AuxValueText,
+                   st.pending))
       return {};
 
     if (ctx.modeIs(kModeConfirm)) {
@@ -250,26 +273,27 @@ std::string f_Str_SetAInScale(EditorContext& ctx, const std::string& caller, int
     const int channel = par3 == 0 ? 0 : 1;
     const int msgAddr = f_Int_EditorVarAddr(ctx, caller, channel == 0 ? "ain_msg1" : "ain_msg2");
 
+    // The value that sets how many decimals the item shows: the channel's
+    // start value for a start item, its end value for an end item.
+    const int refAddr =
+        par2 <= 1
+            ? f_Int_EditorVarField(ctx, caller, par2 == 0 ? "ain_start" : "ain_end", 4 * channel)
+            : -1;
     if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
       st.v_Str_AinUnit = f_Str_ImageBytes(ctx, msgAddr, 3);
-      if (par2 <= 1) {
-        const int refAddr =
-            f_Int_EditorVarField(ctx, caller, par2 == 0 ? "ain_start" : "ain_end", 4 * channel);
+      if (refAddr >= 0)
         st.v_Int_AinDecimals =
             f_Int_AutoDecimals(caller, std::fabs(f_Sng_ImageFloat(ctx, refAddr)));
-      }
       st.pending = {};
-      const std::string valueText =
-          f_Str_FormatString(caller, shownValue(f_Sng_ImageFloat(ctx, par1)), 8,
-                             static_cast<int16_t>(st.v_Int_AinDecimals + 1), 1, "0");
-      if (ctx.modeIs(kModeDisplayOnly))
-        return f_Str_TypedDisplayLine(ctx, st.v_Str_AinUnit, valueText);
-      st.v_Str_AinValueText = valueText;
+      const std::string text =
+          valueText(caller, f_Sng_ImageFloat(ctx, par1), 8, st.v_Int_AinDecimals + 1);
+      if (ctx.modeIs(kModeDisplayOnly)) return f_Str_TypedDisplayLine(ctx, st.v_Str_AinUnit, text);
+      st.v_Str_AinValueText = text;
       EditPanel& panel = ctx.editPanel();
       panel.setMaxLength(8);
       s_ShowEditSetAInScale(ctx, caller);
       panel.setText(PanelControl::LabelUnitSx, st.v_Str_AinUnit);
-      panel.setText(PanelControl::Text, valueText);
+      panel.setText(PanelControl::Text, text);
       return {};
     }
     if (!ctx.modeIs(kModeCheckText) && !ctx.modeIs(kModeConfirm)) return {};
@@ -285,7 +309,16 @@ std::string f_Str_SetAInScale(EditorContext& ctx, const std::string& caller, int
       master = f_Int_AutoDecimals(
           caller, std::fabs(f_Sng_ImageFloat(
                       ctx, f_Int_EditorVarField(ctx, caller, "ain_end", 4 * channel))));
-    if (!takeTyped(ctx, 7, 4, 4, master, st.v_Int_AinDecimals, st.v_Str_AinValueText, st.pending))
+    // Once written the value shows with the decimals of its reference value,
+    // which is the value itself when the item is that variable.
+    const ValueField field{8, [&](float value, int code) {
+                             if (refAddr < 0) return code + 1;
+                             const float ref =
+                                 refAddr == par1 ? value : f_Sng_ImageFloat(ctx, refAddr);
+                             return f_Int_AutoDecimals(caller, std::fabs(ref)) + 1;
+                           }};
+    if (!takeTyped(ctx, 7, 4, 4, master, field, st.v_Int_AinDecimals, st.v_Str_AinValueText,
+                   st.pending))
       return {};
 
     if (ctx.modeIs(kModeConfirm)) {

@@ -5,9 +5,10 @@
 // with Up1/Down1 (wrapping) and keeps a typed text for the coefficient shown
 // before each arrow, so that one confirmation takes several.
 //
-// Only the coefficients the user typed are written: the 8-character text of
-// a coefficient it cannot hold (123.4 reads "+23.4000") must not replace the
-// stored value. A typed text refused on "CONFIRM" keeps the panel open.
+// A coefficient the 8-character text cannot show (123.4, which would read
+// "+23.4000") shows its asterisks. Only the coefficients the user typed are
+// written, so that such a text never replaces the stored value. A typed text
+// refused on "CONFIRM" keeps the panel open.
 #include <array>
 #include <string>
 
@@ -52,7 +53,7 @@ std::string f_Str_SetKls(EditorContext& ctx, const std::string& caller, int16_t 
     if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
       for (int k = 0; k < kKlsCount; ++k)
         st.v_Str_KlsText[static_cast<size_t>(k)] =
-            f_Str_FormatString(caller, f_Sng_ImageFloat(ctx, par1 + 4 * k), 8, 4, 1, "0");
+            f_Str_FieldText(caller, f_Sng_ImageFloat(ctx, par1 + 4 * k), 8, 4, 1);
       st.typed.fill(false);
     }
 

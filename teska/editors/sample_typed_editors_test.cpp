@@ -17,8 +17,20 @@ namespace {
 
 using PC = PanelControl;
 
+// A shipped sample: its model definition, MDD file and converter identity.
+struct SampleFile {
+  const char* definition;
+  const char* file;
+  const char* model;
+  const char* version;
+};
+constexpr SampleFile kQx731{"qx731_120.json", "QX731120.MDD", "QX 731", "1.20"};
+constexpr SampleFile kQx741{"qx741_305.json", "QX741305.MDD", "QX 741", "3.05"};
+constexpr SampleFile kQx741v350{"qx741_350.json", "QX741350.MDD", "QX 741", "3.50"};
+
 class SampleTypedEditors : public testing::SampleEditorTest {
  protected:
+  void load(const SampleFile& s) { loadSample(s.definition, s.file, s.model, s.version); }
   int addr(const char* name) const { return f_Int_GetVarAddr("Form1", name, *model); }
   std::string listed(std::string_view mode, const char* keyword) {
     ctx.v_Str_EditMode = mode;
@@ -27,6 +39,12 @@ class SampleTypedEditors : public testing::SampleEditorTest {
   std::string press(const char* keyword, const char* key) {
     ctx.v_Str_UpDownKey = key;
     return listed(kModeCheckText, keyword);
+  }
+  // The item of a keyword whose value is the variable's.
+  const MenuRecord& itemAt(const std::string& keyword, const char* variable) const {
+    for (const MenuRecord& r : model->menu)
+      if (r.keyword() == keyword && r.Par1 == addr(variable)) return r;
+    throw std::runtime_error("no item " + keyword + " of " + variable);
   }
 };
 
@@ -80,7 +98,7 @@ TEST_F(SampleTypedEditors, DisplayTextsOfEachItem) {
 
 // The menu build of a converter whose unit byte holds an index below 10 that
 // its table has no unit at: every item shows, with no report (and so no end
-// of the program), and the ranging editors move the byte onto a unit.
+// of the program).
 TEST_F(SampleTypedEditors, AUnitIndexPastItsTableLetsEveryItemShow) {
   struct Case {
     const char* definition;
@@ -109,8 +127,8 @@ TEST_F(SampleTypedEditors, AUnitIndexPastItsTableLetsEveryItemShow) {
 }
 
 // Converters whose unit has no factor: the QX 741 3.05 holding mass units
-// with a specific weight of 0, and the QX 731 1.20 (with a diameter) whose
-// MDD file gives no normal-volume units, reached by the table arrow. The
+// with a specific weight of 0, and the QX 731 1.20 (with a diameter) holding
+// a normal-volume unit, a table its MDD file gives no units. The
 // value shows the field's asterisks and the unit stays as the converter
 // holds it; Apply, alone or of a typed entry, is refused with a box that says
 // why, writes nothing and keeps the panel open; the table arrow then drops
@@ -125,8 +143,7 @@ TEST_F(SampleTypedEditors, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
     const char* keyword;
     std::vector<std::pair<const char*, int>> bytes;  // unit bytes set in the converter
     int diameter;                                    // 0: as the sample holds it
-    const char* arrow;                               // into the unit without a factor, or ""
-    const char* unit;                                // the message text shown then
+    const char* unit;                                // the message text shown
     const char* box;                                 // its first line
     const char* unitAfter;                           // after Up2
     const char* typed;                               // there
@@ -140,7 +157,6 @@ TEST_F(SampleTypedEditors, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
        "set_flowrate",
        {{"flow_m_unit", 0x42}, {"vol_m_unit", 0x40}},
        0,
-       "",
        "t/m",
        "The specific weight is 0 !",
        "Nm3",
@@ -153,7 +169,6 @@ TEST_F(SampleTypedEditors, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
        "set_pulse_unit",
        {{"flow_m_unit", 0x42}, {"vol_m_unit", 0x40}},
        0,
-       "",
        "t",
        "The specific weight is 0 !",
        "Nm3",
@@ -164,9 +179,8 @@ TEST_F(SampleTypedEditors, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
        "QX 731",
        "1.20",
        "set_flowrate",
-       {},
+       {{"flow_m_unit", 0x83}},
        50,
-       "Down2",
        "/s",
        "The MDD file gives this unit no factor !",
        "m3",
@@ -177,9 +191,8 @@ TEST_F(SampleTypedEditors, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
        "QX 731",
        "1.20",
        "set_pulse_unit",
-       {},
+       {{"vol_m_unit", 0x80}},
        50,
-       "Down2",
        "",
        "The MDD file gives this unit no factor !",
        "m3",
@@ -198,16 +211,13 @@ TEST_F(SampleTypedEditors, AUnitWithoutAFactorShowsAsterisksAndRefusesEntries) {
 
     const rt::Bytes held = image;
     const std::string line = listed(kModeDisplayOnly, c.keyword);
-    if (!*c.arrow) {
-      EXPECT_EQ(ctx.v_Str_MsgText, c.unit);
-      EXPECT_EQ(ctx.v_Str_ValueText.find_first_not_of('*'), std::string::npos);
-      EXPECT_GE(ctx.v_Str_ValueText.size(), 6u);
-      EXPECT_EQ(line.substr(line.size() - ctx.v_Str_ValueText.size()), ctx.v_Str_ValueText);
-    }
+    EXPECT_EQ(ctx.v_Str_MsgText, c.unit);
+    EXPECT_EQ(ctx.v_Str_ValueText.find_first_not_of('*'), std::string::npos);
+    EXPECT_GE(ctx.v_Str_ValueText.size(), 6u);
+    EXPECT_EQ(line.substr(line.size() - ctx.v_Str_ValueText.size()), ctx.v_Str_ValueText);
     EXPECT_EQ(image, held) << "no range correction off the unit the converter holds";
 
     listed(kModeEdit, c.keyword);
-    if (*c.arrow) press(c.keyword, c.arrow);
     EXPECT_EQ(ctx.v_Str_MsgText, c.unit);
     EXPECT_EQ(panel.text(PC::Text).find_first_not_of('*'), std::string::npos);
     EXPECT_FALSE(panel.text(PC::Text).empty());
@@ -292,11 +302,228 @@ TEST_F(SampleTypedEditors, AUnitPastEveryTableShowsAsterisksAndDoesNotOpen) {
   }
 }
 
-TEST_F(SampleTypedEditors, FlowUnitOfTheSampleIsRangedIntoTheImage) {
-  loadSample("qx741_305.json", "QX741305.MDD", "QX 741", "3.05");
-  image[static_cast<size_t>(addr("flow_m_unit"))] = 0x01;  // m3/h: a maximum of 288000
-  listed(kModeDisplayOnly, "set_flowrate");
-  EXPECT_EQ(byteAt(addr("flow_m_unit")), 0x17);  // gal/s
+// Building the trees shows every item from the image and changes none of its
+// bytes: a unit its table lacks shows asterisks wherever it shows, and a unit
+// the ranging moves shows the value the converter holds in the ranged unit.
+// The next Apply, of another item, sends the unit bytes as the converter
+// holds them.
+TEST_F(SampleTypedEditors, TheDisplayPassLeavesTheImageAsTheConverterHoldsIt) {
+  struct Shown {
+    const char* keyword;
+    const char* text;  // its unit and value text, "|" between; or a part of its line
+    bool inLine;
+  };
+  struct Case {
+    const char* variable;
+    int byte;
+    std::vector<Shown> shown;
+  };
+  const Case cases[] = {
+      {"vol_m_unit",
+       0x1C,  // volume 7 of 6
+       {{"set_pulse_unit", "|*******", false},
+        {"set_tot_unit", "***|01.00", false},
+        {"set_val_unit", "/*** + ", true}}},
+      {"flow_m_unit", 0x22, {{"set_flowrate", "/m|******", false}}},     // volume 8 of 6
+      {"ep_unit", 0x05, {{"set_en_pwr", "|*******", false}}},            // power 5 of 3
+      {"flow_m_unit", 0x01, {{"set_flowrate", "gal/s|010566", false}}},  // ranged from m3/h
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + " " + std::to_string(c.byte));
+    load(kQx741);
+    image[static_cast<size_t>(addr(c.variable))] = static_cast<char>(c.byte);
+    const rt::Bytes held = image;
+    std::map<std::string, std::string> texts, lines;
+    for (int16_t r = 0; r < model->numMenuRec(); ++r) {
+      ctx.v_Str_MsgText.clear();
+      ctx.v_Str_ValueText.clear();
+      ctx.v_Str_EditMode = kModeDisplayOnly;
+      const std::string line = f_Str_ListFunctions(ctx, r);
+      const std::string keyword = model->menu[static_cast<size_t>(r)].keyword();
+      texts.emplace(keyword, ctx.v_Str_MsgText + "|" + ctx.v_Str_ValueText);
+      lines.emplace(keyword, line);
+    }
+    EXPECT_EQ(image, held);
+    for (const Shown& s : c.shown) {
+      if (s.inLine) {
+        EXPECT_NE(lines[s.keyword].find(s.text), std::string::npos) << lines[s.keyword];
+      } else {
+        EXPECT_EQ(texts[s.keyword], s.text) << s.keyword;
+      }
+    }
+
+    listed(kModeEdit, "set_temp");
+    type("90");
+    listed(kModeConfirm, "set_temp");
+    rt::Bytes expected = held;
+    expected[static_cast<size_t>(addr("temp_max"))] = 90;
+    EXPECT_EQ(image, expected);
+  }
+}
+
+// A typed pulse or power value that no unit of the ranging shows (past the
+// last unit's field) is refused with a box, as the flow rate's is: nothing
+// is written, the panel stays open on the text, and a value that shows is
+// then taken. A stored value past the last unit's field shows asterisks in
+// the unit the converter holds, and Apply with nothing typed writes it
+// unchanged.
+TEST_F(SampleTypedEditors, APulseOrPowerNoUnitShowsIsRefusedOrShowsAsterisks) {
+  struct Typed {
+    const char* keyword;
+    const char* unitVar;
+    int unitByte;
+    const char* typed;
+    const char* valueVar;
+    float two;  // 2 typed in the unit, as stored
+  };
+  const Typed typedCases[] = {
+      {"set_pulse_unit", "vol_m_unit", 0x00, "200000", "pulse_value", 2.0f},  // m3
+      {"set_pulse_unit", "vol_m_unit", 0x14, "150000", "pulse_value",
+       static_cast<float>(2 * 0.00378541f)},                            // gal, the last unit
+      {"set_en_pwr", "ep_unit", 0x01, "200000", "power_thr", 2000.0f},  // MW
+  };
+  for (const Typed& c : typedCases) {
+    SCOPED_TRACE(std::string(c.keyword) + " " + c.typed);
+    load(kQx741);
+    image[static_cast<size_t>(addr(c.unitVar))] = static_cast<char>(c.unitByte);
+    const rt::Bytes held = image;
+    dialogs.clear();
+    listed(kModeEdit, c.keyword);
+    type(c.typed);
+    EXPECT_EQ(listed(kModeConfirm, c.keyword), "");
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+    EXPECT_EQ(panel.text(PC::Text), c.typed);
+    EXPECT_EQ(image, held);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text.rfind("The value is out of range in this unit !", 0), 0u);
+
+    type("2");
+    listed(kModeConfirm, c.keyword);
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+    EXPECT_EQ(floatAt(addr(c.valueVar)), c.two);
+    EXPECT_EQ(byteAt(addr(c.unitVar)), c.unitByte);
+  }
+
+  struct Stored {
+    const char* keyword;
+    const char* valueVar;
+    float value;
+    const char* unit;
+  };
+  const Stored storedCases[] = {{"set_pulse_unit", "pulse_value", 1e6f, "m3"},
+                                {"set_en_pwr", "power_thr", 2e8f, "kW"}};
+  for (const Stored& c : storedCases) {
+    SCOPED_TRACE(c.keyword);
+    load(kQx741);
+    setFloat(addr(c.valueVar), c.value);
+    const rt::Bytes held = image;
+    listed(kModeDisplayOnly, c.keyword);
+    EXPECT_EQ(ctx.v_Str_MsgText + "|" + ctx.v_Str_ValueText, std::string(c.unit) + "|*******");
+    listed(kModeEdit, c.keyword);
+    listed(kModeConfirm, c.keyword);
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+    EXPECT_EQ(image, held);
+  }
+}
+
+// Values the fields cannot show: a value with a sign in a field without one,
+// a value with more integer digits than its field has. Each shows the
+// field's asterisks, in the trees and the panel, and Apply with nothing typed
+// writes it unchanged.
+TEST_F(SampleTypedEditors, AValueItsFieldCannotShowShowsAsterisks) {
+  struct Case {
+    const char* keyword;
+    const char* variable;  // the item's value
+    float value;
+    size_t width;
+  };
+  const Case cases[] = {
+      {"set_flowrate", "flow_fs", -0.5f, 6},        {"set_pulse_unit", "pulse_value", -2.5f, 7},
+      {"set_en_pwr", "power_thr", -1.5f, 7},        {"set_val_unit", "unit_price", -1.5f, 7},
+      {"set_val_unit", "unit_price", 123456.0f, 7}, {"set_kls", "kls", 123.4f, 8},
+      {"set_coefs", "coefs", 12345678.0f, 8},       {"set_iscale", "auxin_end", 12345.6f, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + " " + std::to_string(c.value));
+    load(kQx741);
+    setFloat(addr(c.variable), c.value);
+    const MenuRecord& r = itemAt(c.keyword, c.variable);
+    const rt::Bytes held = image;
+    ctx.v_Str_EditMode = kModeDisplayOnly;
+    const std::string line = f_Str_ListFunctions(ctx, r);
+    const std::string stars(c.width, '*');
+    ASSERT_GE(line.size(), c.width);
+    EXPECT_EQ(line.substr(line.size() - c.width), stars) << line;
+    EXPECT_NE(line[line.size() - c.width - 1], '*') << line;
+    ctx.v_Str_EditMode = kModeEdit;
+    f_Str_ListFunctions(ctx, r);
+    EXPECT_EQ(panel.text(PC::Text), stars);
+    ctx.v_Str_EditMode = kModeConfirm;
+    f_Str_ListFunctions(ctx, r);
+    EXPECT_EQ(image, held);
+  }
+}
+
+// A typed value its field could show only in part is refused with a box, the
+// panel staying open; nothing is written.
+TEST_F(SampleTypedEditors, ATypedValueItsFieldCannotShowIsRefused) {
+  struct Case {
+    const SampleFile& sample;
+    const char* keyword;
+    const char* variable;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {kQx741, "set_val_unit", "unit_price", "123456."},
+      {kQx741v350, "set_ainscale", "ain_end", "123456.7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    load(c.sample);
+    const MenuRecord& r = itemAt(c.keyword, c.variable);
+    const rt::Bytes held = image;
+    dialogs.clear();
+    ctx.v_Str_EditMode = kModeEdit;
+    f_Str_ListFunctions(ctx, r);
+    type(c.typed);
+    ctx.v_Str_EditMode = kModeConfirm;
+    f_Str_ListFunctions(ctx, r);
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+    EXPECT_EQ(image, held);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text.rfind("The value is out of range in this unit !", 0), 0u);
+  }
+}
+
+// The unit arrows lead only to units the tables have: from a unit past its
+// table the index counts as the last, and the table arrows pass over a table
+// the MDD file gives no units (the QX 731 has no normal units).
+TEST_F(SampleTypedEditors, UnitArrowsLeadOnlyToUnitsTheTablesHave) {
+  struct Case {
+    const SampleFile& sample;
+    const char* keyword;
+    int stored;  // "vol_m_unit"
+    std::vector<const char*> keys;
+    int written;
+  };
+  const Case cases[] = {
+      {kQx741, "set_tot_unit", 0x28, {"Down1"}, 0x10},
+      {kQx741, "set_tot_unit", 0x28, {"Up1"}, 0x00},
+      {kQx731, "set_tot_unit", 0x00, {"Up2"}, 0x40},
+      {kQx731, "set_tot_unit", 0x40, {"Up2"}, 0x00},
+      {kQx731, "set_tot_unit", 0x00, {"Down2"}, 0x40},
+      {kQx731, "set_pulse_unit", 0x04, {"Down2"}, 0x04},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sample.file) + " " + c.keyword + " " + std::to_string(c.stored));
+    load(c.sample);
+    setWord(addr("diameter"), 50);
+    image[static_cast<size_t>(addr("vol_m_unit"))] = static_cast<char>(c.stored);
+    listed(kModeEdit, c.keyword);
+    for (const char* key : c.keys) press(c.keyword, key);
+    listed(kModeConfirm, c.keyword);
+    EXPECT_EQ(byteAt(addr("vol_m_unit")), c.written);
+  }
 }
 
 TEST_F(SampleTypedEditors, EditRunsChangeOnlyTheirBytes) {

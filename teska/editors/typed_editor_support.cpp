@@ -162,84 +162,96 @@ void s_ShowNoFactor(const EditorContext& ctx, NoFactor why, float specWeight) {
 
 int f_Int_UnitFieldArrow(const std::string& key, int b, int index, int maxIndex, int step,
                          int keep) {
-  if (key == "Up1") return index < maxIndex ? b + step : (b & keep);
-  if (key == "Down1") return index > 0 ? b - step : ((maxIndex * step) | (b & keep));
+  // Counted from the index, not by adding to the byte: a unit past the
+  // table's last counts as the last, and the bits outside the field stay. A
+  // table with more units than the field holds ends at the field's last.
+  const int field = ~keep & 0xFF;
+  const int last = std::min(maxIndex, step > 0 ? field / step : 0);
+  const int i = std::min(index, last);
+  if (key == "Up1") return i < last ? (b & keep) | (((i + 1) * step) & field) : (b & keep);
+  if (key == "Down1") return (b & keep) | (((i > 0 ? i - 1 : last) * step) & field);
   return b;
 }
 
-int f_Int_UnitTableArrow(const std::string& key, int b, int mask) {
+int f_Int_UnitTableArrow(const MddModel& model, const std::string& key, int b, int mask) {
+  if (key != "Up2" && key != "Down2") return b;
   // Without the mass tables the table field only moves between volume (0)
-  // and normal volume (128).
+  // and normal volume (128). A table the MDD file gives no units is passed
+  // over.
   const int tableStep = (mask & 0x40) ? 64 : 128;
-  if (key == "Up2") return (b + tableStep) & mask;
-  if (key == "Down2") return (b - tableStep) & mask;
+  int next = b;
+  for (int tables = 0; tables < 4; ++tables) {
+    next = ((key == "Up2" ? next + tableStep : next - tableStep) & mask) & 0xFF;
+    if ((next & 0xC0) == (b & 0xC0)) break;
+    if (f_UnitTable(model, next & 0xC0).count > 0) return next;
+  }
   return b;
 }
 
-int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask) {
+int f_Int_UnitArrow(const MddModel& model, const std::string& key, int b, int maxIndex, int mask) {
   const int stepped = f_Int_UnitFieldArrow(key, b, (b >> 2) & 0x0F, maxIndex, 4, mask);
-  return f_Int_UnitTableArrow(key, stepped, mask);
+  return f_Int_UnitTableArrow(model, key, stepped, mask);
 }
 
-RangedValue f_RangeShownValue(int unitByte, double stored, int step,
+namespace {
+
+// The window of the seven-character value text of a ranged value: from
+// 0.00001 up to the first value it cannot show, 99999.95, which would read
+// 100000.0.
+constexpr double kRangeTop = 99999.95;
+constexpr double kRangeBottom = 0.00001;
+
+}  // namespace
+
+RangedValue f_RangeShownValue(int unitByte, double stored, int step, int keep,
                               const std::function<UnitChoice(int)>& unitOf) {
-  // The window of the seven-character value text: from 0.00001 up to the
-  // first value it cannot show, 99999.95, which would read 100000.0.
-  constexpr double kTop = 99999.95;
-  constexpr double kBottom = 0.00001;
-  std::set<int> seen{unitByte};
   RangedValue r;
   r.unitByte = unitByte;
+  r.unit = unitOf(unitByte);
   r.stored = stored;
-  for (;;) {
-    r.unit = unitOf(r.unitByte);
-    if (!r.unit.usable()) {
-      // A unit without a factor: a smaller unit of the table may have one.
-      const int next = r.unitByte - step;
-      if (r.unit.index > 0 && seen.insert(next).second) {
-        r.unitByte = next;
-        continue;
-      }
-      // None has: the unit stays as it came, the value cannot be shown.
-      r.unitByte = unitByte;
-      r.unit = unitOf(unitByte);
-      r.stored = stored;
-      r.shown = std::numeric_limits<double>::quiet_NaN();
-      return r;
+  r.shown = std::numeric_limits<double>::quiet_NaN();
+  // A unit without a factor shows no value; a value with a sign, or one that
+  // is no number, shows in no unit: the unit stays as the converter holds it.
+  if (!r.unit.usable()) return r;
+  r.shown = stored / r.unit.factor;
+  if (!(r.shown >= 0) || !std::isfinite(r.shown)) return r;
+
+  RangedValue at = r;
+  std::set<int> seen{unitByte};
+  bool up = false;
+  // Each step moves the unit index, which a table holds at most ten of.
+  for (int steps = 0; steps < 2 * kMaxUnits; ++steps) {
+    // A unit without a factor is passed over in the direction of the step
+    // that led to it.
+    if (at.unit.usable()) {
+      up = at.shown >= kRangeTop;
+      if (!up && !(at.shown < kRangeBottom && at.unit.index > 0)) return at;
     }
-    const double factor = r.unit.factor;
-    r.shown = r.stored / factor;
-    int next = r.unitByte;
-    if (!std::isfinite(r.shown)) return r;
-    if (r.shown >= kTop) {
-      if (r.unit.index < r.unit.maxIndex) {
-        next = r.unitByte + step;
-      } else {
-        // The last unit: lower the stored value by whole tenths of the shown
-        // unit, the fewest that bring it below the top as the converter's
-        // single float holds it.
-        const auto lowered = [&](double n) {
-          return static_cast<double>(static_cast<float>(r.stored - n * 0.1 * factor));
-        };
-        const auto fits = [&](double n) { return lowered(n) / factor < kTop; };
-        double k = std::floor((r.shown - kTop) / 0.1) + 1;
-        for (int i = 0; i < 3 && k > 1 && fits(k - 1); ++i) --k;
-        for (int i = 0; i < 3 && !fits(k); ++i) ++k;
-        r.stored = lowered(k);
-        r.shown = r.stored / factor;
-        // A value too large for tenths to count in lands on the top tenth.
-        if (!(r.shown >= kTop - 0.1 - 0.01 && r.shown < kTop)) {
-          r.stored = static_cast<float>((kTop - 0.05) * factor);
-          r.shown = r.stored / factor;
-        }
-        return r;
-      }
-    } else if (r.shown < kBottom && r.unit.index > 0) {
-      next = r.unitByte - step;
+    if (up ? at.unit.index >= at.unit.maxIndex : at.unit.index <= 0) break;
+    const int next = at.unitByte + (up ? step : -step);
+    // A step that carries into or borrows from the bits outside the unit
+    // field (an MDD file's step that is not the field's) ends the ranging.
+    if (next < 0 || next > 0xFF || (next & keep) != (unitByte & keep)) break;
+    UnitChoice unit;
+    try {
+      unit = unitOf(next);
+    } catch (const UnitOutsideTables&) {
+      break;
     }
-    if (next == r.unitByte || !seen.insert(next).second) return r;
-    r.unitByte = next;
+    // A step that leaves the index where it is (the MDD file's step misses
+    // the unit field) or comes back to a byte met before ends the ranging.
+    if (unit.index == at.unit.index || !seen.insert(next).second) break;
+    at.unitByte = next;
+    at.unit = unit;
+    if (unit.usable()) at.shown = stored / unit.factor;
   }
+  // No unit shows the value: asterisks in the unit as it came.
+  r.shown = std::numeric_limits<double>::quiet_NaN();
+  return r;
+}
+
+std::string f_Str_RangedText(const std::string& caller, double shown) {
+  return f_Str_FieldText(caller, shown, 7, f_Int_RangeDecimals(shown, 0.000005) + 1);
 }
 
 TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint16_t format,
@@ -273,20 +285,26 @@ bool f_Bol_GoOnAfterRefusal(EditorContext& ctx) {
   return true;
 }
 
-bool f_Bol_FitsField(double v, int w, int d) {
-  if (!std::isfinite(v)) return false;
-  const int integerDigits = w - (d > 0 ? d + 1 : 0);
-  return std::nearbyint(std::fabs(v) * std::pow(10.0, d)) < std::pow(10.0, integerDigits + d);
+bool f_Bol_FitsField(double v, int w, int d, int sign) {
+  if (!std::isfinite(v) || (sign == 0 && v < 0)) return false;
+  const int integerDigits = w - sign - (d > 0 ? d + 1 : 0);
+  // Rounded at the last decimal as f_Str_FormatString rounds it; without
+  // decimals it cuts the fraction off.
+  const double magnitude = std::fabs(v);
+  const double digits =
+      d > 0 ? std::nearbyint(magnitude * std::pow(10.0, d)) : std::trunc(magnitude * 1.0000001);
+  return digits < std::pow(10.0, integerDigits + std::max(d, 0));
 }
 
-std::string f_Str_FieldText(const std::string& caller, double v, int w, int d) {
-  if (!f_Bol_FitsField(v, w, d)) return std::string(static_cast<size_t>(std::max(w, 0)), '*');
-  return f_Str_FormatString(caller, v, static_cast<int16_t>(w), static_cast<int16_t>(d), 0, "0");
+std::string f_Str_FieldText(const std::string& caller, double v, int w, int d, int sign) {
+  if (!f_Bol_FitsField(v, w, d, sign)) return std::string(static_cast<size_t>(std::max(w, 0)), '*');
+  return f_Str_FormatString(caller, v, static_cast<int16_t>(w), static_cast<int16_t>(d),
+                            static_cast<int16_t>(sign), "0");
 }
 
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
                                 double shown, const UnitChoice& unit, float specWeight,
-                                double& stored) {
+                                const std::function<RangedValue(double)>& range, double& stored) {
   if (ctx.modeIs(kModeCheckText) && ctx.v_Bol_TextTyped) {
     ctx.v_Dbl_MaxValue = 1000000;
     ctx.v_Dbl_MinValue = f_Dbl_Pow10(-(decimals + 1));
@@ -304,7 +322,11 @@ bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, i
       if (!unit.usable()) {
         s_ShowNoFactor(ctx, unit.noFactor, specWeight);
       } else if (!std::isfinite(value) ||
-                 std::fabs(value / unit.factor - typed) > 1e-6 * std::fabs(typed)) {
+                 std::fabs(value / unit.factor - typed) > 1e-6 * std::fabs(typed) ||
+                 std::isnan(range(value).shown)) {
+        // Also one that no unit of the ranging shows: written, it would show
+        // as asterisks, or (were it lowered into the last unit) as another
+        // value.
         s_ShowOutOfRange(ctx);
       } else {
         stored = value;

@@ -112,39 +112,52 @@ UnitChoice f_UnitOfByte(const MddModel& model, int unitByte, float specWeight);
 // inserted.".
 void s_ShowNoFactor(const EditorContext& ctx, NoFactor why, float specWeight);
 
-// "Up1"/"Down1" on a unit field of byte b that holds index (0 ... maxIndex)
-// in units of step: the next/previous unit, wrapping to the first (b & keep,
-// the bits outside the field) or the last. Another key leaves b as it is.
+// What stands for the symbol of a unit its table lacks.
+inline constexpr const char* kNoUnitSymbol = "***";
+
+// "Up1"/"Down1" on a unit field of byte b whose index counts in units of
+// step: the next/previous unit, wrapping to the first (b & keep, the bits
+// outside the field) or the last (maxIndex). An index past the last unit
+// (a unit the table lacks) counts as the last, so that the arrows lead only
+// to units the table has. Another key leaves b as it is.
 int f_Int_UnitFieldArrow(const std::string& key, int b, int index, int maxIndex, int step,
                          int keep);
 // "Up2"/"Down2" on the table of a measure-unit byte (bits 6-7) with the table
-// mask: the next/previous table (all four with the mass tables, else volume
-// and normal volume), unit 0, the time base kept. Another key leaves b.
-int f_Int_UnitTableArrow(const std::string& key, int b, int mask);
+// mask: the next/previous table that has units (all four with the mass
+// tables, else volume and normal volume), unit 0, the time base kept; b
+// itself when no other table has units. Another key leaves b.
+int f_Int_UnitTableArrow(const MddModel& model, const std::string& key, int b, int mask);
 
 // The unit arrows of a measure-unit byte b (index in bits 2-5, table in bits
 // 6-7) with the table mask: the field arrows on the index, wrapping to the
 // first/last (maxIndex), and the table arrows.
-int f_Int_UnitArrow(const std::string& key, int b, int maxIndex, int mask);
+int f_Int_UnitArrow(const MddModel& model, const std::string& key, int b, int maxIndex, int mask);
 
 // Ranging of a value shown in a unit: while the shown value (stored / factor)
 // is 99999.95 or more (its seven-character text would read 100000.0) the
-// unit byte steps up by `step` to the next unit; at the last unit the stored
-// value is lowered by whole steps of 0.1 shown units until the shown value,
-// held as a single float, is below 99999.95. While it is below 0.00001 and
-// not at the first unit, the byte steps down. A unit byte met before ends
-// the ranging (a table whose units skip over the window). A unit without a
-// factor steps down too, to the last unit of its table that has one; when
-// none below it has one the unit byte stays as it came and the shown value
-// is no number (its text shows asterisks). unitOf decodes a byte.
+// unit byte steps up by `step` to the next unit; while it is below 0.00001
+// and not at the first unit, the byte steps down. Units without a factor on
+// the way are stepped over. The stored value never changes: ranging only
+// picks the unit the value shows in. The ranging ends, and the value shows
+// as no number (asterisks) in the unit byte as it came, when no unit holds
+// it in the window: at the last unit, at a step that leaves the unit index
+// where it is, changes a bit of keep (the bits outside the unit field) or
+// leads past the tables, at a unit byte met before (a table whose units skip
+// over the window), after as many steps as a table has units. A unit without a factor, a value with
+// a sign and one that is no number are not ranged: the unit byte stays and the value shows
+// asterisks. unitOf decodes a byte.
 struct RangedValue {
   int unitByte = 0;
   UnitChoice unit;
   double stored = 0;
   double shown = 0;
 };
-RangedValue f_RangeShownValue(int unitByte, double stored, int step,
+RangedValue f_RangeShownValue(int unitByte, double stored, int step, int keep,
                               const std::function<UnitChoice(int)>& unitOf);
+
+// The seven-character text of a ranged value: one decimal more than
+// f_Int_RangeDecimals gives, asterisks for a value it cannot show.
+std::string f_Str_RangedText(const std::string& caller, double shown);
 
 // The number typed into Text, in "CHECKTEXT" and "CONFIRM" while
 // v_Bol_TextTyped, checked by the numeric editor (Par1 -3, format word
@@ -164,13 +177,14 @@ TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint1
 // decimals (shown is the value it replaces). An accepted value becomes
 // stored (typed value x the factor of unit, the unit it was typed in,
 // rounded to single precision as the image holds it). When the unit has no
-// factor, or the product is no single float that reads back as the value
-// typed, a box says why and stored stays (f_Bol_GoOnAfterRefusal). False
-// when the call ends there: the input check refused the text, or a
-// confirmation was refused.
+// factor, the product is no single float that reads back as the value typed,
+// or the ranging from the unit it was typed in (range) finds no unit whose
+// text shows it, a box says why and stored stays (f_Bol_GoOnAfterRefusal):
+// a typed value is never written as another. False when the call ends
+// there: the input check refused the text, or a confirmation was refused.
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
                                 double shown, const UnitChoice& unit, float specWeight,
-                                double& stored);
+                                const std::function<RangedValue(double)>& range, double& stored);
 
 // A confirmation in a unit without a factor (why): the box says why and the
 // mode is "EDIT" again. True when it was refused so (the caller writes nothing and
@@ -189,12 +203,14 @@ void s_ShowOutOfRange(const EditorContext& ctx);
 bool f_Bol_GoOnAfterRefusal(EditorContext& ctx);
 
 // The value v in a field of w characters with d decimals, as
-// f_Str_FormatString writes it without a sign; a value whose integer digits
-// do not all fit (they would drop off the left) shows the field's asterisks,
-// as one that is no number.
-std::string f_Str_FieldText(const std::string& caller, double v, int w, int d);
+// f_Str_FormatString writes it, with its sign in front when sign is 1 (the
+// sign takes one of the w characters). The field's asterisks instead for a
+// value it cannot show: one whose integer digits do not all fit (they would
+// drop off the left), a negative value in a field without a sign, and one
+// that is no number.
+std::string f_Str_FieldText(const std::string& caller, double v, int w, int d, int sign = 0);
 // v shows in such a field.
-bool f_Bol_FitsField(double v, int w, int d);
+bool f_Bol_FitsField(double v, int w, int d, int sign = 0);
 
 // The arrows of a choice among seven fixed entries (0-6) and a custom one
 // (kCustomChoice): Up1/Down1 step through the fixed ones without wrapping

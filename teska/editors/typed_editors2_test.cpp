@@ -185,6 +185,27 @@ TEST_F(TypedEditors, CoefficientTextTypedBeforeAnArrowIsDropped) {
   EXPECT_EQ(image, before);
 }
 
+// Limits that allow more digits than the coefficient's text has: such a
+// value is refused with a box, as the numeric editor refuses; the stored
+// value stays and the panel shows it.
+TEST_F(TypedEditors, CoefficientTheTextCannotShowIsRefused) {
+  model->minMax[0] = {1e9f, 0.0f};
+  setFloat(kCoefs, 1.5f);
+  const rt::Bytes before = image;
+  edit(kCoefItem);
+  type("+12345678");
+  EXPECT_EQ(confirm(kCoefItem), "");
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+  EXPECT_EQ(image, before);
+  EXPECT_EQ(text(PanelControl::Text), "+01.5000");
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].rfind("The value is out of range in this unit !", 0), 0u);
+  type("+1234567");
+  confirm(kCoefItem);
+  EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+  EXPECT_EQ(floatAt(kCoefs), 1234567.0f);
+}
+
 TEST_F(TypedEditors, CoefficientRefusedKeepsThePanelOnTheStoredValue) {
   setFloat(kCoefs, 1.5f);
   const rt::Bytes before = image;
@@ -266,10 +287,10 @@ TEST_F(TypedEditors, UnitEditorsDisplayTheSymbolAndResolution) {
   EXPECT_EQ(ctx.v_Str_MsgText, "MWh");
   setByte(kVolUnit, 0x87);  // normal volume, index 1; the time bits do not count
   EXPECT_EQ(show(kTotalItem), "Nl       00001");
-  setByte(kVolUnit, 0x28);  // index 10: no symbol in the table
-  EXPECT_EQ(show(kTotalItem), "         00001");
+  setByte(kVolUnit, 0x28);  // index 10: a unit the table lacks
+  EXPECT_EQ(show(kTotalItem), "***      00001");
   edit(kTotalItem);
-  EXPECT_EQ(text(PanelControl::LabelUnitSx), "");
+  EXPECT_EQ(text(PanelControl::LabelUnitSx), "***");
   arrow(kTotalItem, "Up1");
   confirm(kTotalItem);
   EXPECT_EQ(byteAt(kVolUnit), 0x00);

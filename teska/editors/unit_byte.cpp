@@ -38,6 +38,7 @@ void s_GetUvals(EditorContext& ctx, const std::string& caller, int unitByte) {
     } else {
       const UnitChoice unit = f_UnitOfByte(ctx.mdd(), unitByte, g.specWeight);
       u.symbol = unit.symbol;
+      u.inTable = unit.index < f_UnitTable(ctx.mdd(), tableValue).count;
       u.maxIndex = static_cast<int16_t>(unit.maxIndex);
       u.factor = static_cast<float>(unit.factor) / v_Sng_TimeDiv[static_cast<size_t>(time)];
       u.timeLetter = v_Str_TimeLetter[static_cast<size_t>(time)];

@@ -39,15 +39,24 @@ std::string currencyText(const EditorContext& ctx, const PriceState& st) {
   return ctx.mdd().valuMsg[static_cast<size_t>(c)];
 }
 
-// The symbol of the unit the price refers to.
+// The symbol of the unit the price refers to; asterisks for a unit its
+// table lacks.
 std::string basisSymbol(EditorContext& ctx, const std::string& caller) {
   const std::string& model = ctx.identity->Model;
   if (model == "QX 732" || model == "QX 742") {
     const int i = (f_Int_ImageByte(ctx, f_Int_EditorVarAddr(ctx, caller, "ep_unit")) & 0x38) / 8;
-    return ctx.mdd().units[kEnergy].symbols[static_cast<size_t>(i)];
+    const UnitFamily& energy = ctx.mdd().units[kEnergy];
+    return i < energy.count ? energy.symbols[static_cast<size_t>(i)] : kNoUnitSymbol;
   }
   s_GetUvals(ctx, caller, f_Int_ImageByte(ctx, f_Int_EditorVarAddr(ctx, caller, "vol_m_unit")));
-  return ctx.uvals.symbol;
+  return ctx.uvals.inTable ? ctx.uvals.symbol : kNoUnitSymbol;
+}
+
+// The price shows in seven characters with the decimals that show it in six
+// digits; a price the field cannot show (a sign, or more integer digits than
+// fit) as asterisks.
+int priceDecimals(const std::string& caller, float price) {
+  return f_Int_AutoDecimals(caller, price) + 1;
 }
 
 // The first three characters of the basis symbol, right-aligned in three.
@@ -73,9 +82,8 @@ std::string f_Str_SetValuta(EditorContext& ctx, const std::string& caller, int16
       c = static_cast<int16_t>((f_Int_ImageByte(ctx, uvMode) & 0x1C) / 4);
       symbol = basisSymbol(ctx, caller);
       st.v_Str_CustomCurrency = f_Str_ImageBytes(ctx, f_Int_EditorVarAddr(ctx, caller, "uvmsg"), 3);
-      const double price = st.v_Sng_UnitPrice;
-      st.v_Str_PriceText = f_Str_FormatString(
-          caller, price, 7, static_cast<int16_t>(f_Int_AutoDecimals(caller, price) + 1), 0, "0");
+      st.v_Str_PriceText =
+          f_Str_FieldText(caller, st.v_Sng_UnitPrice, 7, priceDecimals(caller, st.v_Sng_UnitPrice));
     }
 
     if (ctx.modeIs(kModeDisplayOnly))
@@ -122,8 +130,15 @@ std::string f_Str_SetValuta(EditorContext& ctx, const std::string& caller, int16
         if (ctx.modeIs(kModeConfirm)) ctx.v_Str_EditMode = kModeEdit;
         return {};
       }
+      const auto price = static_cast<float>(f_Dbl_TextValue(t));
+      if (!f_Bol_FitsField(price, 7, priceDecimals(caller, price))) {
+        // A price the field cannot show is not written as the digits that fit.
+        s_ShowOutOfRange(ctx);
+        if (ctx.modeIs(kModeConfirm)) ctx.v_Str_EditMode = kModeEdit;
+        return {};
+      }
       ctx.v_Bol_TextTyped = false;
-      st.v_Sng_UnitPrice = static_cast<float>(f_Dbl_TextValue(t));
+      st.v_Sng_UnitPrice = price;
       panel.setText(PanelControl::Text, t);
     }
 

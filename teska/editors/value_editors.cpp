@@ -151,11 +151,12 @@ std::string f_Str_InputVar(EditorContext& ctx, const std::string& caller, int16_
     const int w = f.width();
     const double scale = f_Dbl_Pow10(f.decimals);
     const double v = par1 < 0 ? ctx.v_Dbl_Value : readValue(ctx, par1, f, scale);
+    // A value the field cannot show (more integer digits than it has, or a
+    // sign it has no room for) shows its asterisks, as no value does.
+    const int shownDecimals = std::max(f.decimals, 0);
     const std::string valueText =
         par1 == -1 ? std::string(static_cast<size_t>(w), '*')
-                   : f_Str_FormatString(caller, v, static_cast<int16_t>(w),
-                                        static_cast<int16_t>(std::max(f.decimals, 0)),
-                                        f.sign ? 1 : 0, "0");
+                   : f_Str_FieldText(caller, v, w, shownDecimals, f.sign ? 1 : 0);
     ctx.v_Int_FieldWidth = static_cast<int16_t>(w);
     label.append(static_cast<size_t>(f_Int_LabelBlanks(ctx, w, (par3 & 0x200) != 0,
                                                        static_cast<int>(label.size()))),
