@@ -853,6 +853,37 @@ TEST_F(EditCycle, AfterALostLinkAConverterWithoutAFittingMddFileEndsTheProgram) 
   }
 }
 
+// A change of the MDD folder given up in its dialog leaves the folder the
+// label and the settings show: after a lost link the QX 731's MDD file is
+// taken from there, without a question or a dialog.
+TEST_F(EditCycle, AnMddFolderChangeGivenUpKeepsTheFolderOfTheNextConvertersFile) {
+  const sim::Scenario next = sim::loadModelScenario(QX_MDD_MODELS_DIR "/qx731_120.json");
+  bool wentOn = false;
+  runReady([&](Form1& form) {
+    boxes.answer(dlg::Answer::OK);      // the MDD question
+    boxes.chooseFile(std::nullopt);     // the dialog closed
+    boxes.answer(dlg::Answer::Cancel);  // and the retry question
+    form.lblPathDirMDD.onClick();
+    EXPECT_EQ(form.paths().labelMDD.caption, "Path Files *.MDD:   " QX_RESOURCES_DIR "/MDDFiles/");
+    boxes.clear();
+    // The write's report and the communication box, then Cancel for a
+    // question about the file, should one come.
+    boxes.answer(dlg::Answer::OK);
+    boxes.answer(dlg::Answer::OK);
+    boxes.answer(dlg::Answer::Cancel);
+    converter().setHandler(5, writeLostSwappingTo(next, false));
+    open(form, kCutoff);
+    form.panel.Text.setText("3");
+    form.cmdApply_Click();
+    wentOn = true;
+    EXPECT_EQ(v_Str_NameFileMDD, "QX731120.MDD");
+    EXPECT_EQ(v_Str_WorkMem, convertersImage());
+  });
+  EXPECT_TRUE(wentOn);
+  EXPECT_EQ(otherBoxes().size(), 2u);
+  for (const auto& shown : boxes.shown()) EXPECT_NE(shown.kind, dlg::ScriptedDialogs::Shown::File);
+}
+
 TEST_F(MainWindow, ReachesItsReadyStateWithEachSampleModel) {
   for (const SampleModel& sample : kSamples) {
     SCOPED_TRACE(sample.definition);
