@@ -743,8 +743,8 @@ TEST_F(EditCycle, AfterALostLinkTheConverterFoundIsReadShownAndWrittenInItsOwnLa
             converter().setHandler(0, identify);
 
             // The search's probe, the four identifies, the memory read: as
-            // at the start; after the four identifies that found the other
-            // converter.
+            // at the start (after the write's own four identifies when
+            // those found the other converter).
             std::vector<int> after = commands();
             after.erase(after.begin(), std::find_if(after.begin(), after.end(),
                                                     [](int command) { return command != 5; }));
