@@ -496,18 +496,28 @@ bool Form1::f_Bol_KeyCodeEntry(int level) {
 // in two frames is read back before it counts as written). The image becomes
 // the echo, the converter is identified again (or its 32-bit hardware sets
 // read when the MDD file has a version) and the trees rebuilt with the
-// edited item selected. A communication failure on the way reconnects.
+// edited item selected. A communication failure on the way reconnects, and
+// so does an identification that finds another converter than the one the
+// MDD file is for (swapped while the identify was sent again): nothing of
+// the image or the file may be shown for it or written to it.
 void Form1::s_WriteBack() {
   bool written = false;
+  bool lost = false;
   try {
     BusyWhile busy(v_Bol_Busy);
     v_Str_WorkMem = f_Str_WriteWorkMemVerified(kForm1, MSComm1, v_Mdd.lenWorkMem,
                                                v_Mdd.memoryAccessCode(), v_Str_WorkMem);
     written = true;
-    if (v_Mdd.versionMDD == 0) s_GetDevice(kForm1, MSComm1, CommFailure::PassOn);
-    s_TakeHardwareSets();
+    if (v_Mdd.versionMDD == 0) {
+      s_GetDevice(kForm1, MSComm1, CommFailure::PassOn);
+      lost = !f_Bol_MddIsConverters();
+    }
+    if (!lost) s_TakeHardwareSets();
   } catch (const rt::Error& e) {
     if (!rt::isCommError(e)) throw;
+    lost = true;
+  }
+  if (lost) {
     s_Reconnect(written);
     return;
   }
@@ -524,12 +534,13 @@ void Form1::s_WriteBack() {
   }
 }
 
-// After a communication failure: says so, searches the converter again,
-// takes the converter found as the start-up does and returns to browsing. A
-// write that failed may have reached the converter whole, in part (one frame
-// of two) or not at all, so the image, and with it the trees, the report and
-// the next write, takes what the converter holds rather than the change. A
-// failure of the link on the way is one more communication failure.
+// After a communication failure, or another converter found after a write:
+// says so, searches the converter again, takes the converter found as the
+// start-up does and returns to browsing. A write that failed may have
+// reached the converter whole, in part (one frame of two) or not at all, so
+// the image, and with it the trees, the report and the next write, takes
+// what the converter holds rather than the change. A failure of the link on
+// the way is one more communication failure.
 void Form1::s_Reconnect(bool written) {
   BusyWhile busy(v_Bol_Busy);
   for (;;) {
@@ -554,6 +565,12 @@ void Form1::s_Reconnect(bool written) {
   s_SetMenuFunction();
 }
 
+// The loaded MDD file is the one of the converter identified last: the same
+// model and version.
+bool Form1::f_Bol_MddIsConverters() const {
+  return v_Rec_ConvIdentity.Model == v_Str_MddModel && v_Str_ConvVersion == v_Str_MddVersion;
+}
+
 // The converter a reconnection found, in the start-up's order: identified
 // first, for it may be another one (a bench where converters are swapped
 // after a cable fault). When its model or version is not the one the loaded
@@ -569,7 +586,7 @@ bool Form1::f_Bol_ReadFoundConverter() {
   try {
     s_GetDevice(kForm1, MSComm1, CommFailure::PassOn);
     s_ShowConverter();
-    if (v_Rec_ConvIdentity.Model != v_Str_MddModel || v_Str_ConvVersion != v_Str_MddVersion) {
+    if (!f_Bol_MddIsConverters()) {
       s_LoadFileMDD();
       v_Int_AccessLevel = 2;
     }

@@ -8,10 +8,11 @@
 // values of the memory image; a double-click on an item opens the edit
 // panel, where the item's editor takes the entry, and an accepted entry is
 // written to the converter, read back where it went in two frames, and shown.
-// After a communication failure the window reconnects, identifies the
-// converter found and reads its working memory again, through that
-// converter's own MDD file when it is another model or version, so that what
-// it shows and writes next is what the converter holds, in its layout.
+// After a communication failure, or when the identification after a write
+// finds another converter, the window reconnects, identifies the converter
+// found and reads its working memory again, through that converter's own
+// MDD file when it is another model or version, so that what it shows and
+// writes next is what the converter holds, in its layout.
 //
 // Layout: frames and controls in twips on a sizable window; the menu frame,
 // report frame, scroll bar and MDD-folder label follow the window's size
@@ -133,6 +134,7 @@ class Form1 : public ui::Form {
   void s_WriteBack();
   void s_Reconnect(bool written);
   bool f_Bol_ReadFoundConverter();
+  bool f_Bol_MddIsConverters() const;
 
   int16_t v_Int_AccessLevel = 2;
   bool v_Bol_PanelOpen = false;

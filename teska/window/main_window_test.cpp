@@ -231,6 +231,17 @@ sim::Handler writeLostSwappingTo(const sim::Scenario& next, bool silent) {
   };
 }
 
+// An identification during which another converter comes on the line: it
+// answers the first identify request and all after it.
+sim::Handler identifySwappingTo(const sim::Scenario& next, sim::Handler inner) {
+  auto swapped = std::make_shared<bool>(false);
+  return [=](const sim::Request& r, sim::Scenario& s) {
+    if (!*swapped) s = next;
+    *swapped = true;
+    return inner(r, s);
+  };
+}
+
 // The edit cycle with the stand-in editors, on the converter of a sample
 // model (the QX 741 3.05 unless told) or on the one the test has started:
 // the test body runs once the window is ready, then the window is closed.
@@ -672,22 +683,28 @@ TEST_F(EditCycle, AfterAReconnectionAndAfterAWriteTheConverterIsIdentifiedAgain)
 // QX 731 in place of the QX 741 3.05 (on a line that says nothing to the
 // write), then the QX 741 again; or a QX 741 3.05 of the same model with
 // other values, whose MDD file stays loaded and whose access level stays.
-// Each is identified before its memory is read, in the start-up's order of
-// requests, and then shown, reported and written through its own MDD file.
-// The converters take any access code: a write in another converter's
-// layout would land in their memory.
+// Or a write that went through, and the QX 731 answers the identification
+// after it (swapped while the identify was sent again): that is a lost link
+// too. Each is identified before its memory is read, in the start-up's
+// order of requests, and then shown, reported and written through its own
+// MDD file. The converters take any access code: a write in another
+// converter's layout would land in their memory.
 TEST_F(EditCycle, AfterALostLinkTheConverterFoundIsReadShownAndWrittenInItsOwnLayout) {
+  enum class Swap { SilentWrite, GarbledWrite, IdentifyAfterTheWrite };
   struct Found {
     const char* definition;
-    bool silent;  // the write is not answered (else answered garbled)
+    Swap swap;
     bool sameModel;
   };
   const struct {
     const char* name;
     std::vector<Found> found;
   } cases[] = {{"another model, then the first again",
-                {{"qx731_120.json", true, false}, {"qx741_305.json", false, false}}},
-               {"the same model", {{"qx741_305.json", false, true}}}};
+                {{"qx731_120.json", Swap::SilentWrite, false},
+                 {"qx741_305.json", Swap::GarbledWrite, false}}},
+               {"the same model", {{"qx741_305.json", Swap::GarbledWrite, true}}},
+               {"another model under the identification after a write",
+                {{"qx731_120.json", Swap::IdentifyAfterTheWrite, false}}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     startModel("qx741_305.json");
@@ -713,19 +730,27 @@ TEST_F(EditCycle, AfterALostLinkTheConverterFoundIsReadShownAndWrittenInItsOwnLa
                                         (def.fwMinor < 10 ? "0" : "") + std::to_string(def.fwMinor);
             const int levelBefore = form.accessLevel();
 
-            converter().setHandler(5, writeLostSwappingTo(next, f.silent));
+            const sim::Handler identify = converter().handler(0);
+            if (f.swap == Swap::IdentifyAfterTheWrite)
+              converter().setHandler(0, identifySwappingTo(next, identify));
+            else
+              converter().setHandler(5, writeLostSwappingTo(next, f.swap == Swap::SilentWrite));
             converter().clearLog();
             open(form, inputRecord());
             form.panel.Text.setText("3");
             form.cmdApply_Click();
             converter().setHandler(5, write);
+            converter().setHandler(0, identify);
 
             // The search's probe, the four identifies, the memory read: as
-            // at the start.
+            // at the start (after the write's own four identifies when
+            // those found the other converter).
             std::vector<int> after = commands();
             after.erase(after.begin(), std::find_if(after.begin(), after.end(),
                                                     [](int command) { return command != 5; }));
-            EXPECT_EQ(after, (std::vector<int>{0, 0, 0, 0, 0, 6}));
+            std::vector<int> expected = {0, 0, 0, 0, 0, 6};
+            if (f.swap == Swap::IdentifyAfterTheWrite) expected.insert(expected.begin(), 4, 0);
+            EXPECT_EQ(after, expected);
             EXPECT_EQ(v_Str_NameFileMDD, def.fileName());
             EXPECT_EQ(v_Mdd.lenWorkMem, def.imageLength());
             EXPECT_EQ(v_Str_WorkMem, convertersImage());
@@ -826,6 +851,37 @@ TEST_F(EditCycle, AfterALostLinkAConverterWithoutAFittingMddFileEndsTheProgram) 
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().rfind(c.lastBox, 0), 0u) << shown.back();
   }
+}
+
+// A change of the MDD folder given up in its dialog leaves the folder the
+// label and the settings show: after a lost link the QX 731's MDD file is
+// taken from there, without a question or a dialog.
+TEST_F(EditCycle, AnMddFolderChangeGivenUpKeepsTheFolderOfTheNextConvertersFile) {
+  const sim::Scenario next = sim::loadModelScenario(QX_MDD_MODELS_DIR "/qx731_120.json");
+  bool wentOn = false;
+  runReady([&](Form1& form) {
+    boxes.answer(dlg::Answer::OK);      // the MDD question
+    boxes.chooseFile(std::nullopt);     // the dialog closed
+    boxes.answer(dlg::Answer::Cancel);  // and the retry question
+    form.lblPathDirMDD.onClick();
+    EXPECT_EQ(form.paths().labelMDD.caption, "Path Files *.MDD:   " QX_RESOURCES_DIR "/MDDFiles/");
+    boxes.clear();
+    // The write's report and the communication box, then Cancel for a
+    // question about the file, should one come.
+    boxes.answer(dlg::Answer::OK);
+    boxes.answer(dlg::Answer::OK);
+    boxes.answer(dlg::Answer::Cancel);
+    converter().setHandler(5, writeLostSwappingTo(next, false));
+    open(form, kCutoff);
+    form.panel.Text.setText("3");
+    form.cmdApply_Click();
+    wentOn = true;
+    EXPECT_EQ(v_Str_NameFileMDD, "QX731120.MDD");
+    EXPECT_EQ(v_Str_WorkMem, convertersImage());
+  });
+  EXPECT_TRUE(wentOn);
+  EXPECT_EQ(otherBoxes().size(), 2u);
+  for (const auto& shown : boxes.shown()) EXPECT_NE(shown.kind, dlg::ScriptedDialogs::Shown::File);
 }
 
 TEST_F(MainWindow, ReachesItsReadyStateWithEachSampleModel) {

@@ -164,7 +164,9 @@ void MenuTrees::clear() {
   curTree = 0;
   nodes_.assign(static_cast<size_t>(model_.numMenuRec()), NodeEntry{});
   for (auto& lines : report_) lines.clear();
+  // Tree 0 stays made; it shows again only when group 0 has records.
   trees_[0]->clear();
+  trees_[0]->setVisible(false);
   for (size_t i = 1; i < trees_.size(); ++i) trees_[i].reset();
   builtGroups_.clear();
   numTrees_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -297,6 +299,21 @@ TEST_F(TreesTest, RebuildFollowsTheHardwareSets) {
   trees().build(0x40);
   EXPECT_EQ(trees().tree(1)->nodeCount(), 1);
   EXPECT_EQ(trees().report()[1].size(), 1u);
+}
+
+// A rebuild from another model (the MDD file of another converter) whose
+// group 0 has no records: no tree of the former group 0 stays on screen.
+TEST_F(TreesTest, ARebuildWithoutGroup0LeavesNoTreeOfItShown) {
+  add(0, "A");
+  add(1, "B");
+  trees().build(0);
+  model->menu.erase(model->menu.begin());
+  model->groupLen[0] = 0;
+  trees().build(0);
+  EXPECT_EQ(trees().builtGroups(), std::vector<int>{1});
+  const QList<QTreeWidget*> shown = frame.widget()->findChildren<QTreeWidget*>();
+  EXPECT_EQ(
+      std::count_if(shown.begin(), shown.end(), [](QTreeWidget* t) { return !t->isHidden(); }), 1);
 }
 
 // What the stand-in editor saw in the context at its last call.

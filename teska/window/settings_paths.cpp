@@ -127,9 +127,13 @@ bool f_Bol_CheckPathReport(SettingsPaths& paths, bool changePathMDD, bool change
   try {
     if (changePathMDD) {
       if (!ask(mddQuestion())) return false;
-      // The new folder serves from the next start: the file loaded stays.
-      paths.pathDirMDD = askMddFolder();
-      if (rt::trim(paths.pathDirMDD).empty()) return false;
+      // The file loaded stays; the new folder serves the next file loaded
+      // (for a converter of another model found after a lost link, or at the
+      // next start). Given up, the folder stays the one the label and the
+      // key show.
+      const std::string folder = askMddFolder();
+      if (rt::trim(folder).empty()) return false;
+      paths.pathDirMDD = folder;
       show(paths.labelMDD, kMddLabel + paths.pathDirMDD);
     }
 

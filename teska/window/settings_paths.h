@@ -67,7 +67,8 @@ void s_LoadKEYfromSettings(SettingsPaths& paths);
 // when it does not exist or when told to, for the report folder when it does
 // not exist or when told to; each chosen folder is stored in its key by the
 // path dialog. True when every question and dialog was passed; false when
-// the user cancelled one. Any failure ends the program after its report.
+// the user cancelled one, which leaves that folder as it was. Any failure
+// ends the program after its report.
 bool f_Bol_CheckPathReport(SettingsPaths& paths, bool changePathMDD, bool changeProgramWord,
                            bool changePathReport);
 void lblPathDirMDD_Click(SettingsPaths& paths);
