@@ -1,5 +1,7 @@
 #include "ostrel/loggers/download_support.h"
 
+#include <algorithm>
+
 #include "ostrel/state/path_dialogs.h"
 #include "vandrel/client/vandrel_client.h"
 
@@ -37,7 +39,9 @@ bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
     if (named != i) {
       count.leftOut.push_back({i + 1, reply.size(), named + 1});
     } else {
-      count.announced = rt::byteAt(reply, 6);
+      const int32_t announced = rt::byteAt(reply, 6);
+      if (announced < count.announced) count.fellFrom = std::max(count.fellFrom, count.announced);
+      count.announced = announced;
       if (i >= count.announced) {
         count.empty = i == 0;
         return false;

@@ -28,7 +28,8 @@ void requireReply(const rt::Bytes& reply, size_t minimum, int command);
 // record is asked again, twice at most, and left out if its replies still
 // name another. The count (byte 6) comes from each reply that names its
 // record; a record at or past it is not in the logger, so reading stops
-// before it (a count of 0 at the first record: the logger is empty). `take`
+// before it (a count of 0 at the first record: the logger is empty). A count
+// below an earlier one is noted (`fellFrom`). `take`
 // gets the reply of each record the logger holds and returns false to leave
 // it out. Returns true when the last record the count names was reached,
 // read or left out: the report then gets its closing lines.

@@ -43,14 +43,18 @@ struct LeftOutRecord {
 // What a report holds against what the converter announced: the records
 // read into it, the records left out of it and the count that the last
 // reply naming its record carried; `empty` when that count was 0 at the
-// first record, so that nothing was read. A logger that announces more
-// records than were read, or some of whose records were left out, must not
-// be cleared; an empty one has nothing to clear.
+// first record, so that nothing was read; `fellFrom`, when a count fell
+// below one that an earlier reply carried, the highest count before it (the
+// logger was cleared at the converter while it was read: its slots may hold
+// records logged since, not those read). A logger that announces more
+// records than were read, some of whose records were left out, or whose
+// count fell, must not be cleared; an empty one has nothing to clear.
 struct LoggerRecordCount {
   int32_t read = 0;
   int32_t announced = 0;
   std::vector<LeftOutRecord> leftOut = {};
   bool empty = false;
+  int32_t fellFrom = 0;
 };
 
 // The internal data logger (command 2, records 0 to 31) of "QX 731" and

@@ -51,9 +51,15 @@ void trappedDownload(const DownloadPlace& at, const std::string& place, const st
 }
 
 // True when the report holds every record the logger announced, none left
-// out, so that its clear erases none unsaved; otherwise a box says which are
-// not in the files and that the logger keeps them.
+// out and its count never fell, so that its clear erases none unsaved;
+// otherwise a box says which are not in the files and that the logger keeps
+// them.
 bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
+  if (counted.fellFrom > 0) {
+    dlg::msgBox(f_Str_CountFellText(counted.fellFrom, counted.announced), dlg::Buttons::OK,
+                dlg::Icon::Exclamation);
+    return false;
+  }
   if (!counted.leftOut.empty())
     dlg::msgBox(f_Str_LeftOutRecordsText(counted.leftOut, counted.read), dlg::Buttons::OK,
                 dlg::Icon::Exclamation);
@@ -141,6 +147,13 @@ bool f_Bol_FileForTheRecords(bool wantTxt, bool wantCsv, bool csvHoldsRecords) {
 std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why) {
   return "Record " + std::to_string(firstUnread) + " and the ones after it are not read: " + why +
          ".\r\nThe records before it are written; the logger keeps its records.";
+}
+
+std::string f_Str_CountFellText(int32_t from, int32_t to) {
+  return "The logger's count fell from " + std::to_string(from) + " to " + std::to_string(to) +
+         " while its records were read: it was cleared at the converter meanwhile, and records "
+         "it logged since may not be read.\r\nThe records read are written; the logger keeps its "
+         "records.";
 }
 
 std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, int32_t read) {

@@ -124,6 +124,11 @@ std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why)
 // why (the lengths of their replies, or the records their replies named);
 // the others (`read` of them) are written and the logger keeps its records.
 std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, int32_t read);
+// The box of a download during which the logger's count fell, `from` to
+// `to`: the logger was cleared at the converter meanwhile, so that records
+// it logged since may be unread; the records read are written and the
+// logger keeps its records.
+std::string f_Str_CountFellText(int32_t from, int32_t to);
 // The box of a download whose logger holds no records.
 inline constexpr const char* kEmptyLoggerText =
     "The logger holds no records: no file is written and the logger is not cleared.";

@@ -740,6 +740,69 @@ TEST_F(LoggerFiles, AReplyNamingAnotherRecordIsAskedAgain) {
   }
 }
 
+// A count that falls while the records are read: the logger was cleared at
+// the converter and logged anew, so that its slots below the new count may
+// hold records that were never read. The records read are written, no clear
+// goes out and a box says why; the next download writes the records the
+// logger holds then and clears it.
+TEST_F(LoggerFiles, ACountThatFallsDuringTheDownloadKeepsTheLogger) {
+  identify("QX 741");
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(false);
+  dlg::ScopedScriptedDialogs boxes;
+  const struct {
+    const char* what;
+    Logger logger;
+    int command;
+    int newCount;  // after the reply to record 3 of 5
+  } cases[] = {
+      {"data, below the records read", Logger::Data, 2, 2},
+      {"data, above them", Logger::Data, 2, 4},
+      {"events, below the records read", Logger::Event, 11, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool events = c.logger == Logger::Event;
+    const std::string name =
+        events ? form.v_Str_NameFileEventLogger : form.v_Str_NameFileDataLoggerTXT;
+    freshLogs();
+    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, name);
+    sim::installLoggers(converter());
+    converter().update([&](sim::Scenario& sc) { records(sc, events) = 5; });
+    const sim::Handler answers = converter().handler(c.command);
+    converter().setHandler(
+        c.command, [answers, events, fell = c.newCount](const sim::Request& r, sim::Scenario& sc) {
+          std::optional<sim::Reply> reply = answers(r, sc);
+          if (r.data.size() == 1 && r.data[0] == 2 && records(sc, events) == 5)
+            records(sc, events) = fell;
+          return reply;
+        });
+    boxes.clear();
+    const int clearsBefore = clears(c.command);
+    download(form, c.logger);
+    EXPECT_EQ(texts(boxes), std::vector<std::string>{
+                                "The logger's count fell from 5 to " + std::to_string(c.newCount) +
+                                " while its records were read: it was cleared at the converter "
+                                "meanwhile, and records it logged since may not be read.\r\nThe "
+                                "records read are written; the logger keeps its records."});
+    EXPECT_EQ(clears(c.command), clearsBefore);
+    std::string file = qxtest::readFile(logs() + name);
+    EXPECT_NE(file.find("Record 3/5 "), std::string::npos);
+
+    converter().setHandler(c.command, answers);
+    boxes.clear();
+    download(form, c.logger);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(clears(c.command), clearsBefore + 1);
+    file = qxtest::readFile(logs() + name);
+    EXPECT_NE(
+        file.find("Record " + std::to_string(c.newCount) + "/" + std::to_string(c.newCount) + " "),
+        std::string::npos);
+  }
+}
+
 // A download none of whose ticked files can hold the logger's records -
 // only the CSV file of a model whose records have no CSV line (volume and
 // energy records), or no file at all - sends nothing, writes nothing and
