@@ -55,11 +55,9 @@ void trappedDownload(const DownloadPlace& at, const std::string& place, const st
 // otherwise a box says which are not in the files and that the logger keeps
 // them.
 bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
-  if (counted.fellFrom > 0) {
+  if (counted.fellFrom > 0)
     dlg::msgBox(f_Str_CountFellText(counted.fellFrom, counted.announced), dlg::Buttons::OK,
                 dlg::Icon::Exclamation);
-    return false;
-  }
   if (!counted.leftOut.empty())
     dlg::msgBox(f_Str_LeftOutRecordsText(counted.leftOut, counted.read), dlg::Buttons::OK,
                 dlg::Icon::Exclamation);
@@ -68,7 +66,7 @@ bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
     dlg::msgBox(
         f_Str_UnreadRecordsText(asked + 1, f_Str_MoreAnnouncedText(counted.announced, most)),
         dlg::Buttons::OK, dlg::Icon::Exclamation);
-  return counted.leftOut.empty() && asked >= counted.announced;
+  return counted.fellFrom == 0 && counted.leftOut.empty() && asked >= counted.announced;
 }
 
 // True when the logger said it holds no records: a box says so, and the
@@ -149,11 +147,12 @@ std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why)
          ".\r\nThe records before it are written; the logger keeps its records.";
 }
 
-std::string f_Str_CountFellText(int32_t from, int32_t to) {
+std::string f_Str_CountFellText(int32_t from, int32_t to, bool everyRecordRead) {
   return "The logger's count fell from " + std::to_string(from) + " to " + std::to_string(to) +
          " while its records were read: it was cleared at the converter meanwhile, and records "
-         "it logged since may not be read.\r\nThe records read are written; the logger keeps its "
-         "records.";
+         "it logged since may not be read.\r\nThe records read " +
+         (everyRecordRead ? "" : "below that count ") +
+         "are written; the logger keeps its records.";
 }
 
 std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, int32_t read) {

@@ -793,6 +793,87 @@ TEST_F(Qx784AndVrt, RecordsLoggedWhileTheFilesAreWrittenAreReadBeforeTheClear) {
   }
 }
 
+// A count that falls - while the records are read, or when it is asked again
+// before the clear - tells of a clear at the converter: the records logged
+// since may sit in slots read before it. The records read that the count
+// still names are written, no clear goes out and a box says why; the next
+// download writes the records the logger holds then and clears it.
+TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
+  const std::string fell =
+      " while its records were read: it was cleared at the converter "
+      "meanwhile, and records it logged since may not be read.\r\nThe "
+      "records read ";
+  const std::string kept = "are written; the logger keeps its records.";
+  const struct {
+    const char* what;
+    bool eeprom;
+    int count;
+    std::map<int, int> loggedAfter;  // negative: the count falls
+    int written, asWritten;          // records written, of that count
+    std::string box;
+  } cases[] = {
+      {"RAM, while read",
+       false,
+       5,
+       {{2, -3}},
+       2,
+       2,
+       "The logger's count fell from 5 to 2" + fell + "below that count " + kept},
+      {"EEPROM, while read",
+       true,
+       5,
+       {{2, -3}},
+       2,
+       2,
+       "The logger's count fell from 5 to 2" + fell + "below that count " + kept},
+      {"RAM, asked again",
+       false,
+       3,
+       {{2, -1}},
+       3,
+       3,
+       "The logger's count fell from 3 to 2" + fell + kept},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoggerPlay p;
+    p.countAt = [n = c.count](int) { return n; };
+    p.loggedAfter = c.loggedAfter;
+    auto play = startWithRecords(c.eeprom, 20, p);
+    g_strVersion = " Ver. 3.20";
+    g_strSerialNumber = "12345";
+    Form3 form(nullptr);
+    form.s_ReadLoggerSettings();
+    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+    const fs::path txt = out_ / txtNameOf(c.eeprom), csv = out_ / csvNameOf(c.eeprom);
+    const auto download = [&] {
+      c.eeprom ? form.s_DownLoadDataLoggerQX784Eeprom() : form.s_DownLoadDataLoggerQX784Ram(false);
+    };
+    dlg::ScopedScriptedDialogs boxes;
+    download();
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{c.box});
+    EXPECT_EQ(snapshot(play).clears, 0);
+    std::string report = reportOf(0, c.written, c.asWritten, c.eeprom);
+    std::string table = tableOf(0, c.written);
+    EXPECT_EQ(fileOrNothing(txt), report);
+    EXPECT_EQ(fileOrNothing(csv), table);
+
+    converter().update([&](sim::Scenario&) {
+      play->loggedAfter.clear();
+      play->logged = 0;
+      play->countAt = [](int) { return 2; };
+    });
+    boxes.clear();
+    download();
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(snapshot(play).clears, 1);
+    EXPECT_EQ(fileOrNothing(txt), report + reportOf(0, 2, 2, c.eeprom));
+    EXPECT_EQ(fileOrNothing(csv), table + tableOf(0, 2));
+  }
+}
+
 // The temporary file that keeps the replies: a folder that refuses it, where
 // the system's temporary folder takes none either, ends the run before any
 // record is asked, a full disk at the first reply's write ends it there, a
