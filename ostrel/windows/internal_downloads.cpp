@@ -149,8 +149,8 @@ std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why)
 
 std::string f_Str_CountFellText(int32_t from, int32_t to, bool everyRecordRead) {
   return "The logger's count fell from " + std::to_string(from) + " to " + std::to_string(to) +
-         " while its records were read: it was cleared at the converter meanwhile, and records "
-         "it logged since may not be read.\r\nThe records read " +
+         " while its records were read: it was cleared meanwhile, and records it logged since "
+         "may not be read.\r\nThe records read " +
          (everyRecordRead ? "" : "below that count ") +
          "are written; the logger keeps its records.";
 }

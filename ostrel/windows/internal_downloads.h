@@ -125,10 +125,10 @@ std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why)
 // the others (`read` of them) are written and the logger keeps its records.
 std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, int32_t read);
 // The box of a download during which the logger's count fell, `from` to
-// `to`: the logger was cleared at the converter meanwhile, so that records
-// it logged since may be unread; the records read are written (or, unless
-// `everyRecordRead`, those below the count), and the logger keeps its
-// records.
+// `to`: the logger was cleared meanwhile (at the converter, or the module's
+// log closed), so that records it logged since may be unread; the records
+// read are written (or, unless `everyRecordRead`, those below the count),
+// and the logger keeps its records.
 std::string f_Str_CountFellText(int32_t from, int32_t to, bool everyRecordRead = true);
 // The box of a download whose logger holds no records.
 inline constexpr const char* kEmptyLoggerText =

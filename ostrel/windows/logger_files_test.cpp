@@ -784,8 +784,8 @@ TEST_F(LoggerFiles, ACountThatFallsDuringTheDownloadKeepsTheLogger) {
     download(form, c.logger);
     EXPECT_EQ(texts(boxes), std::vector<std::string>{
                                 "The logger's count fell from 5 to " + std::to_string(c.newCount) +
-                                " while its records were read: it was cleared at the converter "
-                                "meanwhile, and records it logged since may not be read.\r\nThe "
+                                " while its records were read: it was cleared meanwhile, "
+                                "and records it logged since may not be read.\r\nThe "
                                 "records read are written; the logger keeps its records."});
     EXPECT_EQ(clears(c.command), clearsBefore);
     std::string file = qxtest::readFile(logs() + name);

@@ -800,8 +800,8 @@ TEST_F(Qx784AndVrt, RecordsLoggedWhileTheFilesAreWrittenAreReadBeforeTheClear) {
 // download writes the records the logger holds then and clears it.
 TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
   const std::string fell =
-      " while its records were read: it was cleared at the converter "
-      "meanwhile, and records it logged since may not be read.\r\nThe "
+      " while its records were read: it was cleared meanwhile, "
+      "and records it logged since may not be read.\r\nThe "
       "records read ";
   const std::string kept = "are written; the logger keeps its records.";
   const struct {
