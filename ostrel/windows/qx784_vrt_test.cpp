@@ -1103,8 +1103,9 @@ TEST_F(Qx784AndVrt, AFileThatCannotBeOpenedEndsTheRunOnly) {
 
 // The event memory through VRT, as the event download runs it in the
 // TIDEMAP form: the count, each record into a line of the EV file (one
-// write each), then the erase - only when every record was written, and
-// once the file is on the disk.
+// write each), then the erase - only when every record was written, once
+// the file is on the disk, and when the count asked again just before it
+// is the one read (an event logged meanwhile keeps the memory).
 TEST_F(Qx784AndVrt, VrtEventDownload) {
   const std::string ev = "EV12345_05_03_2004_14_07_09.CSV";
   const std::string success = "File:  " + outFolder() + ev + "  generated with success !";
@@ -1115,6 +1116,7 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
     const char* what;
     std::optional<std::string> countReply;
     std::set<int> refused, unfinished;
+    std::map<int, std::string> logsAfterEvent;
     std::vector<std::string> commands;  // after "DTIME?", "DLERD?"
     std::string lines;
     std::vector<std::string> boxes;
@@ -1123,16 +1125,34 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
        {},
        {},
        {},
-       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERE=1"},
+       {},
+       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?", "DLERE=1"},
        "E1;a\r\nE2;b\r\nE3;c\r\n",
        {success}},
-      {"record 2 refused", {}, {2}, {}, three, "E1;a\r\nE3;c\r\n", {"5:ACCESS ERR", incomplete}},
-      {"record 2 never ends", {}, {}, {2}, three, "E1;a\r\n\r\nE3;c\r\n", {incomplete}},
-      {"count 0", "0", {}, {}, {}, "(no file)", {"Events memory empty."}},
-      {"count abc", "abc", {}, {}, {}, "(no file)", {"Events memory empty."}},
-      {"count refused", "5:ACCESS ERR", {}, {}, {}, "(no file)", {"5:ACCESS ERR"}},
+      {"an event logged while read",
+       {},
+       {},
+       {},
+       {{2, "E4;d"}},
+       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?"},
+       "E1;a\r\nE2;b\r\nE3;c\r\n",
+       {"File:  " + outFolder() + ev +
+        "  generated, but the events memory holds 4 events now, not 3: it is kept."}},
+      {"record 2 refused",
+       {},
+       {2},
+       {},
+       {},
+       three,
+       "E1;a\r\nE3;c\r\n",
+       {"5:ACCESS ERR", incomplete}},
+      {"record 2 never ends", {}, {}, {2}, {}, three, "E1;a\r\n\r\nE3;c\r\n", {incomplete}},
+      {"count 0", "0", {}, {}, {}, {}, "(no file)", {"Events memory empty."}},
+      {"count abc", "abc", {}, {}, {}, {}, "(no file)", {"Events memory empty."}},
+      {"count refused", "5:ACCESS ERR", {}, {}, {}, {}, "(no file)", {"5:ACCESS ERR"}},
       {"count above 32767",
        "40000",
+       {},
        {},
        {},
        {},
@@ -1146,6 +1166,7 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
     vrt.countReply = c.countReply;
     vrt.refusedEvents = c.refused;
     vrt.unfinishedEvents = c.unfinished;
+    vrt.logsAfterEvent = c.logsAfterEvent;
     startWithVrtEvents(vrt);
     blits_ = 0;
     Form3 form(&graphic);
@@ -1177,7 +1198,11 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
     std::vector<std::string> calls;
     for (size_t at = 0, end; (end = c.lines.find("\r\n", at)) != std::string::npos; at = end + 2)
       calls.push_back("write " + ev + " " + std::to_string(end + 2 - at));
+    // A file that got every event is on the disk before the count is asked
+    // again, and the erase goes out only after that.
     std::vector<std::pair<double, std::string>> erase;
+    if (commands.back() == "DLERD?" && commands.size() > 4)
+      calls.insert(calls.end(), {"sync " + ev, "sync ."});
     if (commands.back() == "DLERE=1") {
       for (const auto& r : converter().requests())  // the last VRT frame
         if (rt::byteAt(r.frame, 3) == 0x5A) erase = {{r.time, "erase"}};
@@ -1243,8 +1268,9 @@ TEST_F(Qx784AndVrt, AnEventCountThatDoesNotComeIsNoEmptyMemory) {
         .when([&] { return !form.v_Bol_DownloadEventLogger; }, [&] { typeKey(form, Qt::Key_End); });
     EXPECT_EQ(run(form), 0);
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(vrt_->snapshot().commands,
-              (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERE=1"}));
+    EXPECT_EQ(
+        vrt_->snapshot().commands,
+        (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD?", "DLERE=1"}));
     EXPECT_EQ(fileOrNothing(out_ / ev), "E1;a\r\nE2;b\r\n");
     std::vector<std::string> texts;
     for (const auto& m : boxes.messages()) texts.push_back(m.text);
