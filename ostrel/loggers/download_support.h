@@ -36,6 +36,10 @@ void requireReply(const rt::Bytes& reply, size_t minimum, int command);
 bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
                  LoggerRecordCount& count, const std::function<bool(const rt::Bytes&)>& take);
 
+// The count that the reply to record `index` carries, the record asked
+// again while its replies name another (then the communication error).
+int32_t countNow(SerialControl& comm, int command, int32_t index);
+
 // Big-endian fields at a 1-based position of a reply (the caller has checked
 // the length): signed 32-bit and IEEE single.
 int32_t longAt(const rt::Bytes& reply, size_t position);

@@ -69,6 +69,20 @@ bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
   return counted.fellFrom == 0 && counted.leftOut.empty() && asked >= counted.announced;
 }
 
+// True when the logger, asked again just before its clear (`now`), announces
+// the records the report holds: a record logged since the last read would
+// be erased unread. Otherwise a box says which records are not in the files,
+// or that the count fell.
+bool countStill(const LoggerRecordCount& counted, int32_t now, int32_t most) {
+  if (now > counted.announced)
+    dlg::msgBox(f_Str_UnreadRecordsText(counted.announced + 1, f_Str_MoreAnnouncedText(now, most)),
+                dlg::Buttons::OK, dlg::Icon::Exclamation);
+  else if (now < counted.announced)
+    dlg::msgBox(f_Str_CountFellText(counted.announced, now), dlg::Buttons::OK,
+                dlg::Icon::Exclamation);
+  return now == counted.announced;
+}
+
 // True when the logger said it holds no records: a box says so, and the
 // download writes nothing and clears nothing.
 bool loggerEmpty(const LoggerRecordCount& counted) {
@@ -213,6 +227,8 @@ void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& f
     if (wantCsv) progress.append(files.folder, files.csvName, csv);
     if (!everyRecordRead(counted, kInternalLoggerRecords)) return;
     progress.step = FailedStep::Clearing;
+    const int32_t now = f_Lng_DataLoggerIntCountNow(at.comm, counted.announced - 1);
+    if (!countStill(counted, now, kInternalLoggerRecords)) return;
     f_Str_DownDataLoggerInt(at.comm, tidemap(), true, csv);
   });
 }
@@ -243,6 +259,9 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
     progress.append(folder, name, text);
     if (!everyRecordRead(counted, kEventLoggerRecords)) return;
     progress.step = FailedStep::Clearing;
+    if (events && !countStill(counted, f_Lng_EventLoggerCountNow(at.comm, counted.announced - 1),
+                              kEventLoggerRecords))
+      return;
     report(true);
   });
 }

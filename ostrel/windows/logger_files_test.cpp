@@ -803,6 +803,55 @@ TEST_F(LoggerFiles, ACountThatFallsDuringTheDownloadKeepsTheLogger) {
   }
 }
 
+// A record the converter logs once the last one is read, while the files are
+// written: the count, asked again just before the clear, shows it, so that
+// no clear goes out and a box says which records are not read; the next
+// download writes them all and clears the logger.
+TEST_F(LoggerFiles, ARecordLoggedBeforeTheClearKeepsTheLogger) {
+  identify("QX 741");
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(true);
+  dlg::ScopedScriptedDialogs boxes;
+  for (const Logger logger : {Logger::Data, Logger::Event}) {
+    const bool events = logger == Logger::Event;
+    SCOPED_TRACE(events ? "events" : "data");
+    const int command = events ? 11 : 2;
+    const std::string name =
+        events ? form.v_Str_NameFileEventLogger : form.v_Str_NameFileDataLoggerTXT;
+    freshLogs();
+    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, name);
+    sim::installLoggers(converter());
+    converter().update([&](sim::Scenario& sc) { records(sc, events) = 3; });
+    const sim::Handler answers = converter().handler(command);
+    converter().setHandler(command, [answers, events](const sim::Request& r, sim::Scenario& sc) {
+      std::optional<sim::Reply> reply = answers(r, sc);
+      if (r.data.size() == 1 && r.data[0] == 2 && records(sc, events) == 3) records(sc, events) = 4;
+      return reply;
+    });
+    boxes.clear();
+    const int clearsBefore = clears(command);
+    download(form, logger);
+    EXPECT_EQ(texts(boxes),
+              std::vector<std::string>{"Record 4 and the ones after it are not read: the logger "
+                                       "announces 4 records.\r\nThe records before it are "
+                                       "written; the logger keeps its records."});
+    EXPECT_EQ(clears(command), clearsBefore);
+    std::string file = qxtest::readFile(logs() + name);
+    EXPECT_NE(file.find("Record 3/3 "), std::string::npos);
+    EXPECT_EQ(file.find("Record 4/"), std::string::npos);
+
+    converter().setHandler(command, answers);
+    boxes.clear();
+    download(form, logger);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(clears(command), clearsBefore + 1);
+    file = qxtest::readFile(logs() + name);
+    EXPECT_NE(file.find("Record 4/4 "), std::string::npos);
+  }
+}
+
 // A download none of whose ticked files can hold the logger's records -
 // only the CSV file of a model whose records have no CSV line (volume and
 // energy records), or no file at all - sends nothing, writes nothing and
