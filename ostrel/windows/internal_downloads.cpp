@@ -104,19 +104,18 @@ std::string listText(const std::vector<std::string>& items) {
 
 std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
                                   const std::vector<std::string>& files) {
-  std::string what;
-  if (step == FailedStep::Reading || files.empty()) {
-    what =
-        "The communication failed while the records were read: no file is written and the logger "
-        "is not cleared.";
-  } else {
-    what = (files.size() == 1 ? "The file " + files[0] + " is complete"
-                              : "The files " + listText(files) + " are complete") +
-           ", but the logger could not be cleared: it keeps its records, and the next download "
-           "writes them again.";
-  }
-  return failure + "\r\n\r\n" + what +
+  return failure + "\r\n\r\n" + f_Str_FilesAtFailureText(step, files) +
          "\r\n\r\nCheck the comunication with the device and restart the Download.";
+}
+
+std::string f_Str_FilesAtFailureText(FailedStep step, const std::vector<std::string>& files) {
+  if (step == FailedStep::Reading || files.empty())
+    return "The communication failed while the records were read: no file is written and the "
+           "logger is not cleared.";
+  return (files.size() == 1 ? "The file " + files[0] + " is complete"
+                            : "The files " + listText(files) + " are complete") +
+         ", but the logger could not be cleared: it keeps its records, and the next download "
+         "writes them again.";
 }
 
 std::string f_Str_WithTakenBack(const std::string& box,

@@ -99,6 +99,9 @@ enum class FailedStep {
 // to do.
 std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
                                   const std::vector<std::string>& files);
+// What that box says of the files and the logger: nothing written while the
+// records were read; the files complete, the logger not cleared, after.
+std::string f_Str_FilesAtFailureText(FailedStep step, const std::vector<std::string>& files);
 
 // A failure's box followed, after an empty line, by what it says of the
 // files the download took back (nothing when it opened none): that they are

@@ -286,8 +286,11 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
                                         takenBack),
                     dlg::Buttons::OK, dlg::Icon::Exclamation);
     } else {
-      dlg::msgBox(f_Str_WithTakenBack(rt::errorBoxText(logger.place, e, name()), takenBack),
-                  dlg::Buttons::OK, dlg::Icon::Exclamation);
+      // Once the files are complete, the box says that they are and that the
+      // logger keeps its records.
+      std::string box = rt::errorBoxText(logger.place, e, name());
+      if (step == FailedStep::Clearing) box += "\r\n\r\n" + f_Str_FilesAtFailureText(step, written);
+      dlg::msgBox(f_Str_WithTakenBack(box, takenBack), dlg::Buttons::OK, dlg::Icon::Exclamation);
     }
   }
 }

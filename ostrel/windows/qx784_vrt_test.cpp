@@ -874,6 +874,65 @@ TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
   }
 }
 
+// A failure in the round that reads and writes the records logged while
+// the files were written - a disk that fills at the round's report, a
+// converter that stops answering - leaves the files with the records read
+// first, whole, and the logger uncleared, and the box says so; the next
+// download writes the records the logger holds and clears it.
+TEST_F(Qx784AndVrt, AFailureInTheRoundOfRecordsLoggedMeanwhileSaysWhatTheFilesHold) {
+  const std::string files =
+      "The files Data_Logger_Ram.txt and Data_Logger_Ram.csv are complete, but the logger could "
+      "not be cleared: it keeps its records, and the next download writes them again.";
+  for (const bool fullDisk : {true, false}) {
+    SCOPED_TRACE(fullDisk ? "a disk that fills" : "a converter that stops answering");
+    LoggerPlay p;
+    p.loggedAfter = {{2, 2}};
+    if (!fullDisk) p.silentAt = {4};
+    auto play = startWithRecords(false, 20, p);
+    g_strVersion = " Ver. 3.20";
+    g_strSerialNumber = "12345";
+    Form3 form(nullptr);
+    form.s_ReadLoggerSettings();
+    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+    const fs::path txt = out_ / txtNameOf(false), csv = out_ / csvNameOf(false);
+    dlg::ScopedScriptedDialogs boxes;
+    {
+      qxtest::FileWrites writes(out_);
+      // The replies of the five records, the first report and table, then
+      // a part of the round's report.
+      if (fullDisk)
+        writes.fillAfter(5 * 42 + reportOf(0, 3, 3, false).size() + tableOf(0, 3).size() + 10);
+      form.s_DownLoadDataLoggerQX784Ram(false);
+    }
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    if (fullDisk)
+      EXPECT_EQ(boxes.messages()[0].text,
+                "Form3\r\n\r\nSub s_DownLoadDataLoggerQX784Ram\r\n\r\nError Source: "
+                "Ostrel\r\nError Number: 57\r\nError Description: Device I/O error: " +
+                    txt.string() + ": " + std::strerror(ENOSPC) + "\r\n\r\n" + files);
+    else
+      EXPECT_EQ(boxes.messages()[0].text,
+                "Downloading Data Logger Ram.  Comunication Error !\r\n\r\n" + files +
+                    "\r\n\r\nCheck the comunication with the device and restart the Download.");
+    EXPECT_EQ(snapshot(play).clears, 0);
+    EXPECT_EQ(fileOrNothing(txt), reportOf(0, 3, 3, false));
+    EXPECT_EQ(fileOrNothing(csv), tableOf(0, 3));
+
+    converter().update([&](sim::Scenario&) {
+      play->silentAt.clear();
+      play->loggedAfter.clear();
+      play->logged = 0;
+      play->countAt = [](int) { return 5; };
+    });
+    boxes.clear();
+    form.s_DownLoadDataLoggerQX784Ram(false);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(snapshot(play).clears, 1);
+    EXPECT_EQ(fileOrNothing(txt), reportOf(0, 3, 3, false) + reportOf(0, 5, 5, false));
+    EXPECT_EQ(fileOrNothing(csv), tableOf(0, 3) + tableOf(0, 5));
+  }
+}
+
 // The temporary file that keeps the replies: a folder that refuses it, where
 // the system's temporary folder takes none either, ends the run before any
 // record is asked, a full disk at the first reply's write ends it there, a
