@@ -89,12 +89,18 @@ void measure(const char* what, long baud, sim::Simulator& simulator, int recordC
     simulator.clearLog();
     download();
     ++downloads;
+    // The reading's record requests: the last record asked again for the
+    // count, once the files are written, is no part of it.
     std::vector<double> times;
+    int lastIndex = -1;
     for (const sim::LoggedRequest& r : simulator.requests()) {
       bytes += lineBytes(r.frame, recordCommand, recordData);
+      const int index = static_cast<int>(rt::byteAt(r.frame, 5));
       if (static_cast<int>(rt::byteAt(r.frame, 3)) == recordCommand && r.frame.size() == 6 &&
-          rt::byteAt(r.frame, 5) != 0xAA)
+          index != 0xAA && index > lastIndex) {
         times.push_back(r.time);
+        lastIndex = index;
+      }
     }
     records += static_cast<int>(times.size());
     if (times.size() > 1) {

@@ -23,8 +23,13 @@ std::string answer(VrtConverter& c, const std::string& cmd, int h1, int h2) {
     bool valid = ec == std::errc() && end == cmd.data() + cmd.size() && n >= 1 &&
                  n <= static_cast<int>(c.events.size());
     if (!valid || c.refuseAll || c.refusedEvents.count(n)) return one("5:ACCESS ERR");
-    if (c.unfinishedEvents.count(n)) return makeFrame(h1, h2, 0xDB, c.events[n - 1]);
-    return one(c.events[n - 1]);
+    const std::string event = c.events[n - 1];
+    if (auto logged = c.logsAfterEvent.find(n); logged != c.logsAfterEvent.end()) {
+      c.events.push_back(logged->second);
+      c.logsAfterEvent.erase(logged);
+    }
+    if (c.unfinishedEvents.count(n)) return makeFrame(h1, h2, 0xDB, event);
+    return one(event);
   }
   if (cmd == "DLERE=1") {
     c.events.clear();

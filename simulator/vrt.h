@@ -10,6 +10,7 @@
 // NoEcho, BadChecksum (the last reply frame's checksum), Delay.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -33,6 +34,9 @@ struct VrtConverter {
   std::set<int> unfinishedEvents;
   // Answers the event count in place of the number of events, when set.
   std::optional<std::string> countReply;
+  // A converter that logs during an event download: once event record n has
+  // been read, the event logged (added after the others), once.
+  std::map<int, std::string> logsAfterEvent;
   size_t replyPayload = 250;          // payload bytes per reply frame
   std::vector<std::string> commands;  // received, unscrambled, CR and LF removed
 };

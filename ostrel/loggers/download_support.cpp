@@ -1,5 +1,7 @@
 #include "ostrel/loggers/download_support.h"
 
+#include <algorithm>
+
 #include "ostrel/state/path_dialogs.h"
 #include "vandrel/client/vandrel_client.h"
 
@@ -22,22 +24,35 @@ void requireReply(const rt::Bytes& reply, size_t minimum, int command) {
     rt::raise(rt::kCommError, "reply to another command");
 }
 
+namespace {
+
+// The reply to the request of record i, asked again (twice at most) while
+// it names another record; the last reply comes back.
+rt::Bytes askRecord(SerialControl& comm, int command, int i, size_t minimum) {
+  constexpr int kAskAgain = 2;
+  rt::Bytes reply;
+  for (int ask = 0; ask <= kAskAgain; ++ask) {
+    reply = sendFrame(comm, request(command, {i}));
+    requireReply(reply, minimum, command);
+    if (static_cast<int>(rt::byteAt(reply, 5)) == i) break;
+  }
+  return reply;
+}
+
+}  // namespace
+
 bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
                  LoggerRecordCount& count, const std::function<bool(const rt::Bytes&)>& take) {
-  constexpr int kAskAgain = 2;
   count = {};
   for (int i = 0; i < most; ++i) {
-    rt::Bytes reply;
-    for (int ask = 0; ask <= kAskAgain; ++ask) {
-      reply = sendFrame(comm, request(command, {i}));
-      requireReply(reply, minimum, command);
-      if (static_cast<int>(rt::byteAt(reply, 5)) == i) break;
-    }
+    const rt::Bytes reply = askRecord(comm, command, i, minimum);
     const int named = rt::byteAt(reply, 5);
     if (named != i) {
       count.leftOut.push_back({i + 1, reply.size(), named + 1});
     } else {
-      count.announced = rt::byteAt(reply, 6);
+      const int32_t announced = rt::byteAt(reply, 6);
+      if (announced < count.announced) count.fellFrom = std::max(count.fellFrom, count.announced);
+      count.announced = announced;
       if (i >= count.announced) {
         count.empty = i == 0;
         return false;
@@ -50,6 +65,13 @@ bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
     if (count.announced > 0 && i + 1 >= count.announced) return true;
   }
   return false;
+}
+
+int32_t countNow(SerialControl& comm, int command, int32_t index) {
+  const rt::Bytes reply = askRecord(comm, command, index, 7);
+  if (static_cast<int32_t>(rt::byteAt(reply, 5)) != index)
+    rt::raise(rt::kCommError, "replies to another record");
+  return rt::byteAt(reply, 6);
 }
 
 int32_t longAt(const rt::Bytes& reply, size_t position) {

@@ -28,12 +28,17 @@ void requireReply(const rt::Bytes& reply, size_t minimum, int command);
 // record is asked again, twice at most, and left out if its replies still
 // name another. The count (byte 6) comes from each reply that names its
 // record; a record at or past it is not in the logger, so reading stops
-// before it (a count of 0 at the first record: the logger is empty). `take`
+// before it (a count of 0 at the first record: the logger is empty). A count
+// below an earlier one is noted (`fellFrom`). `take`
 // gets the reply of each record the logger holds and returns false to leave
 // it out. Returns true when the last record the count names was reached,
 // read or left out: the report then gets its closing lines.
 bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
                  LoggerRecordCount& count, const std::function<bool(const rt::Bytes&)>& take);
+
+// The count that the reply to record `index` carries, the record asked
+// again while its replies name another (then the communication error).
+int32_t countNow(SerialControl& comm, int command, int32_t index);
 
 // Big-endian fields at a 1-based position of a reply (the caller has checked
 // the length): signed 32-bit and IEEE single.

@@ -68,4 +68,8 @@ std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
   });
 }
 
+int32_t f_Lng_EventLoggerCountNow(SerialControl& comm, int32_t index) {
+  return guardDownload(kName, [&] { return countNow(comm, kCommand, index); });
+}
+
 }  // namespace ostrel

@@ -183,6 +183,10 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
   });
 }
 
+int32_t f_Lng_DataLoggerIntCountNow(SerialControl& comm, int32_t index) {
+  return guardDownload(kName, [&] { return countNow(comm, kCommand, index); });
+}
+
 bool f_Bol_DataLoggerCsvHoldsRecords(const std::string& model) {
   return model != "QX 731" && model != "ZQ 731" && model != "QX 742";
 }

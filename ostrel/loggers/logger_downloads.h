@@ -43,14 +43,18 @@ struct LeftOutRecord {
 // What a report holds against what the converter announced: the records
 // read into it, the records left out of it and the count that the last
 // reply naming its record carried; `empty` when that count was 0 at the
-// first record, so that nothing was read. A logger that announces more
-// records than were read, or some of whose records were left out, must not
-// be cleared; an empty one has nothing to clear.
+// first record, so that nothing was read; `fellFrom`, when a count fell
+// below one that an earlier reply carried, the highest count before it (the
+// logger was cleared at the converter while it was read: its slots may hold
+// records logged since, not those read). A logger that announces more
+// records than were read, some of whose records were left out, or whose
+// count fell, must not be cleared; an empty one has nothing to clear.
 struct LoggerRecordCount {
   int32_t read = 0;
   int32_t announced = 0;
   std::vector<LeftOutRecord> leftOut = {};
   bool empty = false;
+  int32_t fellFrom = 0;
 };
 
 // The internal data logger (command 2, records 0 to 31) of "QX 731" and
@@ -68,6 +72,13 @@ struct LoggerRecordCount {
 std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool clear,
                                     std::string& csvText, LoggerRecordCount* counted = nullptr);
 
+// The count the internal data logger announces now, from the reply to its
+// record `index` (the last one a download read), asked just before the
+// clear: records logged since the download read them would be erased
+// unread. A record whose replies keep naming another is the communication
+// error.
+int32_t f_Lng_DataLoggerIntCountNow(SerialControl& comm, int32_t index);
+
 // False for the models whose internal data-logger records the CSV text
 // leaves out (the volume records of "QX 731" and "ZQ 731", the energy
 // records of "QX 742"): their records reach the report alone.
@@ -80,6 +91,8 @@ bool f_Bol_DataLoggerCsvHoldsRecords(const std::string& model);
 // announced. No record at or past the count is asked for or written.
 std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
                                          LoggerRecordCount* counted = nullptr);
+// The event logger's count now, as f_Lng_DataLoggerIntCountNow.
+int32_t f_Lng_EventLoggerCountNow(SerialControl& comm, int32_t index);
 
 // The min/max logger (command 12) of the single-flow ("QX 513", "QX 741"),
 // heat ("QX 742") and flow-and-auxiliary (QX 784 family) converters, with

@@ -71,7 +71,9 @@ void readRecords(Qx784Reading& r, bool eeprom, const std::function<rt::Bytes(int
       }
     }
     rt::Bytes reply = read(i);
-    r.count = f_Lng_Qx784RecordCount(reply, eeprom);
+    const int32_t count = f_Lng_Qx784RecordCount(reply, eeprom);
+    if (count < r.count) r.fellFrom = std::max(r.fellFrom, r.count);
+    r.count = count;
     if (r.count <= i) break;  // the logger holds no record i (any more)
     r.replies.push_back(reply);
     if (!eeprom) progress(i, r.count);

@@ -50,6 +50,9 @@ struct Qx784Reading {
   // The EEPROM read of the next record would be the clear request: reading
   // stopped before it.
   bool stoppedAtClear = false;
+  // When a reply's count fell below the count before it (the logger was
+  // cleared at the converter while it was read), the highest count before.
+  int32_t fellFrom = 0;
   // How many records to write: those read that the last count still holds.
   int32_t records() const;
 };

@@ -51,9 +51,13 @@ void trappedDownload(const DownloadPlace& at, const std::string& place, const st
 }
 
 // True when the report holds every record the logger announced, none left
-// out, so that its clear erases none unsaved; otherwise a box says which are
-// not in the files and that the logger keeps them.
+// out and its count never fell, so that its clear erases none unsaved;
+// otherwise a box says which are not in the files and that the logger keeps
+// them.
 bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
+  if (counted.fellFrom > 0)
+    dlg::msgBox(f_Str_CountFellText(counted.fellFrom, counted.announced), dlg::Buttons::OK,
+                dlg::Icon::Exclamation);
   if (!counted.leftOut.empty())
     dlg::msgBox(f_Str_LeftOutRecordsText(counted.leftOut, counted.read), dlg::Buttons::OK,
                 dlg::Icon::Exclamation);
@@ -62,7 +66,21 @@ bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
     dlg::msgBox(
         f_Str_UnreadRecordsText(asked + 1, f_Str_MoreAnnouncedText(counted.announced, most)),
         dlg::Buttons::OK, dlg::Icon::Exclamation);
-  return counted.leftOut.empty() && asked >= counted.announced;
+  return counted.fellFrom == 0 && counted.leftOut.empty() && asked >= counted.announced;
+}
+
+// True when the logger, asked again just before its clear (`now`), announces
+// the records the report holds: a record logged since the last read would
+// be erased unread. Otherwise a box says which records are not in the files,
+// or that the count fell.
+bool countStill(const LoggerRecordCount& counted, int32_t now, int32_t most) {
+  if (now > counted.announced)
+    dlg::msgBox(f_Str_UnreadRecordsText(counted.announced + 1, f_Str_MoreAnnouncedText(now, most)),
+                dlg::Buttons::OK, dlg::Icon::Exclamation);
+  else if (now < counted.announced)
+    dlg::msgBox(f_Str_CountFellText(counted.announced, now), dlg::Buttons::OK,
+                dlg::Icon::Exclamation);
+  return now == counted.announced;
 }
 
 // True when the logger said it holds no records: a box says so, and the
@@ -86,19 +104,18 @@ std::string listText(const std::vector<std::string>& items) {
 
 std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
                                   const std::vector<std::string>& files) {
-  std::string what;
-  if (step == FailedStep::Reading || files.empty()) {
-    what =
-        "The communication failed while the records were read: no file is written and the logger "
-        "is not cleared.";
-  } else {
-    what = (files.size() == 1 ? "The file " + files[0] + " is complete"
-                              : "The files " + listText(files) + " are complete") +
-           ", but the logger could not be cleared: it keeps its records, and the next download "
-           "writes them again.";
-  }
-  return failure + "\r\n\r\n" + what +
+  return failure + "\r\n\r\n" + f_Str_FilesAtFailureText(step, files) +
          "\r\n\r\nCheck the comunication with the device and restart the Download.";
+}
+
+std::string f_Str_FilesAtFailureText(FailedStep step, const std::vector<std::string>& files) {
+  if (step == FailedStep::Reading || files.empty())
+    return "The communication failed while the records were read: no file is written and the "
+           "logger is not cleared.";
+  return (files.size() == 1 ? "The file " + files[0] + " is complete"
+                            : "The files " + listText(files) + " are complete") +
+         ", but the logger could not be cleared: it keeps its records, and the next download "
+         "writes them again.";
 }
 
 std::string f_Str_WithTakenBack(const std::string& box,
@@ -141,6 +158,14 @@ bool f_Bol_FileForTheRecords(bool wantTxt, bool wantCsv, bool csvHoldsRecords) {
 std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why) {
   return "Record " + std::to_string(firstUnread) + " and the ones after it are not read: " + why +
          ".\r\nThe records before it are written; the logger keeps its records.";
+}
+
+std::string f_Str_CountFellText(int32_t from, int32_t to, bool everyRecordRead) {
+  return "The logger's count fell from " + std::to_string(from) + " to " + std::to_string(to) +
+         " while its records were read: it was cleared meanwhile, and records it logged since "
+         "may not be read.\r\nThe records read " +
+         (everyRecordRead ? "" : "below that count ") +
+         "are written; the logger keeps its records.";
 }
 
 std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, int32_t read) {
@@ -201,6 +226,8 @@ void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& f
     if (wantCsv) progress.append(files.folder, files.csvName, csv);
     if (!everyRecordRead(counted, kInternalLoggerRecords)) return;
     progress.step = FailedStep::Clearing;
+    const int32_t now = f_Lng_DataLoggerIntCountNow(at.comm, counted.announced - 1);
+    if (!countStill(counted, now, kInternalLoggerRecords)) return;
     f_Str_DownDataLoggerInt(at.comm, tidemap(), true, csv);
   });
 }
@@ -231,6 +258,9 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
     progress.append(folder, name, text);
     if (!everyRecordRead(counted, kEventLoggerRecords)) return;
     progress.step = FailedStep::Clearing;
+    if (events && !countStill(counted, f_Lng_EventLoggerCountNow(at.comm, counted.announced - 1),
+                              kEventLoggerRecords))
+      return;
     report(true);
   });
 }

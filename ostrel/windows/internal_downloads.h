@@ -99,6 +99,9 @@ enum class FailedStep {
 // to do.
 std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
                                   const std::vector<std::string>& files);
+// What that box says of the files and the logger: nothing written while the
+// records were read; the files complete, the logger not cleared, after.
+std::string f_Str_FilesAtFailureText(FailedStep step, const std::vector<std::string>& files);
 
 // A failure's box followed, after an empty line, by what it says of the
 // files the download took back (nothing when it opened none): that they are
@@ -124,6 +127,12 @@ std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why)
 // why (the lengths of their replies, or the records their replies named);
 // the others (`read` of them) are written and the logger keeps its records.
 std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, int32_t read);
+// The box of a download during which the logger's count fell, `from` to
+// `to`: the logger was cleared meanwhile (at the converter, or the module's
+// log closed), so that records it logged since may be unread; the records
+// read are written (or, unless `everyRecordRead`, those below the count),
+// and the logger keeps its records.
+std::string f_Str_CountFellText(int32_t from, int32_t to, bool everyRecordRead = true);
 // The box of a download whose logger holds no records.
 inline constexpr const char* kEmptyLoggerText =
     "The logger holds no records: no file is written and the logger is not cleared.";

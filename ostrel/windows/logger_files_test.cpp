@@ -740,6 +740,79 @@ TEST_F(LoggerFiles, AReplyNamingAnotherRecordIsAskedAgain) {
   }
 }
 
+// A count that changes once record 3 is answered: one that falls (the
+// logger cleared at the converter and logging anew, so that its slots may
+// hold records never read) or one that grows after the last record read,
+// while the files are written (the count is asked again just before the
+// clear). The records read are written, no clear goes out and a box says
+// why; the next download writes the records the logger holds then and
+// clears it.
+TEST_F(LoggerFiles, ACountThatChangesDuringTheDownloadKeepsTheLogger) {
+  identify("QX 741");
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(true);
+  dlg::ScopedScriptedDialogs boxes;
+  const auto fell = [](int to) {
+    return "The logger's count fell from 5 to " + std::to_string(to) +
+           " while its records were read: it was cleared meanwhile, and records it logged since "
+           "may not be read.\r\nThe records read are written; the logger keeps its records.";
+  };
+  const std::string grew =
+      "Record 4 and the ones after it are not read: the logger announces 4 records.\r\nThe "
+      "records before it are written; the logger keeps its records.";
+  const struct {
+    const char* what;
+    Logger logger;
+    int count, then;  // the count before and after the reply to record 3
+    std::string box;
+  } cases[] = {
+      {"data, falls below the records read", Logger::Data, 5, 2, fell(2)},
+      {"data, falls above them", Logger::Data, 5, 4, fell(4)},
+      {"events, falls below the records read", Logger::Event, 5, 2, fell(2)},
+      {"data, grows after the last record", Logger::Data, 3, 4, grew},
+      {"events, grows after the last record", Logger::Event, 3, 4, grew},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool events = c.logger == Logger::Event;
+    const int command = events ? 11 : 2;
+    const std::string name =
+        events ? form.v_Str_NameFileEventLogger : form.v_Str_NameFileDataLoggerTXT;
+    freshLogs();
+    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, name);
+    sim::installLoggers(converter());
+    converter().update([&](sim::Scenario& sc) { records(sc, events) = c.count; });
+    const sim::Handler answers = converter().handler(command);
+    converter().setHandler(command, [answers, events, c](const sim::Request& r, sim::Scenario& sc) {
+      std::optional<sim::Reply> reply = answers(r, sc);
+      if (r.data.size() == 1 && r.data[0] == 2 && records(sc, events) == c.count)
+        records(sc, events) = c.then;
+      return reply;
+    });
+    boxes.clear();
+    const int clearsBefore = clears(command);
+    download(form, c.logger);
+    EXPECT_EQ(texts(boxes), std::vector<std::string>{c.box});
+    EXPECT_EQ(clears(command), clearsBefore);
+    std::string file = qxtest::readFile(logs() + name);
+    EXPECT_NE(file.find("Record 3/" + std::to_string(c.count) + " "), std::string::npos);
+    if (c.then > c.count) {
+      EXPECT_EQ(file.find("Record 4/"), std::string::npos);
+    }
+
+    converter().setHandler(command, answers);
+    boxes.clear();
+    download(form, c.logger);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(clears(command), clearsBefore + 1);
+    file = qxtest::readFile(logs() + name);
+    const std::string last = std::to_string(c.then);
+    EXPECT_NE(file.find("Record " + last + "/" + last + " "), std::string::npos);
+  }
+}
+
 // A download none of whose ticked files can hold the logger's records -
 // only the CSV file of a model whose records have no CSV line (volume and
 // energy records), or no file at all - sends nothing, writes nothing and
@@ -847,8 +920,8 @@ TEST_F(LoggerFiles, TidemapEventDownloadSettlesTheFolderThenRunsTheVrtOne) {
   EXPECT_EQ(form.v_Str_PathFileEventLogger, logs());
   EXPECT_EQ(form.lblPath.caption(), logs() + "Event_Logger.txt");
   EXPECT_EQ(qxtest::readFile(logs() + "Event_Logger.txt"), "");
-  EXPECT_EQ(vrt.snapshot().commands,
-            (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERE=1"}));
+  EXPECT_EQ(vrt.snapshot().commands, (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1",
+                                                               "DLERD=2", "DLERD?", "DLERE=1"}));
   EXPECT_EQ(qxtest::readFile(logs() + "EV12345_05_03_2004_14_07_09.CSV"), "E1;a\r\nE2;b\r\n");
 }
 

@@ -456,10 +456,14 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
 
     if (!readRecords(1, n, n)) return;
     // A module logs on during its download: the records it logged meanwhile
-    // are read too, for a few rounds.
+    // are read too, for a few rounds. A count below the records read tells
+    // of a log closed meanwhile: those logged since may sit at the addresses
+    // read before.
     bool loggedMeanwhile = false;
+    int32_t fellTo = -1;
     for (int round = 0; round < kLoggedMeanwhileRounds; ++round) {
       const int32_t count = announcedNow();
+      if (count < n) fellTo = count;
       if (count <= n || count > kMaxModuleRecord) break;
       w.ProgressBarNumRec.setMax(count / 2 + 1);
       const int32_t from = n + 1;
@@ -485,13 +489,14 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     // count is read again with each try of the request, so that a try the
     // user asks for after a failure looks again too. The report is in the
     // TXT file: No leaves it there and ends the download.
-    bool unread = false;
     askingOnFailure([&] {
       announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1);
-      unread = announced > n;
-      if (!unread) f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
+      if (announced < n && fellTo < 0) fellTo = announced;
+      if (announced == n && fellTo < 0) f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
     });
-    if (unread)
+    if (fellTo >= 0)
+      exclaim(f_Str_CountFellText(n, fellTo));
+    else if (announced > n)
       exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));
   } catch (const Stopped&) {
   } catch (const rt::Error& e) {

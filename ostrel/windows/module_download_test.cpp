@@ -381,6 +381,32 @@ TEST_F(ModuleDownload, Gen2ModuleThatKeepsLoggingKeepsItsLog) {
   EXPECT_TRUE(boxes().empty());
 }
 
+// A count that falls while the records are read (the module's log closed
+// and logging anew): the report is appended, the log is not closed and a
+// box says why; the next download, the module steady, closes it.
+TEST_F(ModuleDownload, Gen2CountThatFallsKeepsTheLog) {
+  sim::ModuleData m = gen2Module(5);
+  m.logsAfterRecord = {{1, -3}};  // after record 2: a count of 2
+  Form2& w = open(m);
+
+  s_DownLoadDataLoggerExtDorn2(w);
+
+  EXPECT_EQ(module_->snapshot().closings, 0);
+  EXPECT_EQ(boxes(), std::vector<std::string>{
+                         "The logger's count fell from 5 to 2 while its records were read: it "
+                         "was cleared meanwhile, and records it logged since may not be "
+                         "read.\r\nThe records read are written; the logger keeps its records."});
+  const std::string report = qxtest::readFile(txt());
+  EXPECT_EQ(report, gen2Report(5));
+
+  module_->change([](sim::ModuleData& d) { d.logsAfterRecord.clear(); });
+  dialogs_.clear();
+  s_DownLoadDataLoggerExtDorn2(w);
+  EXPECT_EQ(qxtest::readFile(txt()), report + gen2Report(2));
+  EXPECT_EQ(module_->snapshot().closings, 1);
+  EXPECT_TRUE(boxes().empty());
+}
+
 // A report larger than a piece reaches the TXT file in several writes, none
 // larger than a piece and each ending where a record ends, all before the
 // file is synced, and the closing request after that.

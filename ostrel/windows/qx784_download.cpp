@@ -11,19 +11,21 @@
 // asked again just before the clear, shows no record logged since. Records
 // logged meanwhile are read and appended too, a report of their own, for a
 // few rounds; a logger that keeps logging past them is not cleared, and a box
-// says how many records it keeps. Only the records read are written; an
-// empty logger gets its box and nothing more. A temporary file that cannot be
-// made or written ends the run with the error box before any file is opened.
-// A logger that announces more records than the run read - more than the RAM
-// logger's 512, or the EEPROM record whose read request is the clear request,
-// which is never sent - is not cleared: the download writes what it read,
-// keeps the logger's records and says so. A converter that stops answering
-// ends the run with a box that says what the files hold and that the logger
-// was not cleared (a QX 784 at firmware 3.19 that answers no record at all
-// has an empty RAM logger). A run that fails before the clear takes back what
-// the files got (each cut back to its size at open) and its box says so; one
-// with neither file ticked reads nothing. The controls are given back on
-// every way out.
+// says how many records it keeps. A count that falls, while the run reads or
+// when asked again, tells of a clear at the converter meanwhile: the logger,
+// whose slots may hold records logged since, is not cleared, and a box says
+// why. Only the records read are written; an empty logger gets its box and
+// nothing more. A temporary file that cannot be made or written ends the run
+// with the error box before any file is opened. A logger that announces more
+// records than the run read - more than the RAM logger's 512, or the EEPROM
+// record whose read request is the clear request, which is never sent - is
+// not cleared: the download writes what it read, keeps the logger's records
+// and says so. A converter that stops answering ends the run with a box that
+// says what the files hold and that the logger was not cleared (a QX 784 at
+// firmware 3.19 that answers no record at all has an empty RAM logger). A run
+// that fails before the clear takes back what the files got (each cut back
+// to its size at open) and its box says so; one with neither file ticked
+// reads nothing. The controls are given back on every way out.
 #include "ostrel/link/converter_queries.h"
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
@@ -218,6 +220,14 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
     // report of their own, for a few rounds.
     step = FailedStep::Clearing;
     for (int32_t done = records, rounds = 0;; ++rounds) {
+      // A count that fell tells of a clear at the converter while the run
+      // read: records logged since may sit in slots read before it.
+      if (reading.fellFrom > 0) {
+        dlg::msgBox(f_Str_CountFellText(reading.fellFrom, reading.count,
+                                        reading.replies.size() == static_cast<size_t>(done)),
+                    dlg::Buttons::OK, dlg::Icon::Exclamation);
+        break;
+      }
       // Records the logger announced but the run could not read are not in
       // the files: the clear would erase them.
       if (reading.records() < reading.count) {
@@ -230,7 +240,12 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
         break;
       }
       const int32_t count = f_Lng_Qx784RecordCount(read(done - 1), logger.eeprom);
-      if (count <= done) {
+      if (count < done) {
+        reading.fellFrom = done;
+        reading.count = count;
+        continue;
+      }
+      if (count == done) {
         if (logger.eeprom)
           f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, 0, true);
         else
@@ -271,8 +286,11 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
                                         takenBack),
                     dlg::Buttons::OK, dlg::Icon::Exclamation);
     } else {
-      dlg::msgBox(f_Str_WithTakenBack(rt::errorBoxText(logger.place, e, name()), takenBack),
-                  dlg::Buttons::OK, dlg::Icon::Exclamation);
+      // Once the files are complete, the box says that they are and that the
+      // logger keeps its records.
+      std::string box = rt::errorBoxText(logger.place, e, name());
+      if (step == FailedStep::Clearing) box += "\r\n\r\n" + f_Str_FilesAtFailureText(step, written);
+      dlg::msgBox(f_Str_WithTakenBack(box, takenBack), dlg::Buttons::OK, dlg::Icon::Exclamation);
     }
   }
 }

@@ -793,6 +793,146 @@ TEST_F(Qx784AndVrt, RecordsLoggedWhileTheFilesAreWrittenAreReadBeforeTheClear) {
   }
 }
 
+// A count that falls - while the records are read, or when it is asked again
+// before the clear - tells of a clear at the converter: the records logged
+// since may sit in slots read before it. The records read that the count
+// still names are written, no clear goes out and a box says why; the next
+// download writes the records the logger holds then and clears it.
+TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
+  const std::string fell =
+      " while its records were read: it was cleared meanwhile, "
+      "and records it logged since may not be read.\r\nThe "
+      "records read ";
+  const std::string kept = "are written; the logger keeps its records.";
+  const struct {
+    const char* what;
+    bool eeprom;
+    int count;
+    std::map<int, int> loggedAfter;  // negative: the count falls
+    int written, asWritten;          // records written, of that count
+    std::string box;
+  } cases[] = {
+      {"RAM, while read",
+       false,
+       5,
+       {{2, -3}},
+       2,
+       2,
+       "The logger's count fell from 5 to 2" + fell + "below that count " + kept},
+      {"EEPROM, while read",
+       true,
+       5,
+       {{2, -3}},
+       2,
+       2,
+       "The logger's count fell from 5 to 2" + fell + "below that count " + kept},
+      {"RAM, asked again",
+       false,
+       3,
+       {{2, -1}},
+       3,
+       3,
+       "The logger's count fell from 3 to 2" + fell + kept},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoggerPlay p;
+    p.countAt = [n = c.count](int) { return n; };
+    p.loggedAfter = c.loggedAfter;
+    auto play = startWithRecords(c.eeprom, 20, p);
+    g_strVersion = " Ver. 3.20";
+    g_strSerialNumber = "12345";
+    Form3 form(nullptr);
+    form.s_ReadLoggerSettings();
+    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+    const fs::path txt = out_ / txtNameOf(c.eeprom), csv = out_ / csvNameOf(c.eeprom);
+    const auto download = [&] {
+      c.eeprom ? form.s_DownLoadDataLoggerQX784Eeprom() : form.s_DownLoadDataLoggerQX784Ram(false);
+    };
+    dlg::ScopedScriptedDialogs boxes;
+    download();
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{c.box});
+    EXPECT_EQ(snapshot(play).clears, 0);
+    std::string report = reportOf(0, c.written, c.asWritten, c.eeprom);
+    std::string table = tableOf(0, c.written);
+    EXPECT_EQ(fileOrNothing(txt), report);
+    EXPECT_EQ(fileOrNothing(csv), table);
+
+    converter().update([&](sim::Scenario&) {
+      play->loggedAfter.clear();
+      play->logged = 0;
+      play->countAt = [](int) { return 2; };
+    });
+    boxes.clear();
+    download();
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(snapshot(play).clears, 1);
+    EXPECT_EQ(fileOrNothing(txt), report + reportOf(0, 2, 2, c.eeprom));
+    EXPECT_EQ(fileOrNothing(csv), table + tableOf(0, 2));
+  }
+}
+
+// A failure in the round that reads and writes the records logged while
+// the files were written - a disk that fills at the round's report, a
+// converter that stops answering - leaves the files with the records read
+// first, whole, and the logger uncleared, and the box says so; the next
+// download writes the records the logger holds and clears it.
+TEST_F(Qx784AndVrt, AFailureInTheRoundOfRecordsLoggedMeanwhileSaysWhatTheFilesHold) {
+  const std::string files =
+      "The files Data_Logger_Ram.txt and Data_Logger_Ram.csv are complete, but the logger could "
+      "not be cleared: it keeps its records, and the next download writes them again.";
+  for (const bool fullDisk : {true, false}) {
+    SCOPED_TRACE(fullDisk ? "a disk that fills" : "a converter that stops answering");
+    LoggerPlay p;
+    p.loggedAfter = {{2, 2}};
+    if (!fullDisk) p.silentAt = {4};
+    auto play = startWithRecords(false, 20, p);
+    g_strVersion = " Ver. 3.20";
+    g_strSerialNumber = "12345";
+    Form3 form(nullptr);
+    form.s_ReadLoggerSettings();
+    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+    const fs::path txt = out_ / txtNameOf(false), csv = out_ / csvNameOf(false);
+    dlg::ScopedScriptedDialogs boxes;
+    {
+      qxtest::FileWrites writes(out_);
+      // The replies of the five records, the first report and table, then
+      // a part of the round's report.
+      if (fullDisk)
+        writes.fillAfter(5 * 42 + reportOf(0, 3, 3, false).size() + tableOf(0, 3).size() + 10);
+      form.s_DownLoadDataLoggerQX784Ram(false);
+    }
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    if (fullDisk)
+      EXPECT_EQ(boxes.messages()[0].text,
+                "Form3\r\n\r\nSub s_DownLoadDataLoggerQX784Ram\r\n\r\nError Source: "
+                "Ostrel\r\nError Number: 57\r\nError Description: Device I/O error: " +
+                    txt.string() + ": " + std::strerror(ENOSPC) + "\r\n\r\n" + files);
+    else
+      EXPECT_EQ(boxes.messages()[0].text,
+                "Downloading Data Logger Ram.  Comunication Error !\r\n\r\n" + files +
+                    "\r\n\r\nCheck the comunication with the device and restart the Download.");
+    EXPECT_EQ(snapshot(play).clears, 0);
+    EXPECT_EQ(fileOrNothing(txt), reportOf(0, 3, 3, false));
+    EXPECT_EQ(fileOrNothing(csv), tableOf(0, 3));
+
+    converter().update([&](sim::Scenario&) {
+      play->silentAt.clear();
+      play->loggedAfter.clear();
+      play->logged = 0;
+      play->countAt = [](int) { return 5; };
+    });
+    boxes.clear();
+    form.s_DownLoadDataLoggerQX784Ram(false);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(snapshot(play).clears, 1);
+    EXPECT_EQ(fileOrNothing(txt), reportOf(0, 3, 3, false) + reportOf(0, 5, 5, false));
+    EXPECT_EQ(fileOrNothing(csv), tableOf(0, 3) + tableOf(0, 5));
+  }
+}
+
 // The temporary file that keeps the replies: a folder that refuses it, where
 // the system's temporary folder takes none either, ends the run before any
 // record is asked, a full disk at the first reply's write ends it there, a
@@ -1022,8 +1162,9 @@ TEST_F(Qx784AndVrt, AFileThatCannotBeOpenedEndsTheRunOnly) {
 
 // The event memory through VRT, as the event download runs it in the
 // TIDEMAP form: the count, each record into a line of the EV file (one
-// write each), then the erase - only when every record was written, and
-// once the file is on the disk.
+// write each), then the erase - only when every record was written, once
+// the file is on the disk, and when the count asked again just before it
+// is the one read (an event logged meanwhile keeps the memory).
 TEST_F(Qx784AndVrt, VrtEventDownload) {
   const std::string ev = "EV12345_05_03_2004_14_07_09.CSV";
   const std::string success = "File:  " + outFolder() + ev + "  generated with success !";
@@ -1034,6 +1175,7 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
     const char* what;
     std::optional<std::string> countReply;
     std::set<int> refused, unfinished;
+    std::map<int, std::string> logsAfterEvent;
     std::vector<std::string> commands;  // after "DTIME?", "DLERD?"
     std::string lines;
     std::vector<std::string> boxes;
@@ -1042,16 +1184,34 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
        {},
        {},
        {},
-       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERE=1"},
+       {},
+       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?", "DLERE=1"},
        "E1;a\r\nE2;b\r\nE3;c\r\n",
        {success}},
-      {"record 2 refused", {}, {2}, {}, three, "E1;a\r\nE3;c\r\n", {"5:ACCESS ERR", incomplete}},
-      {"record 2 never ends", {}, {}, {2}, three, "E1;a\r\n\r\nE3;c\r\n", {incomplete}},
-      {"count 0", "0", {}, {}, {}, "(no file)", {"Events memory empty."}},
-      {"count abc", "abc", {}, {}, {}, "(no file)", {"Events memory empty."}},
-      {"count refused", "5:ACCESS ERR", {}, {}, {}, "(no file)", {"5:ACCESS ERR"}},
+      {"an event logged while read",
+       {},
+       {},
+       {},
+       {{2, "E4;d"}},
+       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?"},
+       "E1;a\r\nE2;b\r\nE3;c\r\n",
+       {"File:  " + outFolder() + ev +
+        "  generated, but the events memory holds 4 events now, not 3: it is kept."}},
+      {"record 2 refused",
+       {},
+       {2},
+       {},
+       {},
+       three,
+       "E1;a\r\nE3;c\r\n",
+       {"5:ACCESS ERR", incomplete}},
+      {"record 2 never ends", {}, {}, {2}, {}, three, "E1;a\r\n\r\nE3;c\r\n", {incomplete}},
+      {"count 0", "0", {}, {}, {}, {}, "(no file)", {"Events memory empty."}},
+      {"count abc", "abc", {}, {}, {}, {}, "(no file)", {"Events memory empty."}},
+      {"count refused", "5:ACCESS ERR", {}, {}, {}, {}, "(no file)", {"5:ACCESS ERR"}},
       {"count above 32767",
        "40000",
+       {},
        {},
        {},
        {},
@@ -1065,6 +1225,7 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
     vrt.countReply = c.countReply;
     vrt.refusedEvents = c.refused;
     vrt.unfinishedEvents = c.unfinished;
+    vrt.logsAfterEvent = c.logsAfterEvent;
     startWithVrtEvents(vrt);
     blits_ = 0;
     Form3 form(&graphic);
@@ -1096,7 +1257,11 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
     std::vector<std::string> calls;
     for (size_t at = 0, end; (end = c.lines.find("\r\n", at)) != std::string::npos; at = end + 2)
       calls.push_back("write " + ev + " " + std::to_string(end + 2 - at));
+    // A file that got every event is on the disk before the count is asked
+    // again, and the erase goes out only after that.
     std::vector<std::pair<double, std::string>> erase;
+    if (commands.back() == "DLERD?" && commands.size() > 4)
+      calls.insert(calls.end(), {"sync " + ev, "sync ."});
     if (commands.back() == "DLERE=1") {
       for (const auto& r : converter().requests())  // the last VRT frame
         if (rt::byteAt(r.frame, 3) == 0x5A) erase = {{r.time, "erase"}};
@@ -1162,8 +1327,9 @@ TEST_F(Qx784AndVrt, AnEventCountThatDoesNotComeIsNoEmptyMemory) {
         .when([&] { return !form.v_Bol_DownloadEventLogger; }, [&] { typeKey(form, Qt::Key_End); });
     EXPECT_EQ(run(form), 0);
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(vrt_->snapshot().commands,
-              (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERE=1"}));
+    EXPECT_EQ(
+        vrt_->snapshot().commands,
+        (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD?", "DLERE=1"}));
     EXPECT_EQ(fileOrNothing(out_ / ev), "E1;a\r\nE2;b\r\n");
     std::vector<std::string> texts;
     for (const auto& m : boxes.messages()) texts.push_back(m.text);

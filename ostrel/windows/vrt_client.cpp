@@ -10,9 +10,10 @@
 // and ends the event download with the communication box. The event download
 // asks its records one after the other from its own procedure, so the nesting
 // does not grow with the number of events; the erase goes out only when every
-// record reached the EV file and the file is on the disk. The EV and CF files
-// take one line per reply, opened for appending and closed again for each
-// line; the EV file is synced once, before the erase.
+// record reached the EV file, the file is on the disk and the count, asked
+// again just before it, is the one read (no event logged meanwhile). The EV
+// and CF files take one line per reply, opened for appending and closed again
+// for each line; the EV file is synced once, before the erase.
 #include <QEventLoop>
 #include <charconv>
 #include <cmath>
@@ -119,22 +120,39 @@ void Form3::sVRTreadNumEvents() {
       v_Int_VRTNumEvents = 0;
       return;
     }
+    const int16_t events = v_Int_VRTNumEvents;
     bool complete = true;
-    for (int record = 1; record <= v_Int_VRTNumEvents; ++record) {
+    for (int record = 1; record <= events; ++record) {
       v_Int_VRTCurEvent = static_cast<int16_t>(record);
       sVRTSaveFileEvents(v_Int_VRTCurEvent);
       complete = complete && vrtLineWritten_;
     }
     const std::string file = v_Str_PathFileEventLogger + v_Str_VRTEventsFileName;
     v_Int_VRTNumEvents = v_Int_VRTCurEvent = 0;
-    if (complete) {
-      s_SyncFile(fileSystemPath(v_Str_PathFileEventLogger, v_Str_VRTEventsFileName));
-      vrtBox("File:  " + file + "  generated with success !", dlg::Icon::Information);
-      sDeleteEvents();
-    } else {
+    if (!complete) {
       vrtBox("File:  " + file + "  generated without every event: the events memory is kept.",
              dlg::Icon::Exclamation);
+      return;
     }
+    s_SyncFile(fileSystemPath(v_Str_PathFileEventLogger, v_Str_VRTEventsFileName));
+    // The erase erases every event the memory holds when it goes out: the
+    // count is asked again just before it, and a memory that holds other
+    // events than the file (logged meanwhile) is kept.
+    s_VrtRequest("DLERD?", kVrtReadNumEvents);
+    const bool counted = !vrtCountMissing_ && !vrtCountRefused_;
+    const int16_t now = v_Int_VRTNumEvents;
+    v_Int_VRTNumEvents = 0;
+    if (!counted || now != events) {
+      vrtBox("File:  " + file + "  generated, but the events memory " +
+                 (counted ? "holds " + std::to_string(now) + " events now, not " +
+                                std::to_string(events)
+                          : std::string("could not be counted again")) +
+                 ": it is kept.",
+             dlg::Icon::Exclamation);
+      return;
+    }
+    vrtBox("File:  " + file + "  generated with success !", dlg::Icon::Information);
+    sDeleteEvents();
   });
 }
 
