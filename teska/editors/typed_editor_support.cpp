@@ -292,7 +292,7 @@ bool f_Bol_FitsField(double v, int w, int d, int sign) {
   // decimals it cuts the fraction off.
   const double magnitude = std::fabs(v);
   const double digits =
-      d > 0 ? std::nearbyint(magnitude * std::pow(10.0, d)) : std::trunc(magnitude * 1.0000001);
+      d > 0 ? std::nearbyint(magnitude * std::pow(10.0, d)) : f_Dbl_ShownWhole(magnitude);
   return digits < std::pow(10.0, integerDigits + std::max(d, 0));
 }
 

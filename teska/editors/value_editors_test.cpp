@@ -74,13 +74,15 @@ TEST_F(ValueEditor, ReadsEachStorageKind) {
     const char* text;
   };
   const Case cases[] = {
-      {{0x01, 0x2C}, 0x119, "030.0"},              // 2 bytes, 4 digits, 1 decimal
-      {{0xFF}, 0x290, "-001"},                     // 1 byte signed
-      {{0xFF}, 0x210, "255"},                      // 1 byte unsigned
-      {{0xFF, 0xFE}, 0x1A0, "-00002"},             // 2 bytes signed
-      {{0xFF, 0xFE}, 0x120, "65534"},              // 2 bytes unsigned
-      {{0x3F, 0xC0, 0x00, 0x00}, 0x019, "001.5"},  // float, not scaled
-      {{0x00, 0x0C}, 0x127, "01200"},              // decimals above digits: hundreds
+      {{0x01, 0x2C}, 0x119, "030.0"},                 // 2 bytes, 4 digits, 1 decimal
+      {{0xFF}, 0x290, "-001"},                        // 1 byte signed
+      {{0xFF}, 0x210, "255"},                         // 1 byte unsigned
+      {{0xFF, 0xFE}, 0x1A0, "-00002"},                // 2 bytes signed
+      {{0xFF, 0xFE}, 0x120, "65534"},                 // 2 bytes unsigned
+      {{0x3F, 0xC0, 0x00, 0x00}, 0x019, "001.5"},     // float, not scaled
+      {{0x00, 0x0C}, 0x127, "01200"},                 // decimals above digits: hundreds
+      {{0x00, 0xBC, 0x61, 0x4E}, 0x338, "12345678"},  // 4 bytes, 8 digits: as held
+      {{0x05, 0xF5, 0xE0, 0xFF}, 0x338, "99999999"},  // the largest the field shows
       // Values the field cannot show: asterisks, not the digits that fit.
       {{0xFF, 0xFF, 0xFF, 0xFF}, 0x33A, "*********"},  // 42949672.95 in 6 + 2 digits
       {{0x30, 0x39}, 0x118, "****"},                   // 12345 in 4 digits
