@@ -112,6 +112,12 @@ void s_ShowRefusal(const std::string& reason) {
               f_Str_BoxTitle());
 }
 
+bool f_Bol_RefuseNegative(const std::string& typed) {
+  if (typed.empty() || typed[0] != '-') return false;
+  s_ShowRefusal("Negative value not allowed !");
+  return true;
+}
+
 std::string f_Str_FormatString(const std::string& caller, double v, int16_t w, int16_t d, int16_t s,
                                const std::string& pad) {
   return trapErrors(caller, "Function f_Str_FormatString", [&] {
@@ -148,6 +154,7 @@ std::string f_Str_CheckTxtValue(const std::string& caller, const std::string& ty
                                 int16_t pointCheck, int16_t limitFlag) {
   return trapErrors(caller, "Function f_Str_CheckTxtValue", [&]() -> std::string {
     if (d < 0) d = 0;
+    if (s == 0 && f_Bol_RefuseNegative(typed)) return {};
     std::string t = typed;
     for (;;) {
       std::string sign;

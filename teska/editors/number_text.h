@@ -54,4 +54,9 @@ double f_Dbl_TextValue(const std::string& text);
 // and "Value not inserted.", exclamation icon, the box title.
 void s_ShowRefusal(const std::string& reason);
 
+// A typed text that starts with "-" for a field without a sign: the refusal
+// box "Negative value not allowed !" and true (cleaning the text would drop
+// the "-" and take the magnitude).
+bool f_Bol_RefuseNegative(const std::string& typed);
+
 }  // namespace teska

@@ -115,12 +115,17 @@ TEST_F(NumberText, CheckTxtValueRefusalBoxes) {
   EXPECT_EQ(f_Str_CheckTxtValue("Form1", "7", 1, 5, 0, 9999, 0, 0, -1), "");
   EXPECT_EQ(f_Str_CheckTxtValue("Form1", "1.234", 0, 5, 2, 9999, 0, -1, -1), "");
   EXPECT_EQ(f_Str_CheckTxtValue("Form1", "5", 0, 5, 2, 9999, 0, -1, -1), "");  // no point at all
+  // A field without a sign takes no negative value: the cleaning would drop
+  // the "-" and write the magnitude.
+  EXPECT_EQ(f_Str_CheckTxtValue("Form1", "-5", 0, 5, 0, 9999, 0, 0, -1), "");
+  EXPECT_EQ(f_Str_CheckTxtValue("Form1", "-.5", 0, 5, 2, 9999, 0, 0, -1), "");
   const std::string title = "BENCH-PC - TESKA|";
-  EXPECT_EQ(boxes(),
-            (std::vector<std::string>{
-                title + "Sign of the value missing !\r\n\r\nValue not inserted.",
-                title + "Error position of the decimal point !\r\n\r\nValue not inserted.",
-                title + "Error position of the decimal point !\r\n\r\nValue not inserted."}));
+  const std::string negative = title + "Negative value not allowed !\r\n\r\nValue not inserted.";
+  EXPECT_EQ(boxes(), (std::vector<std::string>{
+                         title + "Sign of the value missing !\r\n\r\nValue not inserted.",
+                         title + "Error position of the decimal point !\r\n\r\nValue not inserted.",
+                         title + "Error position of the decimal point !\r\n\r\nValue not inserted.",
+                         negative, negative}));
 }
 
 TEST_F(NumberText, AutoDecimalsAndPlainNumbers) {
