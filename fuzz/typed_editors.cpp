@@ -1,10 +1,11 @@
-// The typed editors of the sample models, driven as the main window drives
-// them through the dispatcher: an item opens ("EDIT"), text is typed into the
-// edit box, the visible arrows are pressed ("CHECKTEXT"), Apply confirms
-// ("CONFIRM": accepted, the image is written and every item displayed again
-// as the trees are rebuilt; refused, the panel stays open) and Cancel closes
-// the panel. The image is the memory of the sample's simulated converter,
-// with the bytes the editors read changed as the input says.
+// The typed editors of the sample models, and the numeric editor of their
+// "input" items, driven as the main window drives them through the
+// dispatcher: an item opens ("EDIT"), text is typed into the edit box, the
+// visible arrows are pressed ("CHECKTEXT"), Apply confirms ("CONFIRM":
+// accepted, the image is written and every item displayed again as the trees
+// are rebuilt; refused, the panel stays open) and Cancel closes the panel.
+// The image is the memory of the sample's simulated converter, with the
+// bytes the editors read changed as the input says.
 //
 // The input: byte 0 picks the sample (modulo 3; with bit 7 set, changes of
 // the converter's memory and of the MDD file follow byte 1), byte 1 the
@@ -13,8 +14,8 @@
 //   0 "flow_m_unit", 1 "vol_m_unit", 2 "ep_unit" (next byte)
 //   3 "spec_weight" (next four bytes, a big-endian float)
 //   4 "diameter" (next two bytes)
-//   5 the float of a typed item (next byte, modulo the typed items; then four
-//     bytes at its address)
+//   5 the float of an item (next byte, modulo the items; then four bytes at
+//     its address)
 //   6 the unit count of a table (next byte u: table u % 6 in the order
 //     volume, normal volume, mass, normal mass, power, energy; count
 //     (u / 6) % 11)
@@ -25,7 +26,8 @@
 // A variable the sample lacks, or bytes past the image, take their bytes and
 // change nothing. A unit a table gains has a symbol of its own. Then
 // operations, each an operation byte b (kind b & 7) and the bytes it takes:
-//   0 open item (next byte, modulo the typed items; b & 0x80 names it I.Ss)
+//   0 open item (next byte, modulo the items: the typed editors' in menu
+//     order, then the numeric editor's; b & 0x80 names it I.Ss)
 //   1 type a text (next byte n, then n % 16 bytes)
 //   2 press arrow (b >> 3) % 12: UpDownUnit1 up, down, UpDownUnit2 up, down,
 //     ... UpDownValue3 up, down (a hidden arrow cannot be pressed)
@@ -49,6 +51,8 @@
 //   and energy units);
 // - a refused entry (a confirmation that puts the mode back to "EDIT", or a
 //   typed text still pending after an arrow press) changes the image;
+// - Apply with nothing done since the item opened (no text typed, no arrow
+//   pressed, no list entry chosen) changes the image;
 // - a text that every entry check refuses (two points) changes the item's
 //   value: from its typing to the next Apply the editor accepts, no other
 //   text typed and the text not dropped by a refused Apply, the item's own
@@ -57,7 +61,8 @@
 //   that, opened again from the image it left, reads otherwise: a unit or
 //   label of its own, or a number off by more than half a unit of the last
 //   digit of the coarser of the two texts (a text may show fewer decimals
-//   than were typed);
+//   than were typed); or Apply of a typed text writes a value that, opened
+//   again, shows as asterisks;
 // - Apply of a number typed into an editor that converts it with a unit's
 //   factor or a maximum (flow rate, pulse value, power) writes a value that,
 //   opened again, shows no number, or that in the unit it was typed in is
@@ -113,6 +118,11 @@ bool typedKeyword(const std::string& k) {
   for (const teska::EditorRow& row : teska::f_EditorTable())
     if (row.editor && row.keyword == k) return k != "input" && k != "setflag";
   return false;
+}
+
+// The numeric editor's items, which follow the typed ones.
+bool numericKeyword(const std::string& k) {
+  return k == "input";
 }
 
 // Editors that take a typed number in a unit and store it converted, with
@@ -210,6 +220,9 @@ std::unique_ptr<Loaded> load(const Sample& s) {
     if (record.keyword() == "set_en_pwr") loaded->powerSteps.emplace_back(r, record.Par3);
     loaded->writable.push_back(writableBits(loaded->model, record));
   }
+  for (size_t r = 0; r < loaded->model.menu.size(); ++r)
+    if (numericKeyword(loaded->model.menu[r].keyword()) && loaded->model.menu[r].Par1 >= 0)
+      loaded->items.push_back(static_cast<int16_t>(r));
   // A unit a table gains has a symbol no other unit has.
   for (size_t t = 0; t < loaded->model.units.size(); ++t) {
     teska::UnitFamily& table = loaded->model.units[t];
@@ -286,6 +299,7 @@ class Session {
     if (s_.items.empty()) return;
     current_ = s_.items[item % s_.items.size()];
     refusedOver_.reset();
+    changed_ = false;
     const teska::MenuRecord& r = record();
     trace("open " + r.keyword());
     for (int c = 0; c < teska::kPanelControls; ++c) panel_.setVisible(static_cast<PC>(c), false);
@@ -293,8 +307,9 @@ class Session {
     panel_.setText(PC::Text, nodes_[static_cast<size_t>(current_)].valueText);
     ctx_.v_Str_EditFuncName = namedISs && r.keyword() == "set_iscale" ? "I.Ss" : "";
     ctx_.v_Int_DispColumn = 0;
-    open_ = true;
     openAndCheck();
+    // An item the dispatcher cannot edit leaves the panel closed.
+    open_ = ctx_.modeIs(teska::kModeEdit);
   }
 
   void type(std::string text) {
@@ -302,6 +317,7 @@ class Session {
     if (panel_.maxLength() > 0 && static_cast<int>(text.size()) > panel_.maxLength())
       text.resize(static_cast<size_t>(panel_.maxLength()));
     trace("type \"" + text + "\"");
+    changed_ = true;
     panel_.setText(PC::Text, text);
     ctx_.v_Bol_TextTyped = true;
     refusedOver_.reset();
@@ -317,6 +333,7 @@ class Session {
     if (!open_ || !panel_.visible(control)) return;
     const std::string key = (arrow % 2 ? "Down" : "Up") + std::to_string(arrow / 2 % 6 + 1);
     trace("press " + key);
+    changed_ = true;
     const bool typed = ctx_.v_Bol_TextTyped;
     const rt::Bytes before = image_;
     ctx_.v_Str_UpDownKey = key;
@@ -344,6 +361,10 @@ class Session {
       fault("a refused text changed the value " + record().keyword() + " wrote");
     refusedOver_.reset();
     open_ = false;
+    if (!changed_ && image_ != image)
+      fault("Apply of " + record().keyword() + " with nothing done since it opened" +
+            firstChange(image, image_));
+    const bool valueWritten = valueBytes(image) != valueBytes();
     // What the confirmation wrote, opened again from the image it left.
     if (standing && reopensOnItsValue(record().keyword())) {
       trace("open again");
@@ -356,6 +377,14 @@ class Session {
       ctx_.v_Int_DispColumn = 0;
       openAndCheck();
       compareTyped(taken, unitTyped);
+    } else if (!standing && valueWritten && reopensOnItsValue(record().keyword())) {
+      trace("open again");
+      ctx_.v_Int_DispColumn = 0;
+      openAndCheck();
+      const std::string text = panel_.text(PC::Text);
+      if (panel_.visible(PC::Text) && !text.empty() &&
+          text.find_first_not_of('*') == std::string::npos)
+        fault(record().keyword() + " wrote a typed value that shows as \"" + text + "\"");
     }
     // Written: the converter's echo is the image; the trees are built again
     // and the panel closes.
@@ -373,6 +402,7 @@ class Session {
   void choose(int entry) {
     if (!open_ || !panel_.visible(PC::Combo) || panel_.itemCount() == 0) return;
     trace("choose " + std::to_string(entry % panel_.itemCount()));
+    changed_ = true;
     panel_.setListIndex(entry % panel_.itemCount());
   }
 
@@ -389,12 +419,25 @@ class Session {
 
   const teska::MenuRecord& record() const { return s_.model.menu[static_cast<size_t>(current_)]; }
 
-  // The current item's own bytes (not its unit's).
-  rt::Bytes valueBytes() const {
+  // The current item's own bytes (not its unit's), in the image or another.
+  rt::Bytes valueBytes() const { return valueBytes(image_); }
+  rt::Bytes valueBytes(const rt::Bytes& image) const {
     const auto span = teska::f_EditorImageSpan(record());
     if (!span) return {};
-    return image_.substr(static_cast<size_t>(record().Par1 + span->from),
-                         static_cast<size_t>(span->count));
+    return image.substr(static_cast<size_t>(record().Par1 + span->from),
+                        static_cast<size_t>(span->count));
+  }
+
+  // The first byte that differs, said as " changed the image byte ...".
+  static std::string firstChange(const rt::Bytes& before, const rt::Bytes& after) {
+    for (size_t a = 0; a < before.size() && a < after.size(); ++a) {
+      if (before[a] == after[a]) continue;
+      char detail[96];
+      std::snprintf(detail, sizeof detail, " changed the image byte %zu from 0x%02X to 0x%02X", a,
+                    static_cast<uint8_t>(before[a]), static_cast<uint8_t>(after[a]));
+      return detail;
+    }
+    return " changed the image";
   }
 
   // A step of the run, its bytes outside printable ASCII as \xHH.
@@ -643,6 +686,9 @@ class Session {
   bool open_ = false;
   // The item's bytes when a text that every check refuses was typed.
   std::optional<rt::Bytes> refusedOver_;
+  // Since the item opened: a text typed, an arrow pressed or a list entry
+  // chosen.
+  bool changed_ = false;
   std::string steps_;
 };
 

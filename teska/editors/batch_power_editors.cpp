@@ -29,6 +29,7 @@ struct PowerState {
   rt::Bytes line;
   int fieldMask = 0;
   int fieldDivisor = 1;
+  EditChanges changes;
 };
 
 // The unit of the power or energy table (by the field's divisor) that the
@@ -71,10 +72,14 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
     s.fieldDivisor = 1 << shift;
     const int keep = (par2 & 0x3F) | 0xC0;
     const int16_t unitAddr = f_Int_EditorVarAddr(ctx, caller, "ep_unit");
+    // Read in every mode: a unit byte outside the image leaves the item
+    // closed, also where a confirmation would write nothing.
+    const int heldUnit = f_Int_ImageByte(ctx, unitAddr);
 
     if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
-      s.unitByte = f_Int_ImageByte(ctx, unitAddr);
+      s.unitByte = heldUnit;
       s.stored = f_Sng_ImageFloat(ctx, par1);
+      s.changes = {};
     }
     const auto range = [&](double stored) {
       return f_RangeShownValue(s.unitByte, stored, par3, ~s.fieldMask & 0xFF, [&](int b) {
@@ -83,13 +88,15 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
     };
     // The typed value in the unit it was typed in, then the arrow; a refused
     // value drops the press.
-    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unit, 1.0f, range,
-                                    s.stored))
+    if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unit, 1.0f, range, s.stored,
+                                    s.changes))
       return {};
     // The arrows move the field by one unit, to a unit the table has.
-    if (ctx.modeIs(kModeCheckText))
+    if (ctx.modeIs(kModeCheckText)) {
+      s.changes.arrowPressed = true;
       s.unitByte = f_Int_UnitFieldArrow(ctx.v_Str_UpDownKey, s.unitByte, s.unitIndex, s.maxIndex,
                                         s.fieldDivisor, keep);
+    }
 
     const RangedValue r = range(s.stored);
     s.unitByte = r.unitByte;
@@ -120,8 +127,7 @@ std::string f_Str_SetEnPwr(EditorContext& ctx, const std::string& caller, int16_
     }
     if (ctx.modeIs(kModeConfirm)) {
       if (f_Bol_RefuseWithoutFactor(ctx, s.unit.noFactor, 1.0f)) return {};
-      s_SetImageFloat(ctx, par1, static_cast<float>(s.stored));
-      s_SetImageByte(ctx, unitAddr, s.unitByte);
+      s_WriteEditChanges(ctx, s.changes, par1, s.stored, unitAddr, s.unitByte);
       return text;
     }
     return {};

@@ -126,12 +126,12 @@ TEST_F(PowerEditor, RangingKeepsTheShownValueInItsWindow) {
     int from;
     float stored;
     const char* text;
-    int to;  // after a confirmation
+    const char* unit;  // the unit it shows in
   };
   const Case cases[] = {
-      {0x00, 2e8f, "*******", 0x00},   // past MW: asterisks in the unit held
-      {0x02, 1e-9f, "0.00000", 0x00},  // down to W
-      {0x02, 0.0f, "0.00000", 0x00},
+      {0x00, 2e8f, "*******", "W"},   // past MW: asterisks in the unit held
+      {0x02, 1e-9f, "0.00000", "W"},  // down to W
+      {0x02, 0.0f, "0.00000", "W"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -140,11 +140,12 @@ TEST_F(PowerEditor, RangingKeepsTheShownValueInItsWindow) {
     const rt::Bytes held = image;
     run(kModeDisplayOnly);
     EXPECT_EQ(ctx.v_Str_ValueText, c.text);
+    EXPECT_EQ(ctx.v_Str_MsgText, c.unit);
     EXPECT_EQ(image, held);
+    // Apply alone writes the unit as the converter holds it.
     run(kModeEdit);
     run(kModeConfirm);
-    EXPECT_EQ(byteAt(kEpUnit), c.to);
-    EXPECT_EQ(floatAt(kPowerThr), c.stored);
+    EXPECT_EQ(image, held);
   }
 }
 

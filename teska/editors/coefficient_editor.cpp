@@ -47,7 +47,7 @@ std::string f_Str_SetCoefs(EditorContext& ctx, const std::string& caller, int16_
 
     if ((ctx.modeIs(kModeConfirm) || ctx.modeIs(kModeCheckText)) && ctx.v_Bol_TextTyped) {
       const rt::Bytes held = f_Str_ImageBytes(ctx, address, 4);
-      f_Str_InputVar(ctx, caller, static_cast<int16_t>(address), format, par3);
+      f_Str_InputVarOwnField(ctx, caller, static_cast<int16_t>(address), format, par3);
       ctx.v_Bol_TextTyped = false;
       // A value its 8-character text cannot show (the limits may allow more
       // digits than the text has) is refused as the numeric editor refuses:

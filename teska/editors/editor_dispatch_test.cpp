@@ -183,8 +183,8 @@ TEST_F(EditorDispatch, AnItemWhoseBytesLieOutsideTheImageShowsAsterisksAndIsNotE
     EXPECT_EQ(ctx.v_Str_MsgText, "");
     EXPECT_TRUE(dialogs.shown().empty());
 
-    // Opened, or Applied (the power editor writes its float before its
-    // unit): a box each time, nothing stays open, no byte changes.
+    // Opened, or Applied (the power editor reads its unit byte in every
+    // mode): a box each time, nothing stays open, no byte changes.
     for (std::string_view mode : {kModeEdit, kModeConfirm}) {
       ctx.v_Str_EditMode = mode;
       EXPECT_EQ(f_Str_ListFunctions(ctx, c.record), "");

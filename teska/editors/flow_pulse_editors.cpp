@@ -35,6 +35,7 @@ struct FlowState {
   double value = 0;  // the value in the shown unit
   rt::Bytes line;
   NoFactor noFactor = NoFactor::None;  // of the unit shown
+  EditChanges changes;
 };
 
 // The pulse editor's; its unit byte, index, highest index and line are the
@@ -45,6 +46,7 @@ struct PulseState {
   UnitChoice unit;  // the unit shown
   int decimals = 0;
   double value = 0;
+  EditChanges changes;
 };
 
 // The unit of a flow byte and the maximum flow (or velocity) in it; a unit
@@ -140,14 +142,18 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
     const UnitGeometry g = f_UnitGeometry(ctx, caller);
     s.mask = g.mask;
     const int16_t unitAddr = f_Int_EditorVarAddr(ctx, caller, "flow_m_unit");
+    // Read in every mode: a unit byte outside the image leaves the item
+    // closed, also where a confirmation would write nothing.
+    const int heldUnit = f_Int_ImageByte(ctx, unitAddr);
 
     // The lower limit of a typed full scale: 4 % of the maximum in the unit
     // the user typed in.
     ctx.v_Dbl_MinValue = ctx.v_Dbl_MaxValue * 0.04;
 
     if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
-      s.unitByte = f_Int_ImageByte(ctx, unitAddr);
+      s.unitByte = heldUnit;
       s.ratio = f_Sng_ImageFloat(ctx, par1);
+      s.changes = {};
     }
     // A typed value is taken in the unit it was typed in, before the arrow of
     // the same press moves the unit; one the input check refuses drops the
@@ -178,6 +184,7 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
           // As the image's single float holds it: the value shown is the one
           // Apply writes.
           s.ratio = static_cast<float>(typed / ctx.v_Dbl_MaxValue);
+          s.changes.valueTyped = true;
           break;
         }
         if (!f_Bol_GoOnAfterRefusal(ctx)) return {};
@@ -186,6 +193,7 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
         break;
     }
     if (ctx.modeIs(kModeCheckText)) {
+      s.changes.arrowPressed = true;
       const std::string& key = ctx.v_Str_UpDownKey;
       const int t = s.unitByte & 0x03;
       if (key == "Up3") {
@@ -234,8 +242,7 @@ std::string f_Str_SetFlowRate(EditorContext& ctx, const std::string& caller, int
     if (ctx.modeIs(kModeConfirm)) {
       // A full scale in a unit without a factor is not confirmed.
       if (f_Bol_RefuseWithoutFactor(ctx, s.noFactor, g.specWeight)) return {};
-      s_SetImageFloat(ctx, par1, static_cast<float>(s.ratio));
-      s_SetImageByte(ctx, unitAddr, s.unitByte);
+      s_WriteEditChanges(ctx, s.changes, par1, s.ratio, unitAddr, s.unitByte);
       return text;
     }
     return {};
@@ -249,10 +256,14 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
     const UnitGeometry g = f_UnitGeometry(ctx, caller);
     s.mask = g.mask;
     const int16_t unitAddr = f_Int_EditorVarAddr(ctx, caller, "vol_m_unit");
+    // Read in every mode: a unit byte outside the image leaves the item
+    // closed, also where a confirmation would write nothing.
+    const int heldUnit = f_Int_ImageByte(ctx, unitAddr);
 
     if (ctx.modeIs(kModeEdit) || ctx.modeIs(kModeDisplayOnly)) {
-      ctx.v_Int_UnitByte = f_Int_ImageByte(ctx, unitAddr);
+      ctx.v_Int_UnitByte = static_cast<int16_t>(heldUnit);
       s.stored = f_Sng_ImageFloat(ctx, par1);
+      s.changes = {};
     }
     const auto unitOf = [&](int b) { return f_UnitOfByte(ctx.mdd(), b, g.specWeight); };
     const auto range = [&](double stored) {
@@ -261,11 +272,13 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
     // The typed value in the unit it was typed in, then the arrow; a refused
     // value drops the press.
     if (!f_Bol_TakeTypedRangedValue(ctx, caller, s.decimals, s.value, s.unit, g.specWeight, range,
-                                    s.stored))
+                                    s.stored, s.changes))
       return {};
-    if (ctx.modeIs(kModeCheckText))
+    if (ctx.modeIs(kModeCheckText)) {
+      s.changes.arrowPressed = true;
       ctx.v_Int_UnitByte = static_cast<int16_t>(f_Int_UnitArrow(
           ctx.mdd(), ctx.v_Str_UpDownKey, ctx.v_Int_UnitByte, ctx.v_Int_UnitMaxIndex, s.mask));
+    }
 
     const RangedValue r = range(s.stored);
     ctx.v_Int_UnitByte = static_cast<int16_t>(r.unitByte);
@@ -301,8 +314,7 @@ std::string f_Str_SetPulseUnit(EditorContext& ctx, const std::string& caller, in
     }
     if (ctx.modeIs(kModeConfirm)) {
       if (f_Bol_RefuseWithoutFactor(ctx, s.unit.noFactor, g.specWeight)) return {};
-      s_SetImageFloat(ctx, par1, static_cast<float>(s.stored));
-      s_SetImageByte(ctx, unitAddr, ctx.v_Int_UnitByte);
+      s_WriteEditChanges(ctx, s.changes, par1, s.stored, unitAddr, ctx.v_Int_UnitByte);
       return text;
     }
     return {};

@@ -100,32 +100,34 @@ TEST_F(FlowRateEditor, ArrowsWrapWithinTableAndTimeBase) {
 }
 
 // The display shows the value in the ranged unit and leaves the image as it
-// was; an Apply writes the ranged unit.
+// was; so does an Apply alone.
 TEST_F(FlowRateEditor, RangingAtTheEndsOfWindowAndTimeBase) {
   struct Case {
     int diameter;
     float weight;
     int from;
-    int to;
+    const char* to;
   };
   const Case cases[] = {
-      {50, 1, 0x00, 0x09},      // l/d far too large: up the units, then m3/h
-      {5000, 1, 0x0B, 0x0B},    // still too large at m3/s: stays, nothing carries
-      {50, 1e-9f, 0x40, 0x40},  // too small at kg/d: stays
-      {50, 0.01f, 0x47, 0x43},  // t/s too small: back to kg/s
-      {50, 1e-4f, 0x43, 0x42},  // kg/s too small: the longer time base kg/m
-      {50, 1, 0x0B, 0x0B},      // in the window: unchanged
+      {50, 1, 0x00, "m3/h"},      // l/d far too large: up the units, then m3/h
+      {5000, 1, 0x0B, "m3/s"},    // still too large at m3/s: stays, nothing carries
+      {50, 1e-9f, 0x40, "kg/d"},  // too small at kg/d: stays
+      {50, 0.01f, 0x47, "kg/s"},  // t/s too small: back to kg/s
+      {50, 1e-4f, 0x43, "kg/m"},  // kg/s too small: the longer time base kg/m
+      {50, 1, 0x0B, "m3/s"},      // in the window: unchanged
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.diameter));
     setWord(kDiameter, c.diameter);
     setFloat(kWeight, c.weight);
     setByte(kFlowUnit, c.from);
     const rt::Bytes held = image;
     show();
+    EXPECT_EQ(ctx.v_Str_MsgText, c.to);
     EXPECT_EQ(image, held);
     open(&f_Str_SetFlowRate, kFlow);
     confirm(&f_Str_SetFlowRate, kFlow);
-    EXPECT_EQ(byteAt(kFlowUnit), c.to) << std::hex << c.from << " " << std::dec << c.diameter;
+    EXPECT_EQ(image, held);
   }
 }
 
@@ -230,7 +232,7 @@ TEST_F(PulseValueEditor, RangingAtBothEndsOfTheTable) {
   struct Case {
     int from;
     float stored;
-    int to;  // after a confirmation
+    int to;  // the unit byte it shows in
     const char* text;
   };
   const Case cases[] = {
@@ -251,11 +253,12 @@ TEST_F(PulseValueEditor, RangingAtBothEndsOfTheTable) {
     const rt::Bytes held = image;
     show();
     EXPECT_EQ(ctx.v_Str_ValueText, c.text);
+    EXPECT_EQ(ctx.v_Int_UnitByte, c.to);
     EXPECT_EQ(image, held);
+    // Apply alone writes the unit as the converter holds it.
     open(&f_Str_SetPulseUnit, kPulse);
     confirm(&f_Str_SetPulseUnit, kPulse);
-    EXPECT_EQ(byteAt(kVolUnit), c.to);
-    EXPECT_EQ(floatAt(kPulse), c.stored);
+    EXPECT_EQ(image, held);
   }
 }
 

@@ -79,6 +79,11 @@ double f_Dbl_TextValue(const std::string& text) {
   return ec == std::errc() ? value : 0;
 }
 
+double f_Dbl_ShownWhole(double magnitude) {
+  const double whole = std::trunc(magnitude);
+  return magnitude == whole ? whole : std::trunc(magnitude * 1.0000001);
+}
+
 std::string f_Str_PlainNumber(double v) {
   // to_chars writes "." whatever the locale the program runs in.
   auto written = [](double x, std::chars_format format, int precision) {
@@ -107,6 +112,12 @@ void s_ShowRefusal(const std::string& reason) {
               f_Str_BoxTitle());
 }
 
+bool f_Bol_RefuseNegative(const std::string& typed) {
+  if (typed.empty() || typed[0] != '-') return false;
+  s_ShowRefusal("Negative value not allowed !");
+  return true;
+}
+
 std::string f_Str_FormatString(const std::string& caller, double v, int16_t w, int16_t d, int16_t s,
                                const std::string& pad) {
   return trapErrors(caller, "Function f_Str_FormatString", [&] {
@@ -126,7 +137,7 @@ std::string f_Str_FormatString(const std::string& caller, double v, int16_t w, i
           lastChars(padding + digits((scaled - fraction) / scale), w - d - 1 - s);
       text = left + "." + lastChars("000000" + digits(fraction), d);
     } else {
-      text = lastChars(padding + digits(std::trunc(magnitude * 1.0000001)), w - s);
+      text = lastChars(padding + digits(f_Dbl_ShownWhole(magnitude)), w - s);
     }
     if (s != 0) text.insert(0, v < 0 ? "-" : "+");
     return text;
@@ -143,6 +154,7 @@ std::string f_Str_CheckTxtValue(const std::string& caller, const std::string& ty
                                 int16_t pointCheck, int16_t limitFlag) {
   return trapErrors(caller, "Function f_Str_CheckTxtValue", [&]() -> std::string {
     if (d < 0) d = 0;
+    if (s == 0 && f_Bol_RefuseNegative(typed)) return {};
     std::string t = typed;
     for (;;) {
       std::string sign;

@@ -12,8 +12,9 @@ namespace teska {
 
 // The value v in a text of w characters with d decimals; s = 1 puts "+" or
 // "-" in front (s = 0 writes the magnitude only); integer digits that do not
-// fit drop off on the left, the integer part is truncated (after a 1.0000001
-// nudge) and the fraction rounded to even, carrying into the integer part.
+// fit drop off on the left; without decimals the integer part is that of
+// f_Dbl_ShownWhole, with decimals the value is rounded to even at the last
+// one, carrying into the integer part.
 // pad: the fill character of the integer part ("0" everywhere). A value
 // that is not a finite number (infinite, NaN) shows as w asterisks.
 std::string f_Str_FormatString(const std::string& caller, double v, int16_t w, int16_t d, int16_t s,
@@ -36,6 +37,12 @@ std::string f_Str_ClearChars(const std::string& caller, const std::string& t);
 // 2 below 999.999, 1 below 9999.9999, else 0.
 int16_t f_Int_AutoDecimals(const std::string& caller, double v);
 
+// The whole number a text without decimals shows of a magnitude: cut off
+// after a nudge of one ten-millionth, so that a value a hair below a whole
+// number (2.9999999) shows as that number; a whole number shows as itself
+// (the nudge would add a unit from ten million on).
+double f_Dbl_ShownWhole(double magnitude);
+
 // v as plain decimal text: at most 15 significant digits, no fill, no zero
 // before the point (0.5 gives ".5", -0.5 gives "-.5").
 std::string f_Str_PlainNumber(double v);
@@ -46,5 +53,10 @@ double f_Dbl_TextValue(const std::string& text);
 // The refusal box of an entry that is not taken: the reason, an empty line
 // and "Value not inserted.", exclamation icon, the box title.
 void s_ShowRefusal(const std::string& reason);
+
+// A typed text that starts with "-" for a field without a sign: the refusal
+// box "Negative value not allowed !" and true (cleaning the text would drop
+// the "-" and take the magnitude).
+bool f_Bol_RefuseNegative(const std::string& typed);
 
 }  // namespace teska

@@ -45,6 +45,12 @@ TEST_F(NumberText, FormatString) {
       {0.125, 4, 2, 0, "0.12"},  // ties to even
       {0.375, 4, 2, 0, "0.38"},
       {12345.5, 5, -1, 0, "12345"},  // no decimals shown when d is negative
+      // A whole number shows as itself: the nudge, a whole unit and more
+      // from ten million on, would show the next.
+      {10000000, 8, 0, 0, "10000000"},
+      {12345678, 8, 0, 0, "12345678"},
+      {99999999, 8, 0, 0, "99999999"},
+      {1234567800, 8, -2, 0, "34567800"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(f_Str_FormatString("Form1", c.v, c.w, c.d, c.s, "0"), c.text)
@@ -109,12 +115,17 @@ TEST_F(NumberText, CheckTxtValueRefusalBoxes) {
   EXPECT_EQ(f_Str_CheckTxtValue("Form1", "7", 1, 5, 0, 9999, 0, 0, -1), "");
   EXPECT_EQ(f_Str_CheckTxtValue("Form1", "1.234", 0, 5, 2, 9999, 0, -1, -1), "");
   EXPECT_EQ(f_Str_CheckTxtValue("Form1", "5", 0, 5, 2, 9999, 0, -1, -1), "");  // no point at all
+  // A field without a sign takes no negative value: the cleaning would drop
+  // the "-" and write the magnitude.
+  EXPECT_EQ(f_Str_CheckTxtValue("Form1", "-5", 0, 5, 0, 9999, 0, 0, -1), "");
+  EXPECT_EQ(f_Str_CheckTxtValue("Form1", "-.5", 0, 5, 2, 9999, 0, 0, -1), "");
   const std::string title = "BENCH-PC - TESKA|";
-  EXPECT_EQ(boxes(),
-            (std::vector<std::string>{
-                title + "Sign of the value missing !\r\n\r\nValue not inserted.",
-                title + "Error position of the decimal point !\r\n\r\nValue not inserted.",
-                title + "Error position of the decimal point !\r\n\r\nValue not inserted."}));
+  const std::string negative = title + "Negative value not allowed !\r\n\r\nValue not inserted.";
+  EXPECT_EQ(boxes(), (std::vector<std::string>{
+                         title + "Sign of the value missing !\r\n\r\nValue not inserted.",
+                         title + "Error position of the decimal point !\r\n\r\nValue not inserted.",
+                         title + "Error position of the decimal point !\r\n\r\nValue not inserted.",
+                         negative, negative}));
 }
 
 TEST_F(NumberText, AutoDecimalsAndPlainNumbers) {

@@ -361,6 +361,52 @@ TEST_F(SampleTypedEditors, TheDisplayPassLeavesTheImageAsTheConverterHoldsIt) {
   }
 }
 
+// Apply with nothing typed and no arrow pressed writes the item's bytes as
+// the converter holds them: not the unit the ranging shows the value in (the
+// pulse value's unit byte is the totalizer's too), not the bytes of a float
+// that is no number, as a conversion would give them back. Another Apply,
+// after a typed value, writes the unit it shows in.
+TEST_F(SampleTypedEditors, ApplyAloneWritesTheItemAsTheConverterHoldsIt) {
+  struct Case {
+    const char* keyword;
+    const char* unitVar;
+    int unitByte;
+    const char* valueVar;
+    rt::Bytes value;    // its big-endian bytes; empty: as the sample holds it
+    const char* shown;  // unit and value text, "|" between
+    int typedUnit;      // the unit byte after the shown text is typed and applied
+  };
+  const rt::Bytes signalingNaN = rt::bytes({0x7F, 0x80, 0x00, 0x01});
+  const Case cases[] = {
+      {"set_flowrate", "flow_m_unit", 0x01, "flow_fs", {}, "gal/s|010566", 0x17},  // from m3/h
+      {"set_pulse_unit", "vol_m_unit", 0x04, "pulse_value", f_Str_FloatToStrBigEndian(200.0f),
+       "hl|2000.00", 0x08},  // from l
+      {"set_en_pwr", "ep_unit", 0x00, "power_thr", f_Str_FloatToStrBigEndian(200000.0f),
+       "MW|200.000", 0x01},  // from kW
+      {"set_flowrate", "flow_m_unit", 0x02, "flow_fs", signalingNaN, "m3/m|******", -1},
+      {"set_pulse_unit", "vol_m_unit", 0x00, "pulse_value", signalingNaN, "m3|*******", -1},
+      {"set_en_pwr", "ep_unit", 0x00, "power_thr", signalingNaN, "kW|*******", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + " " + c.shown);
+    load(kQx741);
+    image[static_cast<size_t>(addr(c.unitVar))] = static_cast<char>(c.unitByte);
+    if (!c.value.empty()) image.replace(static_cast<size_t>(addr(c.valueVar)), 4, c.value);
+    const rt::Bytes held = image;
+    listed(kModeEdit, c.keyword);
+    EXPECT_EQ(ctx.v_Str_MsgText + "|" + panel.text(PC::Text), c.shown);
+    listed(kModeConfirm, c.keyword);
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+    EXPECT_EQ(image, held);
+    if (c.typedUnit < 0) continue;
+    listed(kModeEdit, c.keyword);
+    type(panel.text(PC::Text));
+    listed(kModeConfirm, c.keyword);
+    EXPECT_EQ(byteAt(addr(c.unitVar)), c.typedUnit);
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
 // A typed pulse or power value that no unit of the ranging shows (past the
 // last unit's field) is refused with a box, as the flow rate's is: nothing
 // is written, the panel stays open on the text, and a value that shows is

@@ -292,7 +292,7 @@ bool f_Bol_FitsField(double v, int w, int d, int sign) {
   // decimals it cuts the fraction off.
   const double magnitude = std::fabs(v);
   const double digits =
-      d > 0 ? std::nearbyint(magnitude * std::pow(10.0, d)) : std::trunc(magnitude * 1.0000001);
+      d > 0 ? std::nearbyint(magnitude * std::pow(10.0, d)) : f_Dbl_ShownWhole(magnitude);
   return digits < std::pow(10.0, integerDigits + std::max(d, 0));
 }
 
@@ -304,7 +304,8 @@ std::string f_Str_FieldText(const std::string& caller, double v, int w, int d, i
 
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
                                 double shown, const UnitChoice& unit, float specWeight,
-                                const std::function<RangedValue(double)>& range, double& stored) {
+                                const std::function<RangedValue(double)>& range, double& stored,
+                                EditChanges& changes) {
   if (ctx.modeIs(kModeCheckText) && ctx.v_Bol_TextTyped) {
     ctx.v_Dbl_MaxValue = 1000000;
     ctx.v_Dbl_MinValue = f_Dbl_Pow10(-(decimals + 1));
@@ -330,6 +331,7 @@ bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, i
         s_ShowOutOfRange(ctx);
       } else {
         stored = value;
+        changes.valueTyped = true;
         break;
       }
       return f_Bol_GoOnAfterRefusal(ctx);
@@ -338,6 +340,12 @@ bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, i
       break;
   }
   return true;
+}
+
+void s_WriteEditChanges(EditorContext& ctx, const EditChanges& changes, int valueAddr, double value,
+                        int unitAddr, int unitByte) {
+  if (changes.valueTyped) s_SetImageFloat(ctx, valueAddr, static_cast<float>(value));
+  if (changes.valueTyped || changes.arrowPressed) s_SetImageByte(ctx, unitAddr, unitByte);
 }
 
 void s_StepFixedOrCustom(const std::string& key, int16_t& choice) {

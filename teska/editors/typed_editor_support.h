@@ -171,6 +171,21 @@ enum class TypedEntry { None, Taken, Refused };
 TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint16_t format,
                             double shown, double& value);
 
+// What an edit of a value shown in a unit (flow rate, pulse value, power) has
+// changed since the item opened: a typed value taken, an arrow pressed.
+struct EditChanges {
+  bool valueTyped = false;
+  bool arrowPressed = false;
+};
+
+// The confirmation of such an edit: the value (as a single float at
+// valueAddr) only when one was typed, the unit byte (the unit the value
+// shows in) only when a value was typed or an arrow pressed. Apply alone
+// leaves the bytes as the converter holds them, the unit the ranging shows
+// the value in and a float that is no number included.
+void s_WriteEditChanges(EditorContext& ctx, const EditChanges& changes, int valueAddr, double value,
+                        int unitAddr, int unitByte);
+
 // A value typed in a ranged unit (pulse value, power), taken as above: on an
 // arrow press it meets the limits a confirmation applies, 10^-(decimals + 1)
 // to 1000000; the input check reads it as seven digits with decimals + 1
@@ -182,9 +197,11 @@ TypedEntry f_TakeTypedValue(EditorContext& ctx, const std::string& caller, uint1
 // text shows it, a box says why and stored stays (f_Bol_GoOnAfterRefusal):
 // a typed value is never written as another. False when the call ends
 // there: the input check refused the text, or a confirmation was refused.
+// A value taken is marked in changes.
 bool f_Bol_TakeTypedRangedValue(EditorContext& ctx, const std::string& caller, int decimals,
                                 double shown, const UnitChoice& unit, float specWeight,
-                                const std::function<RangedValue(double)>& range, double& stored);
+                                const std::function<RangedValue(double)>& range, double& stored,
+                                EditChanges& changes);
 
 // A confirmation in a unit without a factor (why): the box says why and the
 // mode is "EDIT" again. True when it was refused so (the caller writes nothing and

@@ -371,16 +371,25 @@ TEST_F(TypedEditors, UnitPriceTypedTexts) {
   EXPECT_EQ(image.substr(kUvMsg, 3), "XYZ");
 }
 
+// A price refused on Apply: without a point, or negative (the price has no
+// sign, and its cleaning would drop the "-").
 TEST_F(TypedEditors, UnitPriceRefusedOnConfirmKeepsThePanelOpen) {
-  setFloat(kPrice, 1.5f);
-  const rt::Bytes before = image;
-  edit(kPriceItem);
-  arrow(kPriceItem, "Up1");
-  type("12");
-  EXPECT_EQ(confirm(kPriceItem), "");
-  EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
-  EXPECT_EQ(image, before);
-  EXPECT_EQ(boxes().size(), 1u);
+  const std::pair<const char*, const char*> cases[] = {
+      {"12", "Decimal point missing !\r\n\r\nValue  not inserted."},
+      {"-1.5", "Negative value not allowed !\r\n\r\nValue not inserted."}};
+  for (const auto& [typed, box] : cases) {
+    SCOPED_TRACE(typed);
+    setFloat(kPrice, 1.5f);
+    const rt::Bytes before = image;
+    dialogs.clear();
+    edit(kPriceItem);
+    arrow(kPriceItem, "Up1");
+    type(typed);
+    EXPECT_EQ(confirm(kPriceItem), "");
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeEdit);
+    EXPECT_EQ(image, before);
+    EXPECT_EQ(boxes(), std::vector<std::string>{box});
+  }
 }
 
 // A price refused on an arrow press stays in the box to be mended: Apply

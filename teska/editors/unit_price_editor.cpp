@@ -122,7 +122,13 @@ std::string f_Str_SetValuta(EditorContext& ctx, const std::string& caller, int16
     }
 
     if (ctx.v_Bol_TextTyped) {
-      const std::string t = f_Str_ClearChars(caller, rt::trim(panel.text(PanelControl::Text)));
+      const std::string typed = rt::trim(panel.text(PanelControl::Text));
+      // The price has no sign.
+      if (f_Bol_RefuseNegative(typed)) {
+        if (ctx.modeIs(kModeConfirm)) ctx.v_Str_EditMode = kModeEdit;
+        return {};
+      }
+      const std::string t = f_Str_ClearChars(caller, typed);
       if (t.find('.') == std::string::npos) {
         // The refused text stays in the box, still to be taken: Apply refuses
         // it again rather than write the previous price under it.

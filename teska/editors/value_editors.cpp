@@ -127,8 +127,14 @@ rt::Bytes f_Str_EditorMsg(const EditorContext& ctx, const std::string& caller, i
   return f_Str_GetMsg(caller, n, ctx.mdd());
 }
 
-std::string f_Str_InputVar(EditorContext& ctx, const std::string& caller, int16_t par1,
-                           uint16_t par2, uint16_t par3) {
+namespace {
+
+// The numeric editor. With ownField the caller shows the value in a field of
+// its own (whose decimals follow the value) and checks that field itself;
+// else a confirmed value of the image that the format word's field cannot
+// show is refused.
+std::string inputVar(EditorContext& ctx, const std::string& caller, int16_t par1, uint16_t par2,
+                     uint16_t par3, bool ownField) {
   return trapErrors(caller, "Function f_Str_InputVar", [&]() -> std::string {
     const NumberFormat f = f_NumberFormat(par2);
     if (f.limitPair != 0) {
@@ -195,6 +201,10 @@ std::string f_Str_InputVar(EditorContext& ctx, const std::string& caller, int16_
       return text;
     }
     if (ctx.modeIs(kModeConfirm)) {
+      // The text the item opened with stands for the value the image holds
+      // (asterisks, digits rounded to the field, a value beyond the limits):
+      // Apply of it writes nothing.
+      if (par1 >= 0 && rt::trim(ctx.editPanel().text(PC::Text)) == valueText) return valueText;
       if (f.fixedRange) {
         ctx.v_Dbl_MinValue = f_Dbl_Pow10(-f.decimals);
         ctx.v_Dbl_MaxValue = 1000000;
@@ -209,7 +219,9 @@ std::string f_Str_InputVar(EditorContext& ctx, const std::string& caller, int16_
         ctx.v_Dbl_Value = accepted;
         return f_Str_PlainNumber(accepted);
       }
-      if (!writeValue(ctx, par1, f, accepted, scale)) {
+      // A value the field would show as asterisks is not written unseen.
+      if ((!ownField && !f_Bol_FitsField(accepted, w, shownDecimals, f.sign ? 1 : 0)) ||
+          !writeValue(ctx, par1, f, accepted, scale)) {
         s_ShowRefusal("Value out of range !");
         ctx.v_Str_EditMode = kModeEdit;
         return {};
@@ -218,6 +230,18 @@ std::string f_Str_InputVar(EditorContext& ctx, const std::string& caller, int16_
     }
     return {};
   });
+}
+
+}  // namespace
+
+std::string f_Str_InputVar(EditorContext& ctx, const std::string& caller, int16_t par1,
+                           uint16_t par2, uint16_t par3) {
+  return inputVar(ctx, caller, par1, par2, par3, false);
+}
+
+std::string f_Str_InputVarOwnField(EditorContext& ctx, const std::string& caller, int16_t par1,
+                                   uint16_t par2, uint16_t par3) {
+  return inputVar(ctx, caller, par1, par2, par3, true);
 }
 
 std::string f_Str_SetFlag(EditorContext& ctx, const std::string& caller, int16_t par1,

@@ -40,8 +40,16 @@ int f_Int_LabelBlanks(const EditorContext& ctx, int w, bool endEarly, int labelL
 rt::Bytes f_Str_EditorMsg(const EditorContext& ctx, const std::string& caller, int16_t n,
                           int msgFlagBit);
 
+// The numeric editor. On "CONFIRM" of an image item (Par1 0 or more) the
+// text the item opened with writes nothing, and a value its field cannot
+// show is refused ("Value out of range !").
 std::string f_Str_InputVar(EditorContext& ctx, const std::string& caller, int16_t par1,
                            uint16_t par2, uint16_t par3);
+// The same for a caller that shows the value in a field of its own, whose
+// decimals follow the value (the coefficients), and checks that field itself:
+// the format word's field does not refuse a confirmed value.
+std::string f_Str_InputVarOwnField(EditorContext& ctx, const std::string& caller, int16_t par1,
+                                   uint16_t par2, uint16_t par3);
 std::string f_Str_SetFlag(EditorContext& ctx, const std::string& caller, int16_t par1,
                           uint16_t par2, uint16_t par3);
 

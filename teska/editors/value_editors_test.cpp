@@ -74,13 +74,15 @@ TEST_F(ValueEditor, ReadsEachStorageKind) {
     const char* text;
   };
   const Case cases[] = {
-      {{0x01, 0x2C}, 0x119, "030.0"},              // 2 bytes, 4 digits, 1 decimal
-      {{0xFF}, 0x290, "-001"},                     // 1 byte signed
-      {{0xFF}, 0x210, "255"},                      // 1 byte unsigned
-      {{0xFF, 0xFE}, 0x1A0, "-00002"},             // 2 bytes signed
-      {{0xFF, 0xFE}, 0x120, "65534"},              // 2 bytes unsigned
-      {{0x3F, 0xC0, 0x00, 0x00}, 0x019, "001.5"},  // float, not scaled
-      {{0x00, 0x0C}, 0x127, "01200"},              // decimals above digits: hundreds
+      {{0x01, 0x2C}, 0x119, "030.0"},                 // 2 bytes, 4 digits, 1 decimal
+      {{0xFF}, 0x290, "-001"},                        // 1 byte signed
+      {{0xFF}, 0x210, "255"},                         // 1 byte unsigned
+      {{0xFF, 0xFE}, 0x1A0, "-00002"},                // 2 bytes signed
+      {{0xFF, 0xFE}, 0x120, "65534"},                 // 2 bytes unsigned
+      {{0x3F, 0xC0, 0x00, 0x00}, 0x019, "001.5"},     // float, not scaled
+      {{0x00, 0x0C}, 0x127, "01200"},                 // decimals above digits: hundreds
+      {{0x00, 0xBC, 0x61, 0x4E}, 0x338, "12345678"},  // 4 bytes, 8 digits: as held
+      {{0x05, 0xF5, 0xE0, 0xFF}, 0x338, "99999999"},  // the largest the field shows
       // Values the field cannot show: asterisks, not the digits that fit.
       {{0xFF, 0xFF, 0xFF, 0xFF}, 0x33A, "*********"},  // 42949672.95 in 6 + 2 digits
       {{0x30, 0x39}, 0x118, "****"},                   // 12345 in 4 digits
@@ -180,11 +182,11 @@ TEST_F(ValueEditor, ConfirmWritesEachStorageKind) {
       {"255", 0x210, "FF 00 00 00", "255"},
       {"-2", 0x1A0, "FF FE 00 00", "-00002"},
       {"65535", 0x120, "FF FF 00 00", "65535"},
-      {"2147483647", 0xB38, "7F FF FF FF", "2147483647"},  // pair 1 lets it through
-      {"1.5", 0x019, "3F C0 00 00", "001.5"},              // float: the decimals do not scale
-      {"0.25", 0x112, "00 19 00 00", "0.25"},              // 25 hundredths
-      {"1200", 0x127, "00 0C 00 00", "01200"},             // counted in hundreds
-      {"1250", 0x127, "00 0C 00 00", "01250"},             // 12.5 hundreds round to even
+      {"99999999", 0xB38, "05 F5 E0 FF", "99999999"},  // 4 bytes, the field's largest
+      {"1.5", 0x019, "3F C0 00 00", "001.5"},          // float: the decimals do not scale
+      {"0.25", 0x112, "00 19 00 00", "0.25"},          // 25 hundredths
+      {"1200", 0x127, "00 0C 00 00", "01200"},         // counted in hundreds
+      {"1250", 0x127, "00 0C 00 00", "01250"},         // 12.5 hundreds round to even
   };
   for (const Case& c : cases) {
     image.assign(64, '\0');
@@ -209,7 +211,7 @@ TEST_F(ValueEditor, ConfirmWithBit6ClampsToTheFixedRange) {
   // 2 decimals: [0.01, 1000000], written as float.
   EXPECT_EQ(confirm("0.001", 8, 0x07A), ".01");
   EXPECT_FLOAT_EQ(f_Sng_StrToFloatBigEndian(image.substr(8, 4)), 0.01f);
-  EXPECT_EQ(confirm("2000000", 8, 0x07A), "1000000");
+  EXPECT_EQ(confirm("2000000", 8, 0x079), "1000000");  // one decimal: seven integer digits
   EXPECT_FLOAT_EQ(f_Sng_StrToFloatBigEndian(image.substr(8, 4)), 1000000.0f);
 }
 
@@ -226,6 +228,11 @@ TEST_F(ValueEditor, RefusedConfirmationKeepsTheBytesAndReturnsToEdit) {
       {"300", 0x0A10, "Value out of range !"},         // 1 byte
       {"-200", 0x0A90, "Value out of range !"},        // 1 byte signed
       {"2147483648", 0x0B38, "Value out of range !"},  // 4 bytes from 2^31
+      // Values the field cannot show, which it would show as asterisks: more
+      // integer digits than it has, typed or reached by a limit.
+      {"5000", 0x0919, "Value out of range !"},        // 999.9 at most
+      {"2000000", 0x07A, "Value out of range !"},      // clamped to 1000000, 999999.99 at most
+      {"2147483647", 0x0B38, "Value out of range !"},  // eight digits
       {"1.2.3", 0x119, nullptr},                       // two points: refused silently
   };
   for (const Case& c : cases) {
@@ -239,6 +246,39 @@ TEST_F(ValueEditor, RefusedConfirmationKeepsTheBytesAndReturnsToEdit) {
                     : std::vector<std::string>{})
         << c.typed;
   }
+}
+
+// Apply with the text the item opened with writes nothing: not 0 or the lower
+// limit for a value its field shows as asterisks, not the limit for a value
+// beyond it, not the rounded digits for a float shown with fewer decimals
+// than it holds. The mode stays "CONFIRM": the window writes the image as
+// the converter holds it.
+TEST_F(ValueEditor, ApplyOfTheTextShownWritesTheStoredBytesUnchanged) {
+  model->minMax[0] = {3000.0f, 2.0f};
+  struct Case {
+    std::initializer_list<int> bytes;
+    uint16_t word;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{0xFF, 0xFF, 0xFF, 0xFF}, 0x338, "********"},  // 4294967295 in eight digits
+      {{0x75, 0x30}, 0x918, "****"},                  // 30000 in four digits
+      {{0x13, 0x88}, 0x918, "5000"},                  // above the limit pair's 3000
+      {{0x3F, 0x9E, 0x06, 0x10}, 0x01B, "1.235"},     // the float 1.23456
+      {{0xBF, 0x80, 0x00, 0x00}, 0x019, "*****"},     // -1 in a field without a sign
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    image.assign(64, '\0');
+    put(8, c.bytes);
+    const rt::Bytes held = image;
+    input(kModeEdit, 8, c.word);
+    EXPECT_EQ(panel.text(PC::Text), c.shown);
+    input(kModeConfirm, 8, c.word);
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);
+    EXPECT_EQ(image, held);
+  }
+  EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(ValueEditor, ValueThroughTheContextAndTheKeyCode) {

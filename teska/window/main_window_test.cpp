@@ -1106,6 +1106,42 @@ TEST_F(EditCycle, AConverterWithASpecificWeightOf0ShowsAsterisksAndRefusesTypedV
   EXPECT_EQ(otherBoxes().size(), 2u);
 }
 
+// An edit writes the item's bytes and no other: the diameter typed and
+// applied changes the maximum flow, which the trees rebuilt from the echo
+// show in another unit (gal/s at 1000), and the image stays the converter's
+// memory, the flow unit byte included.
+TEST_F(EditCycle, AnEditChangesOnlyTheItemsBytesInTheConverterAndTheImage) {
+  runReady(
+      [&](Form1& form) {
+        const rt::Bytes read = convertersImage();
+        ASSERT_EQ(v_Mdd.menu.at(0).keyword(), "input");
+        const int diameter = address(0);
+        open(form, 0);
+        ASSERT_TRUE(form.panelOpen());
+        typeInto(form, "1000");
+        form.cmdApply_Click();
+        EXPECT_FALSE(form.panelOpen());
+        EXPECT_EQ(converter().count(5), 1);
+        rt::Bytes expected = read;
+        expected.replace(static_cast<size_t>(diameter), 2, rt::bytes({0x03, 0xE8}));
+        EXPECT_EQ(rt::hex(convertersImage()), rt::hex(expected));
+        EXPECT_EQ(rt::hex(v_Str_WorkMem), rt::hex(expected));
+        const int flowRate = 1;
+        ASSERT_EQ(v_Mdd.menu.at(flowRate).keyword(), "set_flowrate");
+        EXPECT_NE(nodeText(form, flowRate).find("gal/s"), std::string::npos)
+            << nodeText(form, flowRate);
+
+        // Apply of another item alone sends the same bytes again.
+        open(form, flowRate);
+        form.cmdApply_Click();
+        EXPECT_EQ(converter().count(5), 2);
+        EXPECT_EQ(rt::hex(convertersImage()), rt::hex(expected));
+        EXPECT_EQ(rt::hex(v_Str_WorkMem), rt::hex(expected));
+      },
+      f_EditorTable());
+  EXPECT_TRUE(otherBoxes().empty());
+}
+
 TEST_F(EditCycle, TheProgramsOwnNumericEditorWritesAnItem) {
   runReady(
       [&](Form1& form) {
