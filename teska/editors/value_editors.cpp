@@ -31,8 +31,12 @@ int storageBytes(int storage) {
 double readValue(const EditorContext& ctx, int16_t par1, const NumberFormat& f, double scale) {
   const rt::Bytes b = f_Str_ImageBytes(ctx, par1, storageBytes(f.storage));
   switch (f.storage) {
-    case kStore4:
-      return static_cast<uint32_t>(f_Lng_StrToLongBigEndian(b)) / scale;
+    case kStore4: {
+      // Signed with the sign flag, as a confirmation writes a negative value.
+      const int32_t raw = f_Lng_StrToLongBigEndian(b);
+      return (f.sign ? static_cast<double>(raw) : static_cast<double>(static_cast<uint32_t>(raw))) /
+             scale;
+    }
     case kStore2: {
       const int16_t raw = f_Int_StrToShortBigEndian(b);
       return (f.sign ? raw : static_cast<uint16_t>(raw)) / scale;

@@ -83,6 +83,7 @@ TEST_F(ValueEditor, ReadsEachStorageKind) {
       {{0x00, 0x0C}, 0x127, "01200"},                 // decimals above digits: hundreds
       {{0x00, 0xBC, 0x61, 0x4E}, 0x338, "12345678"},  // 4 bytes, 8 digits: as held
       {{0x05, 0xF5, 0xE0, 0xFF}, 0x338, "99999999"},  // the largest the field shows
+      {{0xFF, 0xFF, 0xFF, 0xFE}, 0x3A8, "-000002"},   // 4 bytes signed
       // Values the field cannot show: asterisks, not the digits that fit.
       {{0xFF, 0xFF, 0xFF, 0xFF}, 0x33A, "*********"},  // 42949672.95 in 6 + 2 digits
       {{0x30, 0x39}, 0x118, "****"},                   // 12345 in 4 digits
