@@ -87,10 +87,14 @@ int AppendFile::restore() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
     return 0;
   }
-  // A closed file is opened again for the cut.
+  // A closed file is opened again for the cut. One no longer than at the
+  // open (shortened meanwhile by another) is left as it is: a cut would
+  // lengthen it with bytes it never held.
   int fd = fd_ >= 0 ? std::exchange(fd_, -1) : ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return errno;
-  const int err = ::ftruncate(fd, openSize_) == 0 ? 0 : errno;
+  struct stat st;
+  int err = ::fstat(fd, &st) == 0 ? 0 : errno;
+  if (err == 0 && st.st_size > openSize_ && ::ftruncate(fd, openSize_) != 0) err = errno;
   ::close(fd);
   return err;
 }
@@ -109,7 +113,12 @@ std::vector<std::string> DownloadFiles::names() const {
 std::vector<DownloadFiles::TakenBack> DownloadFiles::takeBack() {
   std::vector<TakenBack> taken;
   if (kept_) return taken;
-  for (Entry& e : files_) taken.push_back({e.name, e.file.restore()});
+  // The last opened first: a file opened twice (the TXT and CSV files of one
+  // name) is cut back by its later open, then by its first, to its size
+  // before the download - or removed, when the first open made it.
+  taken.resize(files_.size());
+  auto t = taken.rbegin();
+  for (auto e = files_.rbegin(); e != files_.rend(); ++e, ++t) *t = {e->name, e->file.restore()};
   return taken;
 }
 

@@ -59,7 +59,8 @@ class AppendFile {
   // when the bytes did not all reach the file (or the disk).
   void close();
   // Takes back what was appended since the open, whether the file is
-  // closed or not: cuts it back to its size at open, or removes it when the
+  // closed or not: cuts it back to its size at open (one no longer than
+  // that, shortened meanwhile, is left as it is), or removes it when the
   // open made it; nothing more is written. 0, or the system's error when
   // the file could not be cut back (it then holds more than at the open).
   int restore();
@@ -101,7 +102,8 @@ class DownloadFiles {
   std::vector<std::string> names() const;
   // The files are complete: takeBack() leaves them from now on.
   void keep() { kept_ = true; }
-  // Restores each file opened (none once kept), in their order.
+  // Restores each file opened (none once kept), the last opened first; the
+  // files come back in their order.
   std::vector<TakenBack> takeBack();
 
  private:

@@ -178,5 +178,59 @@ TEST_F(AppendFiles, RestoreTakesBackWhatWasAppended) {
   }
 }
 
+// One download appending twice to the same file (its TXT and CSV files
+// given one name), the second append failing as the disk fills: taking the
+// download back leaves the file as it was - the bytes it held, or no file -
+// and says so for both; it neither pads the file with bytes of its own nor
+// calls a file gone "not cut back".
+TEST_F(AppendFiles, AFileAppendedTwiceIsTakenBackToItsBytesBeforeTheDownload) {
+  const std::string before = "an earlier download\r\n";
+  for (const bool there : {true, false}) {
+    SCOPED_TRACE(there ? "the file was there" : "the download made it");
+    std::filesystem::remove(path());
+    if (there) qxtest::writeFile(path(), before);
+    std::vector<DownloadFiles::TakenBack> takenBack;
+    {
+      DownloadFiles files;
+      AppendFile& report = files.open(path(), "report");
+      report.write("the report\r\n");
+      report.close();
+      qxtest::FileWrites writes(folder());
+      writes.fillAfter(5);
+      try {
+        AppendFile& table = files.open(path(), "table");
+        table.write("the table\r\n");
+        table.close();
+        ADD_FAILURE() << "no error";
+      } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number, 57);
+      }
+      takenBack = files.takeBack();
+    }
+    ASSERT_EQ(takenBack.size(), 2u);
+    for (const DownloadFiles::TakenBack& t : takenBack) {
+      EXPECT_EQ(t.err, 0) << t.name << ": " << std::strerror(t.err);
+    }
+    if (there) {
+      EXPECT_EQ(qxtest::readFile(path()), before);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(path()));
+    }
+  }
+}
+
+// A file that another program shortened (or replaced by a shorter one)
+// after the download opened it: taking the download back cuts nothing off
+// and never lengthens it with bytes the file did not hold.
+TEST_F(AppendFiles, RestoreNeverLengthensAFileShortenedMeanwhile) {
+  qxtest::writeFile(path(), "an earlier download\r\n");
+  AppendFile file(path());
+  file.write("Record 1\r\n");
+  file.close();
+  qxtest::writeFile(path(), "new\r\n");
+  EXPECT_EQ(file.restore(), 0);
+  EXPECT_EQ(qxtest::readFile(path()), "new\r\n");
+}
+
 }  // namespace
 }  // namespace ostrel
