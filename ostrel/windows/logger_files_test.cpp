@@ -117,6 +117,16 @@ class LoggerFiles : public LoggerWindowFixture {
   static int& records(sim::Scenario& sc, bool events) {
     return events ? sc.eventRecords : sc.internalRecords;
   }
+  // Fresh logs with the event or data logger's file `name` there, and the
+  // loggers installed with `count` records in that one; its record requests'
+  // handler comes back, for a test that answers around it.
+  sim::Handler loggerHolding(bool events, const std::string& name, int count) {
+    freshLogs();
+    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, name);
+    sim::installLoggers(converter());
+    converter().update([&](sim::Scenario& sc) { records(sc, events) = count; });
+    return converter().handler(events ? 11 : 2);
+  }
 
   // Clear requests of a logger command (its one data byte 0xAA) seen so far.
   int clears(int command) {
@@ -627,11 +637,7 @@ TEST_F(LoggerFiles, AnEmptyLoggerWritesNothingAndKeepsWhatItLogsMeanwhile) {
         events ? std::vector<std::string>{form.v_Str_NameFileEventLogger}
                : std::vector<std::string>{form.v_Str_NameFileDataLoggerTXT,
                                           form.v_Str_NameFileDataLoggerCSV};
-    freshLogs();
-    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, names[0]);
-    sim::installLoggers(converter());
-    converter().update([&](sim::Scenario& sc) { records(sc, events) = 0; });
-    const sim::Handler answers = converter().handler(c.command);
+    const sim::Handler answers = loggerHolding(events, names[0], 0);
     if (c.logsMeanwhile)
       converter().setHandler(c.command, [answers, events, logged = std::make_shared<bool>(false)](
                                             const sim::Request& r, sim::Scenario& sc) {
@@ -698,11 +704,7 @@ TEST_F(LoggerFiles, AReplyNamingAnotherRecordIsAskedAgain) {
     const bool events = c.logger == Logger::Event;
     const std::string name =
         events ? form.v_Str_NameFileEventLogger : form.v_Str_NameFileDataLoggerTXT;
-    freshLogs();
-    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, name);
-    sim::installLoggers(converter());
-    converter().update([&](sim::Scenario& sc) { records(sc, events) = 3; });
-    const sim::Handler answers = converter().handler(c.command);
+    const sim::Handler answers = loggerHolding(events, name, 3);
     converter().setHandler(c.command, [answers, left = std::make_shared<int>(c.staleReplies)](
                                           const sim::Request& r, sim::Scenario& sc) {
       if (r.data.size() == 1 && r.data[0] == 1 && *left > 0) {
@@ -780,11 +782,7 @@ TEST_F(LoggerFiles, ACountThatChangesDuringTheDownloadKeepsTheLogger) {
     const int command = events ? 11 : 2;
     const std::string name =
         events ? form.v_Str_NameFileEventLogger : form.v_Str_NameFileDataLoggerTXT;
-    freshLogs();
-    fileThere(events ? kEventLoggerKeys.folder : kDataLoggerKeys.folder, name);
-    sim::installLoggers(converter());
-    converter().update([&](sim::Scenario& sc) { records(sc, events) = c.count; });
-    const sim::Handler answers = converter().handler(command);
+    const sim::Handler answers = loggerHolding(events, name, c.count);
     converter().setHandler(command, [answers, events, c](const sim::Request& r, sim::Scenario& sc) {
       std::optional<sim::Reply> reply = answers(r, sc);
       if (r.data.size() == 1 && r.data[0] == 2 && records(sc, events) == c.count)

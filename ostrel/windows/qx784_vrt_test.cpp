@@ -37,6 +37,14 @@ std::string fileOrNothing(const fs::path& path) {
   return fs::exists(path) ? qxtest::readFile(path.string()) : "(no file)";
 }
 
+// The download button of the RAM or EEPROM logger, and its request.
+ui::CommandButton& downloadButton(Form3& form, bool eeprom) {
+  return eeprom ? form.cmdDownloadDataLoggerEEPROM : form.cmdDownLoadDataLoggerRAM;
+}
+bool& downloadRequest(Form3& form, bool eeprom) {
+  return eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram;
+}
+
 bool isTemporary(const std::string& name) {
   return name.rfind(kTemporaryFilePrefix, 0) == 0;
 }
@@ -235,9 +243,8 @@ class Qx784AndVrt : public LoggerWindowFixture {
   void runDownload(Form3& form, bool eeprom, const std::function<void()>& atConnected,
                    const std::function<void()>& whenDone, Script& script,
                    const std::function<void()>& during = {}) {
-    ui::CommandButton& button =
-        eeprom ? form.cmdDownloadDataLoggerEEPROM : form.cmdDownLoadDataLoggerRAM;
-    bool& request = eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram;
+    ui::CommandButton& button = downloadButton(form, eeprom);
+    bool& request = downloadRequest(form, eeprom);
     script.when([&] { return connected(form) && button.enabled(); },
                 [&, atConnected] {
                   atConnected();
@@ -574,16 +581,9 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
     if (c.count == 0 || c.minor == 19) {
       // The presence checks leave the button disabled for an empty logger
       // (at 3.19 it is always enabled); the request comes all the same.
-      script
-          .when([&] { return connected(form); },
-                [&] {
-                  (c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram) = true;
-                })
-          .when(
-              [&] {
-                return !(c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram);
-              },
-              [&] { typeKey(form, Qt::Key_End); });
+      script.when([&] { return connected(form); }, [&] { downloadRequest(form, c.eeprom) = true; })
+          .when([&] { return !downloadRequest(form, c.eeprom); },
+                [&] { typeKey(form, Qt::Key_End); });
       EXPECT_EQ(run(form), 0);
       EXPECT_TRUE(script.finished());
     } else {
@@ -642,9 +642,8 @@ TEST_F(Qx784AndVrt, TheNextDownloadRunsAfterAFailure) {
     Form3 form(&graphic);
     countBlits(form);
     dlg::ScopedScriptedDialogs boxes;
-    ui::CommandButton& button =
-        c.eeprom ? form.cmdDownloadDataLoggerEEPROM : form.cmdDownLoadDataLoggerRAM;
-    bool& request = c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram;
+    ui::CommandButton& button = downloadButton(form, c.eeprom);
+    bool& request = downloadRequest(form, c.eeprom);
     Script script;
     script.when([&] { return connected(form) && button.enabled(); }, [&] { click(button); })
         .when([&] { return !request; },
@@ -751,9 +750,8 @@ TEST_F(Qx784AndVrt, RecordsLoggedWhileTheFilesAreWrittenAreReadBeforeTheClear) {
     Form3 form(&graphic);
     countBlits(form);
     dlg::ScopedScriptedDialogs boxes;
-    ui::CommandButton& button =
-        c.eeprom ? form.cmdDownloadDataLoggerEEPROM : form.cmdDownLoadDataLoggerRAM;
-    bool& request = c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram;
+    ui::CommandButton& button = downloadButton(form, c.eeprom);
+    bool& request = downloadRequest(form, c.eeprom);
     int pollsAfter = 0;
     Script script;
     script.when([&] { return connected(form) && button.enabled(); }, [&] { click(button); })
@@ -976,9 +974,8 @@ TEST_F(Qx784AndVrt, ATemporaryFileThatFailsWritesNoFileAndKeepsTheLogger) {
     countBlits(form);
     dlg::ScopedScriptedDialogs boxes;
     std::optional<qxtest::FileWrites> failing;
-    ui::CommandButton& button =
-        c.eeprom ? form.cmdDownloadDataLoggerEEPROM : form.cmdDownLoadDataLoggerRAM;
-    bool& request = c.eeprom ? form.v_Bol_DownloadQX784Eeprom : form.v_Bol_DownloadQX784Ram;
+    ui::CommandButton& button = downloadButton(form, c.eeprom);
+    bool& request = downloadRequest(form, c.eeprom);
     Script script;
     script.when([&] { return connected(form) && button.enabled(); },
                 [&] {
