@@ -47,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s_LoadFlowLabels(language);
   setDecimalSeparator(in.ConsumeBool() ? "," : ".");
   g_strCsvSeparator = in.ConsumeBool() ? ";" : ",";
+  // The clear calls compare with what a download read before them.
+  LoggerRecordCount counted;
+  counted.look.read = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, 64));
 
   fuzz::ConverterLine& line = fuzz::ConverterLine::instance();
   SerialControl& port = line.begin(in);
@@ -56,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     switch (operation) {
       case 0:
-        report = f_Str_DownDataLoggerInt(port, in.ConsumeBool(), clear, csv);
+        report = f_Str_DownDataLoggerInt(port, in.ConsumeBool(), clear, csv, &counted);
         break;
       case 1:
-        report = f_Str_DownloadEventLoggerInt(port, clear);
+        report = f_Str_DownloadEventLoggerInt(port, clear, &counted);
         break;
       case 2:
-        report = f_Str_DownloadMinMaxLogger(port, clear);
+        report = f_Str_DownloadMinMaxLogger(port, clear, &counted.look);
         break;
       case 3:
         f_Str_ReadRecDataLoggerQX784Ram(port, in.ConsumeIntegralInRange<int16_t>(-1, 512), clear);
@@ -77,6 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (report.find('\0') != std::string::npos || csv.find('\0') != std::string::npos) {
     std::fprintf(stderr, "a NUL byte in the texts of the files\n");
+    __builtin_trap();
+  }
+  if (clear && counted.look.cleared && counted.look.now != counted.look.read) {
+    std::fprintf(stderr, "a clear after a look that found other bytes than the ones read\n");
     __builtin_trap();
   }
   line.end();

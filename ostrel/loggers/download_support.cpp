@@ -57,21 +57,31 @@ bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
         count.empty = i == 0;
         return false;
       }
-      if (take(reply))
+      if (take(reply)) {
         ++count.read;
-      else
+        count.look.read = reply;
+      } else {
         count.leftOut.push_back({i + 1, reply.size()});
+      }
     }
     if (count.announced > 0 && i + 1 >= count.announced) return true;
   }
   return false;
 }
 
-int32_t countNow(SerialControl& comm, int command, int32_t index) {
-  const rt::Bytes reply = askRecord(comm, command, index, 7);
-  if (static_cast<int32_t>(rt::byteAt(reply, 5)) != index)
-    rt::raise(rt::kCommError, "replies to another record");
-  return rt::byteAt(reply, 6);
+void clearIfUnchanged(SerialControl& comm, LastLook& look, const std::function<rt::Bytes()>& again,
+                      const rt::Bytes& clearRequest) {
+  look.now.clear();
+  look.cleared = false;
+  if (look.read.empty()) rt::raise(rt::kArgError, "no reply read to compare before the clear");
+  look.now = again();
+  if (look.now != look.read) return;
+  sendFrame(comm, clearRequest);
+  look.cleared = true;
+}
+
+rt::Bytes recordAgain(SerialControl& comm, int command, const rt::Bytes& read) {
+  return askRecord(comm, command, static_cast<int>(rt::byteAt(read, 5)), 7);
 }
 
 int32_t longAt(const rt::Bytes& reply, size_t position) {

@@ -40,7 +40,10 @@ std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
                                          LoggerRecordCount* counted) {
   return guardDownload(kName, [&]() -> std::string {
     if (clear) {
-      sendFrame(comm, request(kCommand, {kClearIndex}));
+      if (!counted) rt::raise(rt::kArgError, "no download to compare before the clear");
+      clearIfUnchanged(
+          comm, counted->look, [&] { return recordAgain(comm, kCommand, counted->look.read); },
+          request(kCommand, {kClearIndex}));
       return {};
     }
     std::string model = f_Str_Model(comm);
@@ -66,10 +69,6 @@ std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
     if (counted) *counted = count;
     return report;
   });
-}
-
-int32_t f_Lng_EventLoggerCountNow(SerialControl& comm, int32_t index) {
-  return guardDownload(kName, [&] { return countNow(comm, kCommand, index); });
 }
 
 }  // namespace ostrel

@@ -83,14 +83,39 @@ TEST_F(EventLogger, FullLoggerClosesOnItsLastRecord) {
   EXPECT_EQ(sim.count(11), 64);
 }
 
-TEST_F(EventLogger, ClearSendsOnlyTheClearRequest) {
-  auto& sim = start(model("QX 784", 9));
-  EXPECT_EQ(f_Str_DownloadEventLoggerInt(port, true), "");
-  EXPECT_EQ(requestsSeen(), std::vector<std::string>{frame({0x00, 0xAA, 0x0B, 0x01, 0xAA})});
-  EXPECT_EQ(sim.scenario().eventRecords, 0);
+// The clear call asks the last record read again and sends the clear request
+// right after it, only when the reply is byte for byte the one read: an
+// event logged at a full logger (its oldest dropped, the count kept) keeps
+// the logger.
+TEST_F(EventLogger, ClearFollowsTheLastRecordAskedAgainOnlyWhenItIsTheOneRead) {
+  for (bool logged : {false, true}) {
+    SCOPED_TRACE(logged);
+    auto& sim = start(model("QX 784", 2), {.events = {{kJune2003, 1}, {kJune2003 + 60, 2}}});
+    LoggerRecordCount counted;
+    f_Str_DownloadEventLoggerInt(port, false, &counted);
+    if (logged)
+      sim.update([&](sim::Scenario&) {
+        logs->events.erase(logs->events.begin());
+        logs->events.push_back({kJune2003 + 120, 4});
+      });
+    sim.clearLog();
+    EXPECT_EQ(f_Str_DownloadEventLoggerInt(port, true, &counted), "");
+    std::vector<std::string> expected = {frame({0x00, 0xAA, 0x0B, 0x01, 0x01})};
+    if (!logged) expected.push_back(frame({0x00, 0xAA, 0x0B, 0x01, 0xAA}));
+    EXPECT_EQ(requestsSeen(), expected);
+    EXPECT_EQ(counted.look.cleared, !logged);
+    EXPECT_EQ(sim.scenario().eventRecords, logged ? 2 : 0);
+  }
   // The clear reply is not examined.
-  sim.setHandler(11, [](const sim::Request&, sim::Scenario&) { return sim::Reply{""}; });
-  EXPECT_EQ(f_Str_DownloadEventLoggerInt(port, true), "");
+  auto& sim = start(model("QX 784", 1));
+  LoggerRecordCount counted;
+  f_Str_DownloadEventLoggerInt(port, false, &counted);
+  const sim::Handler records = sim.handler(11);
+  sim.setHandler(11, [records](const sim::Request& r, sim::Scenario& s) {
+    return r.data == "\xAA" ? std::optional<sim::Reply>(sim::Reply{""}) : records(r, s);
+  });
+  EXPECT_EQ(f_Str_DownloadEventLoggerInt(port, true, &counted), "");
+  EXPECT_TRUE(counted.look.cleared);
 }
 
 TEST_F(EventLogger, LanguageOfTheHeaderAndClosingLine) {

@@ -158,7 +158,10 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
     Group group = groupOf(comm);
     if (group == Group::None) return {};
     if (clear) {
-      sendFrame(comm, request(kCommand, {kClearIndex}));
+      if (!counted) rt::raise(rt::kArgError, "no download to compare before the clear");
+      clearIfUnchanged(
+          comm, counted->look, [&] { return recordAgain(comm, kCommand, counted->look.read); },
+          request(kCommand, {kClearIndex}));
       return {};
     }
     LoggerRecordCount count;
@@ -181,10 +184,6 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
     if (group == Group::FlowOrInput) csvText = f_Str_RemoveNull(csvText);
     return f_Str_RemoveNull(report);
   });
-}
-
-int32_t f_Lng_DataLoggerIntCountNow(SerialControl& comm, int32_t index) {
-  return guardDownload(kName, [&] { return countNow(comm, kCommand, index); });
 }
 
 bool f_Bol_DataLoggerCsvHoldsRecords(const std::string& model) {

@@ -150,19 +150,70 @@ TEST_F(InternalLogger, FullLoggerClosesOnItsLastRecord) {
   EXPECT_EQ(converter().count(2), 32);
 }
 
-TEST_F(InternalLogger, ClearSendsThePreambleAndOnlyTheClearRequest) {
+// The clear call: the preamble, then the last record the download read asked
+// again, and the clear request right after it only when the reply is byte
+// for byte the one read. A record logged since, at a logger full or not, or
+// a logger cleared and refilled to the same count, keeps the logger.
+TEST_F(InternalLogger, ClearFollowsTheLastRecordAskedAgainOnlyWhenItIsTheOneRead) {
+  const auto rec = [](int32_t minutes) { return record(InternalLayout::Flow, minutes, 1, 0); };
+  const std::string last = frame({0x00, 0xAA, 0x02, 0x01, 0x02});
+  const std::string clearRequest = frame({0x00, 0xAA, 0x02, 0x01, 0xAA});
+  const struct {
+    const char* what;
+    std::function<void(sim::Scenario&, sim::LoggerContents&)> meanwhile;
+    bool cleared;
+  } cases[] = {
+      {"unchanged", [](sim::Scenario&, sim::LoggerContents&) {}, true},
+      {"full, drops its oldest",
+       [&](sim::Scenario&, sim::LoggerContents& c) {
+         c.internal.erase(c.internal.begin());
+         c.internal.push_back(rec(400));
+       },
+       false},
+      {"one more logged",
+       [&](sim::Scenario& s, sim::LoggerContents& c) {
+         c.internal.push_back(rec(400));
+         s.internalRecords = 4;
+       },
+       false},
+      {"cleared and refilled",
+       [&](sim::Scenario&, sim::LoggerContents& c) {
+         c.internal = {rec(500), rec(501), rec(502)};
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& sim = start(model("QX 513", 3), {{rec(100), rec(200), rec(300)}});
+    LoggerRecordCount counted;
+    f_Str_DownDataLoggerInt(port, false, false, csv, &counted);
+    sim.update([&](sim::Scenario& s) { c.meanwhile(s, *logs); });
+    sim.clearLog();
+    EXPECT_EQ(f_Str_DownDataLoggerInt(port, false, true, csv, &counted), "");
+    std::vector<std::string> expected = {kIdentify,     kIdentify, kIdentify, kIdentify,
+                                         kLanguageRead, kIdentify, kIdentify, last};
+    if (c.cleared) expected.push_back(clearRequest);
+    EXPECT_EQ(requestsSeen(), expected);
+    EXPECT_EQ(counted.look.cleared, c.cleared);
+    EXPECT_EQ(counted.look.now == counted.look.read, c.cleared);
+    EXPECT_EQ(sim.scenario().internalRecords == 0, c.cleared);
+  }
+
+  // Without a download to compare with, no clear goes out.
   auto& sim = start(model("QX 513", 5));
-  EXPECT_EQ(f_Str_DownDataLoggerInt(port, false, true, csv), "");
-  EXPECT_EQ(requestsSeen(), (std::vector<std::string>{kIdentify, kIdentify, kIdentify, kIdentify,
-                                                      kLanguageRead, kIdentify, kIdentify,
-                                                      frame({0x00, 0xAA, 0x02, 0x01, 0xAA})}));
-  EXPECT_EQ(sim.scenario().internalRecords, 0);
+  LoggerRecordCount none;
+  EXPECT_NE(failure(rt::kArgError, [&] { f_Str_DownDataLoggerInt(port, false, true, csv, &none); }),
+            "no error");
+  EXPECT_NE(failure(rt::kArgError, [&] { f_Str_DownDataLoggerInt(port, false, true, csv); }),
+            "no error");
+  EXPECT_EQ(sim.count(2), 0);
+  EXPECT_EQ(sim.scenario().internalRecords, 5);
 
   // A model of no group: the header in the CSV text, nothing else sent.
   sim.update([](sim::Scenario& s) { s.model = "QX 784"; });
   g_strModel = "QX 784";
   sim.clearLog();
-  EXPECT_EQ(f_Str_DownDataLoggerInt(port, false, true, csv), "");
+  EXPECT_EQ(f_Str_DownDataLoggerInt(port, false, true, csv, &none), "");
   EXPECT_EQ(download(), "");
   EXPECT_EQ(occurrences(csv, "\r\n"), 12);
   EXPECT_EQ(sim.count(2), 0);

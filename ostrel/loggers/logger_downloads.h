@@ -40,6 +40,20 @@ struct LeftOutRecord {
   int32_t named = 0;
 };
 
+// The last look at a logger, right before its clear and with no other
+// request between the two: the clear erases whatever the logger holds when it
+// goes out, so it goes out only when the logger, asked again, answers byte for
+// byte what the download wrote to its files - the reply of the last record
+// read, or the min/max logger's values. A count that agrees is not enough: a
+// full logger drops its oldest record for each one it logs and keeps its
+// count, and a logger cleared and refilled to the same count holds other
+// records.
+struct LastLook {
+  rt::Bytes read;        // the reply the download read and wrote
+  rt::Bytes now;         // the same request's reply right before the clear
+  bool cleared = false;  // the clear request went out
+};
+
 // What a report holds against what the converter announced: the records
 // read into it, the records left out of it and the count that the last
 // reply naming its record carried; `empty` when that count was 0 at the
@@ -49,12 +63,15 @@ struct LeftOutRecord {
 // records logged since, not those read). A logger that announces more
 // records than were read, some of whose records were left out, or whose
 // count fell, must not be cleared; an empty one has nothing to clear.
+// `look.read` is the reply of the last record read, which the clear call
+// asks again (see LastLook).
 struct LoggerRecordCount {
   int32_t read = 0;
   int32_t announced = 0;
   std::vector<LeftOutRecord> leftOut = {};
   bool empty = false;
   int32_t fellFrom = 0;
+  LastLook look = {};
 };
 
 // The internal data logger (command 2, records 0 to 31) of "QX 731" and
@@ -62,22 +79,21 @@ struct LoggerRecordCount {
 // and "QX 742" (energy records). Returns the report text and sets csvText to
 // the CSV text (the header, and for QX 513 and QX 741 a line per record).
 // decimalPoint writes every value with a point whatever the PC's separator.
-// With clear set, only the clear request goes out and the result is empty.
 // The batch error (rt::kBatchError) comes for a QX 731 or ZQ 731 whose batch
 // function is active, before any record request, in the clear call as well.
 // `counted`, when given, receives the records read, those left out (a QX 513
 // or QX 741 reply of neither record length, or a record whose replies name
-// another) and the count announced. No record at or past the count is asked
-// for or written: a logger whose count is 0 gets no record.
+// another), the count announced and the last record's reply. No record at or
+// past the count is asked for or written: a logger whose count is 0 gets no
+// record.
+// With clear set, the result is empty and `counted` must be the download's:
+// after the questions of the model (and batch function) and language, the
+// last record it read is asked again, and the clear request goes out right
+// after it only when the reply is byte for byte the one read; counted->look
+// says what came and whether the clear went out. Without a record read to
+// ask again, the argument error (rt::kArgError) comes instead of the clear.
 std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool clear,
                                     std::string& csvText, LoggerRecordCount* counted = nullptr);
-
-// The count the internal data logger announces now, from the reply to its
-// record `index` (the last one a download read), asked just before the
-// clear: records logged since the download read them would be erased
-// unread. A record whose replies keep naming another is the communication
-// error.
-int32_t f_Lng_DataLoggerIntCountNow(SerialControl& comm, int32_t index);
 
 // False for the models whose internal data-logger records the CSV text
 // leaves out (the volume records of "QX 731" and "ZQ 731", the energy
@@ -85,21 +101,25 @@ int32_t f_Lng_DataLoggerIntCountNow(SerialControl& comm, int32_t index);
 bool f_Bol_DataLoggerCsvHoldsRecords(const std::string& model);
 
 // The event logger (command 11, records 0 to 63): a block per event with its
-// time and alarm texts. With clear set, only the clear request goes out and
-// the result is empty. `counted`, when given, receives the records read,
-// those left out (their replies name another record) and the count
-// announced. No record at or past the count is asked for or written.
+// time and alarm texts. `counted`, when given, receives the records read,
+// those left out (their replies name another record), the count announced
+// and the last record's reply. No record at or past the count is asked for
+// or written. With clear set, the result is empty, and the last record read
+// is asked again before the clear request as f_Str_DownDataLoggerInt does.
 std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
                                          LoggerRecordCount* counted = nullptr);
-// The event logger's count now, as f_Lng_DataLoggerIntCountNow.
-int32_t f_Lng_EventLoggerCountNow(SerialControl& comm, int32_t index);
 
 // The min/max logger (command 12) of the single-flow ("QX 513", "QX 741"),
 // heat ("QX 742") and flow-and-auxiliary (QX 784 family) converters, with
 // the units and decimals read from the converter. Other models: nothing is
-// read and the result is empty. With clear set, the clear request goes out
-// and the result is empty.
-std::string f_Str_DownloadMinMaxLogger(SerialControl& comm, bool clear);
+// read and the result is empty. `look`, when given, receives the reply of
+// the values' read. With clear set, the result is empty and `look` must hold
+// the download's: after the language question, the values are read again,
+// and the clear request goes out right after only when their reply is byte
+// for byte the one read (a new maximum or minimum reached since is not
+// erased); `look` says what came and whether the clear went out. Without
+// values read to compare, the argument error comes instead of the clear.
+std::string f_Str_DownloadMinMaxLogger(SerialControl& comm, bool clear, LastLook* look = nullptr);
 
 // One record of the QX 784 family's RAM logger (index 0 to 511) or EEPROM
 // logger (0 to 65534): the whole reply frame, at least 42 bytes, the record

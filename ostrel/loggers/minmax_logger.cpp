@@ -49,9 +49,22 @@ std::string maxMin(const std::string& name, const std::string& max, const std::s
   return line(name + "MAX=" + rightAligned(max)) + line(name + "MIN=" + rightAligned(min));
 }
 
-rt::Bytes minMaxRead(SerialControl& comm, size_t minimum) {
+// The shortest reply of the family's values.
+size_t valuesLength(Family family) {
+  switch (family) {
+    case Family::SingleFlow:
+      return 13;
+    case Family::Heat:
+      return 45;
+    default:
+      return 21;
+  }
+}
+
+// The values' read, which the download writes and the clear asks again.
+rt::Bytes minMaxRead(SerialControl& comm, Family family) {
   rt::Bytes reply = sendFrame(comm, request(kMinMax, {0}));
-  requireReply(reply, minimum, kMinMax);
+  requireReply(reply, valuesLength(family), kMinMax);
   return reply;
 }
 
@@ -61,21 +74,21 @@ rt::Bytes variableRead(SerialControl& comm, int variable, size_t minimum) {
   return reply;
 }
 
-std::string singleFlowBody(SerialControl& comm) {
+std::string singleFlowBody(SerialControl& comm, rt::Bytes& values) {
   rt::Bytes block = variableRead(comm, kFlowBlock, 27);
   std::string unit = textAt(block, 17, 5);
   int d = rt::byteAt(block, 26);
-  rt::Bytes v = minMaxRead(comm, 13);
+  const rt::Bytes& v = values = minMaxRead(comm, Family::SingleFlow);
   return line("(" + unit + ")") +
          maxMin("", roundedText(floatAt(v, 5), d), roundedText(floatAt(v, 9), d)) + line(" ");
 }
 
-std::string heatBody(SerialControl& comm) {
+std::string heatBody(SerialControl& comm, rt::Bytes& values) {
   rt::Bytes block = variableRead(comm, kHeatBlock, 83);
   std::string flowUnit = textAt(block, 17, 5), powerUnit = textAt(block, 63, 2);
   int d1 = rt::byteAt(block, 26), d2 = rt::byteAt(block, 69);
   std::string temperatureUnit = std::string(1, kDegreeSign) + textAt(block, 70, 1);
-  rt::Bytes v = minMaxRead(comm, 45);
+  const rt::Bytes& v = values = minMaxRead(comm, Family::Heat);
   std::string body = line("(" + flowUnit + ")") +
                      maxMin("", roundedText(floatAt(v, 5), d1), roundedText(floatAt(v, 9), d1)) +
                      line(" ");
@@ -103,7 +116,7 @@ std::string auxiliaryUnit(int index, const rt::Bytes& ownUnit) {
   return index < 7 ? kUnits[index] : f_Str_RemoveNull(ownUnit);
 }
 
-std::string flowAndAuxBody(SerialControl& comm) {
+std::string flowAndAuxBody(SerialControl& comm, rt::Bytes& values) {
   // The flow block must hold its decimals byte and the min/max read its four
   // values, as the other families' replies must.
   rt::Bytes block = variableRead(comm, kFlowBlock, 27);
@@ -113,7 +126,7 @@ std::string flowAndAuxBody(SerialControl& comm) {
   rt::Bytes ownUnit = readMemory(comm, AccessFamily::Main, kOwnUnitPosition, 3);
   std::string auxUnit = auxiliaryUnit((u >> 2) & 7, ownUnit);
   int da = u & 3;
-  rt::Bytes v = minMaxRead(comm, 21);
+  const rt::Bytes& v = values = minMaxRead(comm, Family::FlowAndAux);
   return line("(" + flowUnit + ")") +
          maxMin("FLOW ", roundedText(floatAt(v, 5), d), roundedText(floatAt(v, 9), d)) +
          line("(" + auxUnit + ")") +
@@ -123,29 +136,33 @@ std::string flowAndAuxBody(SerialControl& comm) {
 
 }  // namespace
 
-std::string f_Str_DownloadMinMaxLogger(SerialControl& comm, bool clear) {
+std::string f_Str_DownloadMinMaxLogger(SerialControl& comm, bool clear, LastLook* look) {
   return guardDownload(kName, [&]() -> std::string {
     PcDateTime now = pcNow();
     int16_t language = f_Int_GetLanguage(comm);
     Family family = familyOf(g_strModel);
     if (family == Family::None) return {};
     if (clear) {
-      sendFrame(comm, request(kMinMax, {kClearCode}));
+      if (!look) rt::raise(rt::kArgError, "no download to compare before the clear");
+      clearIfUnchanged(
+          comm, *look, [&] { return minMaxRead(comm, family); }, request(kMinMax, {kClearCode}));
       return {};
     }
+    rt::Bytes values;
     std::string report = reportHeader(now, language, 5);
     report += line(quantityName(1)) + line("");
     switch (family) {
       case Family::SingleFlow:
-        report += singleFlowBody(comm);
+        report += singleFlowBody(comm, values);
         break;
       case Family::Heat:
-        report += heatBody(comm);
+        report += heatBody(comm, values);
         break;
       default:
-        report += flowAndAuxBody(comm);
+        report += flowAndAuxBody(comm, values);
         break;
     }
+    if (look) *look = {values, {}, false};
     return report + line(g_strLabels[27] + " ") + line(" ");
   });
 }

@@ -100,20 +100,49 @@ TEST_F(MinMaxLogger, QuantityNameBelongsToTheConnectedModelOnly) {
   EXPECT_NE(download().find("\r\n\r\n\r\nFLOW RATE\r\n\r\n(m3/h)"), std::string::npos);
 }
 
-TEST_F(MinMaxLogger, ClearAndModelsWithoutTheLogger) {
-  auto& sim = start(model("QX 742"));
-  EXPECT_EQ(f_Str_DownloadMinMaxLogger(port, true), "");
-  EXPECT_EQ(requestsSeen(), (std::vector<std::string>{kIdentify, kIdentify, kLanguageRead,
-                                                      frame({0x00, 0xAA, 0x0C, 0x01, 0xAA})}));
-  EXPECT_NE(download().find("MAX=              0\r\n"), std::string::npos);  // cleared
-  sim.setHandler(12, replyOf(0x8C, 5));  // the clear reply is not examined
-  EXPECT_EQ(f_Str_DownloadMinMaxLogger(port, true), "");
+// The clear call: the language, the values read again, and the clear
+// request right after only when their reply is byte for byte the one read:
+// a new maximum reached since keeps the logger.
+TEST_F(MinMaxLogger, ClearFollowsTheValuesReadAgainOnlyWhenTheyAreTheOnesRead) {
+  for (bool newMaximum : {false, true}) {
+    SCOPED_TRACE(newMaximum);
+    auto& sim = start(model("QX 742"));
+    LastLook look;
+    f_Str_DownloadMinMaxLogger(port, false, &look);
+    if (newMaximum) sim.update([&](sim::Scenario&) { logs->minMax.values[0] = 99.75f; });
+    sim.clearLog();
+    EXPECT_EQ(f_Str_DownloadMinMaxLogger(port, true, &look), "");
+    std::vector<std::string> expected = {kIdentify, kIdentify, kLanguageRead, minMaxRead};
+    if (!newMaximum) expected.push_back(frame({0x00, 0xAA, 0x0C, 0x01, 0xAA}));
+    EXPECT_EQ(requestsSeen(), expected);
+    EXPECT_EQ(look.cleared, !newMaximum);
+    const std::string report = download();
+    EXPECT_EQ(report.find("MAX=              0\r\n") != std::string::npos, !newMaximum);
+  }
+  // Without the values of a download, no clear goes out.
+  auto& sim = start(model("QX 741"));
+  LastLook none;
+  EXPECT_NE(failure(rt::kArgError, [&] { f_Str_DownloadMinMaxLogger(port, true, &none); }),
+            "no error");
+  EXPECT_NE(failure(rt::kArgError, [&] { f_Str_DownloadMinMaxLogger(port, true); }), "no error");
+  EXPECT_EQ(sim.count(12), 0);
+
+  // The clear reply is not examined.
+  LastLook look;
+  f_Str_DownloadMinMaxLogger(port, false, &look);
+  const sim::Handler values = sim.handler(12);
+  sim.setHandler(12, [values](const sim::Request& r, sim::Scenario& s) {
+    return r.data == "\xAA" ? std::optional<sim::Reply>(sim::Reply{rt::Bytes(1, '\0')})
+                            : values(r, s);
+  });
+  EXPECT_EQ(f_Str_DownloadMinMaxLogger(port, true, &look), "");
+  EXPECT_TRUE(look.cleared);
 
   sim.update([](sim::Scenario& s) { s.model = "QX 743"; });
   g_strModel = "QX 743";
   for (bool clear : {false, true}) {
     sim.clearLog();
-    EXPECT_EQ(f_Str_DownloadMinMaxLogger(port, clear), "");
+    EXPECT_EQ(f_Str_DownloadMinMaxLogger(port, clear, &look), "");
     EXPECT_EQ(requestsSeen(), (std::vector<std::string>{kIdentify, kIdentify, kLanguageRead}));
   }
 }

@@ -69,18 +69,23 @@ bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
   return counted.fellFrom == 0 && counted.leftOut.empty() && asked >= counted.announced;
 }
 
-// True when the logger, asked again just before its clear (`now`), announces
-// the records the report holds: a record logged since the last read would
-// be erased unread. Otherwise a box says which records are not in the files,
-// or that the count fell.
-bool countStill(const LoggerRecordCount& counted, int32_t now, int32_t most) {
+// True when the clear went out: the last look found the last record read
+// as the files hold it. Otherwise a box says what the logger holds now
+// instead: records logged since (its count grew), a clear at the converter
+// (its count fell), or another record in the last one's place at the same
+// count (a full logger that dropped its oldest, or one cleared and refilled).
+bool clearedAfterTheLook(const LoggerRecordCount& counted, int32_t most) {
+  if (counted.look.cleared) return true;
+  const auto now = static_cast<int32_t>(rt::byteAt(counted.look.now, 6));
   if (now > counted.announced)
     dlg::msgBox(f_Str_UnreadRecordsText(counted.announced + 1, f_Str_MoreAnnouncedText(now, most)),
                 dlg::Buttons::OK, dlg::Icon::Exclamation);
   else if (now < counted.announced)
     dlg::msgBox(f_Str_CountFellText(counted.announced, now), dlg::Buttons::OK,
                 dlg::Icon::Exclamation);
-  return now == counted.announced;
+  else
+    dlg::msgBox(f_Str_OtherRecordText(counted.announced), dlg::Buttons::OK, dlg::Icon::Exclamation);
+  return false;
 }
 
 // True when the logger said it holds no records: a box says so, and the
@@ -168,6 +173,13 @@ std::string f_Str_CountFellText(int32_t from, int32_t to, bool everyRecordRead) 
          "are written; the logger keeps its records.";
 }
 
+std::string f_Str_OtherRecordText(int32_t number) {
+  return "Record " + std::to_string(number) +
+         " is not the one written: the logger holds another record in its place now (a full "
+         "logger drops its oldest record for each one it logs, and a logger cleared meanwhile "
+         "logs anew).\r\nThe records read are written; the logger keeps its records.";
+}
+
 std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, int32_t read) {
   // A sentence for the records whose replies have neither record length, one
   // for those whose replies named another record.
@@ -224,11 +236,11 @@ void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& f
     if (loggerEmpty(counted)) return;
     if (wantTxt) progress.append(files.folder, files.txtName, txt);
     if (wantCsv) progress.append(files.folder, files.csvName, csv);
-    if (!everyRecordRead(counted, kInternalLoggerRecords)) return;
+    // A model whose records the link does not read has nothing to clear.
+    if (!everyRecordRead(counted, kInternalLoggerRecords) || counted.read == 0) return;
     progress.step = FailedStep::Clearing;
-    const int32_t now = f_Lng_DataLoggerIntCountNow(at.comm, counted.announced - 1);
-    if (!countStill(counted, now, kInternalLoggerRecords)) return;
-    f_Str_DownDataLoggerInt(at.comm, tidemap(), true, csv);
+    f_Str_DownDataLoggerInt(at.comm, tidemap(), true, csv, &counted);
+    clearedAfterTheLook(counted, kInternalLoggerRecords);
   });
 }
 
@@ -251,17 +263,18 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
     LoggerRecordCount counted;
     auto report = [&](bool clear) {
       return events ? f_Str_DownloadEventLoggerInt(at.comm, clear, &counted)
-                    : f_Str_DownloadMinMaxLogger(at.comm, clear);
+                    : f_Str_DownloadMinMaxLogger(at.comm, clear, &counted.look);
     };
     const std::string text = report(false);
     if (loggerEmpty(counted)) return;
     progress.append(folder, name, text);
     if (!everyRecordRead(counted, kEventLoggerRecords)) return;
     progress.step = FailedStep::Clearing;
-    if (events && !countStill(counted, f_Lng_EventLoggerCountNow(at.comm, counted.announced - 1),
-                              kEventLoggerRecords))
-      return;
     report(true);
+    if (events)
+      clearedAfterTheLook(counted, kEventLoggerRecords);
+    else if (!counted.look.cleared)
+      dlg::msgBox(kMinMaxChangedText, dlg::Buttons::OK, dlg::Icon::Exclamation);
   });
 }
 

@@ -11,7 +11,10 @@
 // chosen file (opened for appending, on the disk before the clear) and only
 // then asks the converter to clear the logger - unless the logger announced
 // more records than the report holds, or records were left out of it: it
-// then keeps them all, and a box says so. A logger that holds no records
+// then keeps them all, and a box says so. Right before the clear, with no
+// other request between, the last record read (the min/max values) is asked
+// again: unless it comes back byte for byte as the file holds it, the logger
+// keeps what it holds and a box says why. A logger that holds no records
 // gets a box saying so, and no file is written. A download that fails before
 // the clear takes back what it appended (each file cut back to its size at
 // open): a communication failure ends it with a box that says what the files
@@ -133,6 +136,17 @@ std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, 
 // read are written (or, unless `everyRecordRead`, those below the count),
 // and the logger keeps its records.
 std::string f_Str_CountFellText(int32_t from, int32_t to, bool everyRecordRead = true);
+// The box of a download whose last record read, asked again just before the
+// clear, came back other than the one written, at the same count: the
+// logger holds another record in its place (`number`, as the download's
+// report numbers it), and keeps its records.
+std::string f_Str_OtherRecordText(int32_t number);
+// The box of a min/max download whose values, read again just before the
+// clear, are not the ones written.
+inline constexpr const char* kMinMaxChangedText =
+    "The min/max values the logger holds now are not the ones read (a new maximum or minimum "
+    "was reached meanwhile, or the logger was cleared at the converter).\r\nThe values read are "
+    "written; the logger keeps its values.";
 // The box of a download whose logger holds no records.
 inline constexpr const char* kEmptyLoggerText =
     "The logger holds no records: no file is written and the logger is not cleared.";

@@ -811,6 +811,142 @@ TEST_F(LoggerFiles, ACountThatChangesDuringTheDownloadKeepsTheLogger) {
   }
 }
 
+// The last look before a clear stands right before it, with no other request
+// between, and compares what the logger holds with what the files hold, byte
+// for byte: a record logged while the clear's own questions go out, a full
+// logger that drops its oldest record for a new one, a logger cleared and
+// refilled to the same count, a new maximum reached after the values were
+// read. Each keeps the logger, with a box that says why; the next download
+// writes what the logger holds then, and clears it.
+TEST_F(LoggerFiles, TheLastLookBeforeTheClearComparesWhatTheFilesHold) {
+  identify("QX 741");
+  Form2 form(nullptr);
+  ready(form);
+  form.mnuMakeFileVersionTXT.setChecked(true);
+  form.mnuMakeFileVersionCSV.setChecked(false);
+  dlg::ScopedScriptedDialogs boxes;
+  using Change = std::function<void(sim::Scenario&, sim::LoggerContents&)>;
+  const auto record = [](int32_t minutes) {
+    sim::InternalRecord r;
+    r.minutes = minutes;
+    return r;
+  };
+  const auto records = [&](int n) {
+    std::vector<sim::InternalRecord> all;
+    for (int i = 0; i < n; ++i) all.push_back(record(6024005 + 60 * i));
+    return all;
+  };
+  const auto events = [](int n) {
+    std::vector<sim::EventRecord> all;
+    for (int i = 0; i < n; ++i) all.push_back({int64_t{6024005} * 60 + 3600 * i, 1u});
+    return all;
+  };
+  // The time stamp of the record logged meanwhile, as the reports write it.
+  const std::string newest = "Time: 14/06/2003;12:00 ";
+  const int32_t newestMinutes = 6024005 - 20 * 60 - 5;
+  const std::string maximum = "MAX=          99,75";  // the min/max case's new value
+  const struct {
+    const char* what;
+    Logger logger;
+    int count;
+    int trigger;  // the logger's command, or the identify (0)
+    Change change;
+    std::string box;
+  } cases[] = {
+      {"data, logged during the clear's questions", Logger::Data, 3, 0,
+       [&](sim::Scenario& s, sim::LoggerContents& c) {
+         c.internal.push_back(record(newestMinutes));
+         s.internalRecords = 4;
+       },
+       "Record 4 and the ones after it are not read: the logger announces 4 records.\r\nThe "
+       "records before it are written; the logger keeps its records."},
+      {"data, full, drops its oldest", Logger::Data, 32, 2,
+       [&](sim::Scenario&, sim::LoggerContents& c) {
+         c.internal.erase(c.internal.begin());
+         c.internal.push_back(record(newestMinutes));
+       },
+       f_Str_OtherRecordText(32)},
+      {"data, cleared and refilled", Logger::Data, 3, 2,
+       [&](sim::Scenario&, sim::LoggerContents& c) {
+         c.internal = records(2);
+         c.internal.push_back(record(newestMinutes));
+       },
+       f_Str_OtherRecordText(3)},
+      {"events, full, drop their oldest", Logger::Event, 64, 11,
+       [&](sim::Scenario&, sim::LoggerContents& c) {
+         c.events.erase(c.events.begin());
+         c.events.push_back({int64_t{newestMinutes} * 60, 2u});
+       },
+       f_Str_OtherRecordText(64)},
+      {"min/max, a new maximum", Logger::MinMax, 0, 12,
+       [](sim::Scenario&, sim::LoggerContents& c) { c.minMax.values[0] = 99.75f; },
+       kMinMaxChangedText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int command = c.logger == Logger::Data ? 2 : c.logger == Logger::Event ? 11 : 12;
+    const std::string name = c.logger == Logger::Data    ? form.v_Str_NameFileDataLoggerTXT
+                             : c.logger == Logger::Event ? form.v_Str_NameFileEventLogger
+                                                         : form.v_Str_NameFileMinMaxLogger;
+    freshLogs();
+    fileThere(c.logger == Logger::Data    ? kDataLoggerKeys.folder
+              : c.logger == Logger::Event ? kEventLoggerKeys.folder
+                                          : kMinMaxLoggerKeys.folder,
+              name);
+    sim::LoggerContents held;
+    if (c.logger == Logger::Data) held.internal = records(c.count);
+    if (c.logger == Logger::Event) held.events = events(c.count);
+    if (c.logger == Logger::MinMax) held.minMax.values = {12.5f, 0.25f};
+    const std::shared_ptr<sim::LoggerContents> contents =
+        sim::installLoggers(converter(), std::move(held));
+    converter().update([&](sim::Scenario& s) { s.internalRecords = s.eventRecords = c.count; });
+    // The change comes once: right after the reply to the logger's last
+    // record (its min/max values), or with the first identify request after
+    // it.
+    auto lastRead = std::make_shared<bool>(false), changed = std::make_shared<bool>(false);
+    const auto changeOnce = [&c, contents, lastRead, changed](sim::Scenario& s) {
+      if (*lastRead && !*changed) {
+        *changed = true;
+        c.change(s, *contents);
+      }
+    };
+    const sim::Handler answers = converter().handler(command), identifies = converter().handler(0);
+    converter().setHandler(command,
+                           [&, answers, lastRead](const sim::Request& r, sim::Scenario& s) {
+                             std::optional<sim::Reply> reply = answers(r, s);
+                             const int index = static_cast<unsigned char>(r.data.at(0));
+                             if (command == 12 ? index == 0 : index == c.count - 1)
+                               *lastRead = true;
+                             if (c.trigger == command) changeOnce(s);
+                             return reply;
+                           });
+    converter().setHandler(0, [&, identifies](const sim::Request& r, sim::Scenario& s) {
+      if (c.trigger == 0) changeOnce(s);
+      return identifies(r, s);
+    });
+    boxes.clear();
+    const int clearsBefore = clears(command);
+    download(form, c.logger);
+    EXPECT_TRUE(*changed);
+    EXPECT_EQ(texts(boxes), std::vector<std::string>{c.box});
+    EXPECT_EQ(clears(command), clearsBefore);
+    const std::string first = qxtest::readFile(logs() + name);
+    EXPECT_EQ(first.find(newest), std::string::npos);
+    EXPECT_EQ(first.find(maximum), std::string::npos);
+
+    // The next download writes what the logger holds now, and clears it.
+    converter().setHandler(command, answers);
+    converter().setHandler(0, identifies);
+    boxes.clear();
+    download(form, c.logger);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(clears(command), clearsBefore + 1);
+    const std::string second = qxtest::readFile(logs() + name).substr(first.size());
+    EXPECT_NE(second.find(c.logger == Logger::MinMax ? maximum : newest), std::string::npos)
+        << second;
+  }
+}
+
 // A download none of whose ticked files can hold the logger's records -
 // only the CSV file of a model whose records have no CSV line (volume and
 // energy records), or no file at all - sends nothing, writes nothing and
