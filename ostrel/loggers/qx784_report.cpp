@@ -40,20 +40,26 @@ int32_t f_Lng_Qx784RecordCount(const rt::Bytes& reply, bool eeprom) {
   return eeprom || word < 0x8000 ? word : word - 0x10000;
 }
 
+rt::Bytes Qx784Replies::kept(const rt::Bytes& reply) {
+  rt::Bytes bytes = reply.substr(0, kReplyBytes);
+  bytes.resize(kReplyBytes, '\0');
+  return bytes;
+}
+
 void Qx784Replies::push_back(const rt::Bytes& reply) {
-  rt::Bytes kept = reply.substr(0, kReplyBytes);
-  kept.resize(kReplyBytes, '\0');
-  file_.write(kept);
+  file_.write(kept(reply));
 }
 
 int32_t Qx784Reading::records() const {
-  return std::clamp(count, int32_t{0}, static_cast<int32_t>(replies.size()));
+  const auto read = static_cast<int32_t>(replies.size());
+  if (fellFrom > 0 || impossibleCount) return read;
+  return std::clamp(count, int32_t{0}, read);
 }
 
 namespace {
 
 // Reads from the first index not read until the index reaches the count, the
-// count falls to the index read, or the table ends.
+// count falls to the index read or below 0, or the table ends.
 void readRecords(Qx784Reading& r, bool eeprom, const std::function<rt::Bytes(int32_t)>& read,
                  const std::function<bool()>& cancel,
                  const std::function<void(int32_t, int32_t)>& progress) {
@@ -72,6 +78,10 @@ void readRecords(Qx784Reading& r, bool eeprom, const std::function<rt::Bytes(int
     }
     rt::Bytes reply = read(i);
     const int32_t count = f_Lng_Qx784RecordCount(reply, eeprom);
+    if (count < 0) {
+      r.impossibleCount = count;
+      break;
+    }
     if (count < r.count) r.fellFrom = std::max(r.fellFrom, r.count);
     r.count = count;
     if (r.count <= i) break;  // the logger holds no record i (any more)

@@ -8,9 +8,11 @@
 // dropped) each followed by its decimals. Numbers are big-endian.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ostrel/loggers/temporary_file.h"
@@ -33,6 +35,8 @@ class Qx784Replies {
   explicit Qx784Replies(const std::string& folder) : file_(folder) {}
   // Raises when the bytes did not reach the file.
   void push_back(const rt::Bytes& reply);
+  // The bytes kept of a reply: its first kReplyBytes, NULs after a short one.
+  static rt::Bytes kept(const rt::Bytes& reply);
   size_t size() const { return file_.size() / kReplyBytes; }
   rt::Bytes operator[](size_t i) const { return file_.read(i * kReplyBytes, kReplyBytes); }
 
@@ -53,8 +57,15 @@ struct Qx784Reading {
   // When a reply's count fell below the count before it (the logger was
   // cleared at the converter while it was read), the highest count before.
   int32_t fellFrom = 0;
-  // How many records to write: those read that the last count still holds.
+  // A count no logger holds (below 0: the RAM logger's replies carry a
+  // signed count) that a reply carried: reading stopped at that reply.
+  std::optional<int32_t> impossibleCount;
+  // How many records to write: those read that the last count still holds,
+  // or, when the count fell or was one no logger holds, every record read
+  // before: the converter holds them no more, or its count cannot be trusted.
   int32_t records() const;
+  // The count the records read were announced under: the highest.
+  int32_t countRead() const { return std::max(count, fellFrom); }
 };
 // Makes the replies' temporary file for `folder`, then reads through `read`
 // until the index reaches the last count (the count may change from reply to

@@ -165,12 +165,17 @@ std::string f_Str_UnreadRecordsText(int32_t firstUnread, const std::string& why)
          ".\r\nThe records before it are written; the logger keeps its records.";
 }
 
-std::string f_Str_CountFellText(int32_t from, int32_t to, bool everyRecordRead) {
+std::string f_Str_CountFellText(int32_t from, int32_t to) {
   return "The logger's count fell from " + std::to_string(from) + " to " + std::to_string(to) +
          " while its records were read: it was cleared meanwhile, and records it logged since "
-         "may not be read.\r\nThe records read " +
-         (everyRecordRead ? "" : "below that count ") +
-         "are written; the logger keeps its records.";
+         "may not be read.\r\nThe records read are written; the logger keeps its records.";
+}
+
+std::string f_Str_ImpossibleCountText(int32_t count, bool someRead) {
+  return "The logger announced " + std::to_string(count) +
+         " records, a count that no logger holds: its replies cannot be trusted.\r\n" +
+         (someRead ? "The records read before it are written" : "No record is written") +
+         "; the logger keeps its records.";
 }
 
 std::string f_Str_OtherRecordText(int32_t number) {

@@ -133,9 +133,12 @@ std::string f_Str_LeftOutRecordsText(const std::vector<LeftOutRecord>& leftOut, 
 // The box of a download during which the logger's count fell, `from` to
 // `to`: the logger was cleared meanwhile (at the converter, or the module's
 // log closed), so that records it logged since may be unread; the records
-// read are written (or, unless `everyRecordRead`, those below the count),
-// and the logger keeps its records.
-std::string f_Str_CountFellText(int32_t from, int32_t to, bool everyRecordRead = true);
+// read are written, and the logger keeps its records.
+std::string f_Str_CountFellText(int32_t from, int32_t to);
+// The box of a download whose logger announced a count that no logger holds
+// (below 0): the records read before it are written (when `someRead`), and
+// the logger keeps its records.
+std::string f_Str_ImpossibleCountText(int32_t count, bool someRead);
 // The box of a download whose last record read, asked again just before the
 // clear, came back other than the one written, at the same count: the
 // logger holds another record in its place (`number`, as the download's

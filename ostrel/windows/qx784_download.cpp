@@ -16,7 +16,9 @@
 // whose slots may hold records logged since, is not cleared, and a box says
 // why. Only the records read are written; an empty logger gets its box and
 // nothing more. A temporary file that cannot be made or written ends the run
-// with the error box before any file is opened. A logger that announces more
+// with the error box before any file is opened. A count that falls to 0, or
+// a count below 0, which no logger holds, is no empty logger: the records read
+// are written, the logger kept, and a box says why. A logger that announces more
 // records than the run read - more than the RAM logger's 512, or the EEPROM
 // record whose read request is the clear request, which is never sent - is
 // not cleared: the download writes what it read, keeps the logger's records
@@ -174,7 +176,8 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
       return;
     }
     const int32_t records = reading.records();
-    if (records == 0) {
+    // A count that fell to 0, or one no logger holds, is no empty logger.
+    if (records == 0 && reading.fellFrom == 0 && !reading.impossibleCount) {
       dlg::msgBox(emptyText(logger.eeprom), dlg::Buttons::OK, dlg::Icon::Information);
       controls.completed();
       return;
@@ -208,24 +211,31 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
       }
       if (csv) csv->close();
     };
-    writeRecords(files, 0, records, reading.count);
-    files.keep();
-    if (wantTxt) written.push_back(logger.txtName);
-    if (wantCsv) written.push_back(logger.csvName);
+    if (records > 0) {
+      writeRecords(files, 0, records, reading.countRead());
+      files.keep();
+      if (wantTxt) written.push_back(logger.txtName);
+      if (wantCsv) written.push_back(logger.csvName);
+    }
 
     // The clear erases what the logger holds when it goes out, records it
-    // logged while the files were written included: the count is asked
-    // again just before it (with the last record read, which the logger
-    // holds), and records logged meanwhile are read and appended as a
-    // report of their own, for a few rounds.
+    // logged while the files were written included: right before it, with
+    // nothing between, the last record read is asked again; the clear goes
+    // out only when it comes back byte for byte as read, at the count read.
+    // Records logged meanwhile are read and appended as a report of their
+    // own, for a few rounds.
     step = FailedStep::Clearing;
     for (int32_t done = records, rounds = 0;; ++rounds) {
+      if (reading.impossibleCount) {
+        dlg::msgBox(f_Str_ImpossibleCountText(*reading.impossibleCount, done > 0), dlg::Buttons::OK,
+                    dlg::Icon::Exclamation);
+        break;
+      }
       // A count that fell tells of a clear at the converter while the run
       // read: records logged since may sit in slots read before it.
       if (reading.fellFrom > 0) {
-        dlg::msgBox(f_Str_CountFellText(reading.fellFrom, reading.count,
-                                        reading.replies.size() == static_cast<size_t>(done)),
-                    dlg::Buttons::OK, dlg::Icon::Exclamation);
+        dlg::msgBox(f_Str_CountFellText(reading.fellFrom, reading.count), dlg::Buttons::OK,
+                    dlg::Icon::Exclamation);
         break;
       }
       // Records the logger announced but the run could not read are not in
@@ -239,13 +249,24 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
                     dlg::Buttons::OK, dlg::Icon::Exclamation);
         break;
       }
-      const int32_t count = f_Lng_Qx784RecordCount(read(done - 1), logger.eeprom);
+      const rt::Bytes last = read(done - 1);
+      const int32_t count = f_Lng_Qx784RecordCount(last, logger.eeprom);
+      if (count < 0) {
+        reading.impossibleCount = count;
+        continue;
+      }
       if (count < done) {
         reading.fellFrom = done;
         reading.count = count;
         continue;
       }
       if (count == done) {
+        // A full logger drops its oldest record for each one it logs, and
+        // one cleared and refilled holds others, at the same count.
+        if (Qx784Replies::kept(last) != reading.replies[static_cast<size_t>(done - 1)]) {
+          dlg::msgBox(f_Str_OtherRecordText(done - 1), dlg::Buttons::OK, dlg::Icon::Exclamation);
+          break;
+        }
         if (logger.eeprom)
           f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, 0, true);
         else

@@ -18,6 +18,7 @@
 #include "ostrel/loggers/temporary_file.h"
 #include "ostrel/windows/alphanumeric_window.h"
 #include "ostrel/windows/converter_window_fixture.h"
+#include "ostrel/windows/internal_downloads.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/testing/file_writes.h"
 #include "platform/testing/files.h"
@@ -75,8 +76,12 @@ struct LoggerPlay {
   // Records the logger logs on its own: once record i has been asked the
   // first time, loggedAfter[i] more (in the replies after that one).
   std::map<int, int> loggedAfter;
+  // A full logger drops its oldest records for the ones it logs, its count
+  // kept: once record i has been asked the first time, droppedAfter[i] more
+  // (record k is then the one that was k + dropped).
+  std::map<int, int> droppedAfter;
   std::set<int> asked;
-  int logged = 0;
+  int logged = 0, dropped = 0;
   std::set<int> silentAt;    // record requests left unanswered
   bool shortClear = false;   // the clear's reply too short (the logger keeps its records)
   bool silentClear = false;  // the clear left unanswered (the logger keeps its records)
@@ -120,9 +125,12 @@ class Qx784AndVrt : public LoggerWindowFixture {
           }
           if (play->silentAt.count(i)) return std::nullopt;
           const int count = play->cleared ? 0 : play->countAt(i) + play->logged;
-          if (play->asked.insert(i).second && play->loggedAfter.count(i))
-            play->logged += play->loggedAfter[i];
-          return sim::Reply{sim::qx784RecordData(play->records[i % play->records.size()], count)};
+          const size_t record = static_cast<size_t>(i + play->dropped) % play->records.size();
+          if (play->asked.insert(i).second) {
+            if (play->loggedAfter.count(i)) play->logged += play->loggedAfter[i];
+            if (play->droppedAfter.count(i)) play->dropped += play->droppedAfter[i];
+          }
+          return sim::Reply{sim::qx784RecordData(play->records[record], count)};
         });
     return play;
   }
@@ -793,15 +801,15 @@ TEST_F(Qx784AndVrt, RecordsLoggedWhileTheFilesAreWrittenAreReadBeforeTheClear) {
 
 // A count that falls - while the records are read, or when it is asked again
 // before the clear - tells of a clear at the converter: the records logged
-// since may sit in slots read before it. The records read that the count
-// still names are written, no clear goes out and a box says why; the next
-// download writes the records the logger holds then and clears it.
+// since may sit in slots read before it. So does a count that falls to 0,
+// which is no empty logger; and a count below 0 is one that no logger holds.
+// The records read are written, no clear goes out and a box says why; the
+// next download writes the records the logger holds then and clears it.
 TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
   const std::string fell =
-      " while its records were read: it was cleared meanwhile, "
-      "and records it logged since may not be read.\r\nThe "
-      "records read ";
-  const std::string kept = "are written; the logger keeps its records.";
+      " while its records were read: it was cleared meanwhile, and records it logged since may "
+      "not be read.\r\nThe records read are written; the logger keeps its records.";
+  constexpr int k8001 = -32767;  // 0x8001 in the RAM logger's signed count
   const struct {
     const char* what;
     bool eeprom;
@@ -810,27 +818,36 @@ TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
     int written, asWritten;          // records written, of that count
     std::string box;
   } cases[] = {
-      {"RAM, while read",
-       false,
-       5,
-       {{2, -3}},
-       2,
-       2,
-       "The logger's count fell from 5 to 2" + fell + "below that count " + kept},
+      {"RAM, while read", false, 5, {{2, -3}}, 3, 5, "The logger's count fell from 5 to 2" + fell},
       {"EEPROM, while read",
        true,
        5,
        {{2, -3}},
-       2,
-       2,
-       "The logger's count fell from 5 to 2" + fell + "below that count " + kept},
-      {"RAM, asked again",
+       3,
+       5,
+       "The logger's count fell from 5 to 2" + fell},
+      {"RAM, asked again", false, 3, {{2, -1}}, 3, 3, "The logger's count fell from 3 to 2" + fell},
+      {"RAM, to 0 at the 4th record",
        false,
+       5,
+       {{2, -5}},
        3,
-       {{2, -1}},
+       5,
+       "The logger's count fell from 5 to 0" + fell},
+      {"RAM, 0x8001 at the 4th record",
+       false,
+       5,
+       {{2, k8001 - 5}},
        3,
-       3,
-       "The logger's count fell from 3 to 2" + fell + kept},
+       5,
+       f_Str_ImpossibleCountText(k8001, true)},
+      {"RAM, 0x8001 at the first record",
+       false,
+       k8001,
+       {},
+       0,
+       0,
+       f_Str_ImpossibleCountText(k8001, false)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -853,10 +870,11 @@ TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
     for (const auto& m : boxes.messages()) texts.push_back(m.text);
     EXPECT_EQ(texts, std::vector<std::string>{c.box});
     EXPECT_EQ(snapshot(play).clears, 0);
-    std::string report = reportOf(0, c.written, c.asWritten, c.eeprom);
+    // No record read: the report stays empty and no table is made.
+    std::string report = c.written > 0 ? reportOf(0, c.written, c.asWritten, c.eeprom) : "";
     std::string table = tableOf(0, c.written);
     EXPECT_EQ(fileOrNothing(txt), report);
-    EXPECT_EQ(fileOrNothing(csv), table);
+    EXPECT_EQ(fileOrNothing(csv), c.written > 0 ? table : "(no file)");
 
     converter().update([&](sim::Scenario&) {
       play->loggedAfter.clear();
@@ -870,6 +888,53 @@ TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
     EXPECT_EQ(fileOrNothing(txt), report + reportOf(0, 2, 2, c.eeprom));
     EXPECT_EQ(fileOrNothing(csv), table + tableOf(0, 2));
   }
+}
+
+// A full RAM logger that logs once its last record was read drops its
+// oldest, its count staying at 512: the last record, asked again right
+// before the clear, is not the one written. The logger is kept and a box
+// says so; the next download writes the records it holds then, and clears.
+TEST_F(Qx784AndVrt, AFullRamLoggerThatDropsItsOldestIsKept) {
+  sim::Scenario s;
+  s.model = "QX 784";
+  s.fwMinor = 20;
+  s.ramRecords = 512;
+  s.baud = 230400;  // 512 record exchanges quicker on the line
+  start(s);
+  g_lngBaudRate = 230400;
+  g_strVersion = " Ver. 3.20";
+  g_strSerialNumber = "12345";
+  setKey(kKeyTidemapFormat, "False");
+  setKey(kRamLoggerKeys.folder, outFolder());
+  const fs::path csv = out_ / "Data_Logger_Ram.csv";
+  qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+  LoggerPlay p;
+  p.countAt = [](int) { return 512; };
+  p.droppedAfter = {{511, 1}};
+  auto play = playLogger(false, p);
+  Form3 form(nullptr);
+  form.s_ReadLoggerSettings();
+  ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+  dlg::ScopedScriptedDialogs boxes;
+  form.s_DownLoadDataLoggerQX784Ram(false);
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].text, f_Str_OtherRecordText(511));
+  EXPECT_EQ(snapshot(play).clears, 0);
+  EXPECT_EQ(fileOrNothing(csv), tableOf(0, 512));
+
+  boxes.clear();
+  form.s_DownLoadDataLoggerQX784Ram(false);
+  EXPECT_TRUE(boxes.messages().empty());
+  EXPECT_EQ(snapshot(play).clears, 1);
+  // The second table holds the records as the logger holds them now: each
+  // one on, the last one logged after the first download.
+  const std::string second = fileOrNothing(csv).substr(tableOf(0, 512).size());
+  std::string expected;
+  for (int i = 0; i < 512; ++i) {
+    const std::string line = tableOf(i + 1, i + 2);
+    expected += std::to_string(i + 1) + line.substr(line.find(';'));
+  }
+  EXPECT_EQ(second, expected);
 }
 
 // A failure in the round that reads and writes the records logged while
