@@ -1247,7 +1247,7 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
        {},
        {},
        {},
-       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?", "DLERE=1"},
+       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?", "DLERD=3", "DLERE=1"},
        "E1;a\r\nE2;b\r\nE3;c\r\n",
        {success}},
       {"an event logged while read",
@@ -1257,8 +1257,8 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
        {{2, "E4;d"}},
        {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?"},
        "E1;a\r\nE2;b\r\nE3;c\r\n",
-       {"File:  " + outFolder() + ev +
-        "  generated, but the events memory holds 4 events now, not 3: it is kept."}},
+       {success, "File:  " + outFolder() + ev +
+                     "  generated, but the events memory holds 4 events now, not 3: it is kept."}},
       {"record 2 refused",
        {},
        {2},
@@ -1330,6 +1330,102 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
       calls.insert(calls.end(), {"sync " + ev, "sync .", "erase"});
     }
     EXPECT_EQ(qxtest::timeline(writes.calls(), erase), calls);
+  }
+}
+
+// The box that tells of the EV file stands for as long as the user leaves
+// it, and the erase follows it: right before the erase, with nothing between,
+// the count is asked again and the last event read again. An event logged
+// while the box stands - at a memory that has room, or at a full one that
+// drops its oldest - or a last event that does not come again keeps the
+// memory, and a box says so; the next download writes every event the
+// memory holds then, and erases it.
+TEST_F(Qx784AndVrt, TheEventMemoryIsLookedAtAgainOnceTheBoxOfTheFileCloses) {
+  const std::string ev = "EV12345_05_03_2004_14_07_09.CSV";
+  const std::string generated = "File:  " + outFolder() + ev + "  generated";
+  const struct {
+    const char* what;
+    std::function<void(sim::VrtConverter&)> whileTheBoxStands;
+    std::vector<std::string> commands;  // after "DLERD=3", "DLERD?"
+    std::string box;
+    std::string events;  // what the next download writes
+  } cases[] = {
+      {"an event logged",
+       [](sim::VrtConverter& v) { v.events.push_back("E4;d"); },
+       {},
+       generated + ", but the events memory holds 4 events now, not 3: it is kept.",
+       "E1;a\r\nE2;b\r\nE3;c\r\nE4;d\r\n"},
+      {"a full memory drops its oldest",
+       [](sim::VrtConverter& v) {
+         v.events.erase(v.events.begin());
+         v.events.push_back("E4;d");
+       },
+       {"DLERD=3"},
+       generated + ", but event 3 of the events memory is not the one written: it is kept.",
+       "E2;b\r\nE3;c\r\nE4;d\r\n"},
+      {"the last event refused",
+       [](sim::VrtConverter& v) { v.refusedEvents = {3}; },
+       {"DLERD=3"},
+       generated + ", but event 3 of the events memory is not the one written: it is kept.",
+       "E1;a\r\nE2;b\r\nE3;c\r\n"},
+  };
+  // The box of the file: while it stands, the converter changes.
+  class SlowUser : public dlg::ScopedScriptedDialogs {
+   public:
+    std::function<void()> whileTheBoxStands;
+    dlg::Answer message(const dlg::MessageRequest& request) override {
+      if (whileTheBoxStands && request.text.find("with success") != std::string::npos)
+        std::exchange(whileTheBoxStands, {})();
+      return ScopedScriptedDialogs::message(request);
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::VrtConverter vrt;
+    vrt.events = {"E1;a", "E2;b", "E3;c"};
+    startWithVrtEvents(vrt);
+    blits_ = 0;
+    Form3 form(&graphic);
+    countBlits(form);
+    SlowUser boxes;
+    boxes.whileTheBoxStands = [&] {
+      vrt_->change([&](sim::VrtConverter& v) { c.whileTheBoxStands(v); });
+    };
+    Script script;
+    script
+        .when([&] { return connected(form) && form.cmdDownLoadEvent.enabled(); },
+              [&] { click(form.cmdDownLoadEvent); })
+        .when([&] { return !form.v_Bol_DownloadEventLogger; },
+              [&] {
+                std::vector<std::string> texts;
+                for (const auto& m : boxes.messages()) texts.push_back(m.text);
+                EXPECT_EQ(texts, (std::vector<std::string>{generated + " with success !", c.box}));
+                EXPECT_EQ(fileOrNothing(out_ / ev), "E1;a\r\nE2;b\r\nE3;c\r\n");
+                std::vector<std::string> commands = {"MODSV?",  "DTIME?",  "DTIME?",  "DLERD?",
+                                                     "DLERD=1", "DLERD=2", "DLERD=3", "DLERD?"};
+                commands.insert(commands.end(), c.commands.begin(), c.commands.end());
+                EXPECT_EQ(vrt_->snapshot().commands, commands);
+                vrt_->change([](sim::VrtConverter& v) {
+                  v.refusedEvents.clear();
+                  v.commands.clear();
+                });
+                fs::remove(out_ / ev);
+                boxes.clear();
+              })
+        .when([&] { return form.cmdDownLoadEvent.enabled(); },
+              [&] { click(form.cmdDownLoadEvent); })
+        .when([&] { return !form.v_Bol_DownloadEventLogger; },
+              [&] {
+                std::vector<std::string> texts;
+                for (const auto& m : boxes.messages()) texts.push_back(m.text);
+                EXPECT_EQ(texts, std::vector<std::string>{generated + " with success !"});
+                EXPECT_EQ(fileOrNothing(out_ / ev), c.events);
+                EXPECT_EQ(vrt_->snapshot().commands.back(), "DLERE=1");
+                EXPECT_TRUE(vrt_->snapshot().events.empty());
+                typeKey(form, Qt::Key_End);
+              });
+    EXPECT_EQ(run(form), 0);
+    EXPECT_TRUE(script.finished());
   }
 }
 

@@ -10,8 +10,9 @@
 // and ends the event download with the communication box. The event download
 // asks its records one after the other from its own procedure, so the nesting
 // does not grow with the number of events; the erase goes out only when every
-// record reached the EV file, the file is on the disk and the count, asked
-// again just before it, is the one read (no event logged meanwhile). The EV
+// record reached the EV file, the file is on the disk and, asked again right
+// before it (after the box that tells of the file), the count is the one read
+// and the last event is the one written, byte for byte. The EV
 // and CF files take one line per reply, opened for appending and closed again
 // for each line; the EV file is synced once, before the erase.
 #include <QEventLoop>
@@ -37,6 +38,7 @@ constexpr const char* kVrtGetConvModel = "GetConvModel";
 constexpr const char* kVrtGetDateTime = "GetDateTime";
 constexpr const char* kVrtReadNumEvents = "ReadNumEvents";
 constexpr const char* kVrtReadRecordEvent = "ReadRecordEvent";
+constexpr const char* kVrtCheckRecordEvent = "CheckRecordEvent";
 constexpr const char* kVrtDeleteEvents = "DeleteEvents";
 constexpr const char* kVrtSaveConfigFile = "SaveConfigFile";
 
@@ -135,9 +137,13 @@ void Form3::sVRTreadNumEvents() {
       return;
     }
     s_SyncFile(fileSystemPath(v_Str_PathFileEventLogger, v_Str_VRTEventsFileName));
-    // The erase erases every event the memory holds when it goes out: the
-    // count is asked again just before it, and a memory that holds other
-    // events than the file (logged meanwhile) is kept.
+    const std::string written = vrtEventWritten_;
+    vrtBox("File:  " + file + "  generated with success !", dlg::Icon::Information);
+    // The erase erases every event the memory holds when it goes out, and the
+    // box stands for as long as the user leaves it: right before the erase,
+    // with nothing between, the count is asked again and the last event read
+    // again. A memory that holds other events than the file (logged
+    // meanwhile, the oldest dropped by a full memory) is kept.
     s_VrtRequest("DLERD?", kVrtReadNumEvents);
     const bool counted = !vrtCountMissing_ && !vrtCountRefused_;
     const int16_t now = v_Int_VRTNumEvents;
@@ -151,7 +157,17 @@ void Form3::sVRTreadNumEvents() {
              dlg::Icon::Exclamation);
       return;
     }
-    vrtBox("File:  " + file + "  generated with success !", dlg::Icon::Information);
+    vrtEventAgain_.clear();
+    s_VrtRequest("DLERD=" + std::to_string(events), kVrtCheckRecordEvent);
+    if (vrtEventAgain_ != written) {
+      vrtBox("File:  " + file + "  generated, but event " + std::to_string(events) +
+                 " of the events memory " +
+                 (vrtEventAgain_.empty() ? std::string("could not be read again")
+                                         : std::string("is not the one written")) +
+                 ": it is kept.",
+             dlg::Icon::Exclamation);
+      return;
+    }
     sDeleteEvents();
   });
 }
@@ -282,6 +298,11 @@ void Form3::s_HandleVrtReply() {
     s_HandleVrtCount();
   } else if (pending == kVrtReadRecordEvent) {
     sReturnSaveFileEvents();
+  } else if (pending == kVrtCheckRecordEvent) {
+    v_Str_VRTPending.clear();
+    sClearControlChar(name(), v_Str_VRTReply);
+    vrtEventAgain_ = v_Str_VRTReply;
+    MSComm1.setRThreshold(0);
   } else if (pending == kVrtDeleteEvents) {
     v_Str_VRTPending.clear();
     sClearControlChar(name(), v_Str_VRTReply);
@@ -335,6 +356,7 @@ void Form3::sReturnSaveFileEvents() {
       s_AppendLine(fileSystemPath(v_Str_PathFileEventLogger, v_Str_VRTEventsFileName),
                    v_Str_VRTReply, SyncOnClose::No);
       vrtLineWritten_ = !v_Str_VRTReply.empty();
+      vrtEventWritten_ = v_Str_VRTReply;
     }
     v_Str_VRTPending.clear();
     MSComm1.setRThreshold(0);
