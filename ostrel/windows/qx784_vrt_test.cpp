@@ -1485,9 +1485,9 @@ TEST_F(Qx784AndVrt, AnEventCountThatDoesNotComeIsNoEmptyMemory) {
         .when([&] { return !form.v_Bol_DownloadEventLogger; }, [&] { typeKey(form, Qt::Key_End); });
     EXPECT_EQ(run(form), 0);
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(
-        vrt_->snapshot().commands,
-        (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD?", "DLERE=1"}));
+    EXPECT_EQ(vrt_->snapshot().commands,
+              (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD?",
+                                        "DLERD=2", "DLERE=1"}));
     EXPECT_EQ(fileOrNothing(out_ / ev), "E1;a\r\nE2;b\r\n");
     std::vector<std::string> texts;
     for (const auto& m : boxes.messages()) texts.push_back(m.text);
