@@ -81,7 +81,11 @@ void clearIfUnchanged(SerialControl& comm, LastLook& look, const std::function<r
 }
 
 rt::Bytes recordAgain(SerialControl& comm, int command, const rt::Bytes& read) {
-  return askRecord(comm, command, static_cast<int>(rt::byteAt(read, 5)), 7);
+  const int index = static_cast<int>(rt::byteAt(read, 5));
+  rt::Bytes reply = askRecord(comm, command, index, 7);
+  if (static_cast<int>(rt::byteAt(reply, 5)) != index)
+    rt::raise(rt::kCommError, "replies to another record");
+  return reply;
 }
 
 int32_t longAt(const rt::Bytes& reply, size_t position) {

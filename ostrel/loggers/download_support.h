@@ -44,7 +44,8 @@ bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
 void clearIfUnchanged(SerialControl& comm, LastLook& look, const std::function<rt::Bytes()>& again,
                       const rt::Bytes& clearRequest);
 // The record whose reply `read` is (byte 5 names it), asked again of a
-// logger read by readRecords, as readRecords asks it.
+// logger read by readRecords, as readRecords asks it; replies that keep
+// naming another record are the communication error.
 rt::Bytes recordAgain(SerialControl& comm, int command, const rt::Bytes& read);
 
 // Big-endian fields at a 1-based position of a reply (the caller has checked

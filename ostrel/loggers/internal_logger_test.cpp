@@ -199,6 +199,25 @@ TEST_F(InternalLogger, ClearFollowsTheLastRecordAskedAgainOnlyWhenItIsTheOneRead
     EXPECT_EQ(sim.scenario().internalRecords == 0, c.cleared);
   }
 
+  // Replies to the record asked again that keep naming another: the
+  // communication error, and no clear.
+  {
+    auto& sim = start(model("QX 513", 3));
+    LoggerRecordCount counted;
+    f_Str_DownDataLoggerInt(port, false, false, csv, &counted);
+    const sim::Handler records = sim.handler(2);
+    sim.setHandler(2, [records](const sim::Request& r, sim::Scenario& s) {
+      sim::Request earlier = r;
+      if (r.data == "\x02") earlier.data = "\x01";
+      return records(earlier, s);
+    });
+    EXPECT_NE(
+        failure(rt::kCommError, [&] { f_Str_DownDataLoggerInt(port, false, true, csv, &counted); }),
+        "no error");
+    EXPECT_FALSE(counted.look.cleared);
+    EXPECT_EQ(sim.scenario().internalRecords, 3);
+  }
+
   // Without a download to compare with, no clear goes out.
   auto& sim = start(model("QX 513", 5));
   LoggerRecordCount none;
