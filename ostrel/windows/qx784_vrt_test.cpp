@@ -173,6 +173,20 @@ class Qx784AndVrt : public LoggerWindowFixture {
     setKey(kEventLoggerKeys.folder, outFolder());
     qxtest::writeFile((out_ / "Event_Logger.txt").string(), "");
   }
+  // A QX 784 at firmware 3.20 whose RAM logger announces `records`, at
+  // 230400 bit/s so that 512 record exchanges are quick on the line; the
+  // logger's folder set and holding its (empty) report.
+  void startLargeRamLogger(int records) {
+    sim::Scenario s;
+    s.model = "QX 784";
+    s.fwMinor = 20;
+    s.ramRecords = records;
+    s.baud = 230400;
+    start(s);
+    g_lngBaudRate = 230400;
+    setKey(kRamLoggerKeys.folder, outFolder());
+    qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+  }
   static std::string txtNameOf(bool eeprom) {
     return eeprom ? "Data_Logger_Eeprom.txt" : "Data_Logger_Ram.txt";
   }
@@ -895,19 +909,11 @@ TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
 // before the clear, is not the one written. The logger is kept and a box
 // says so; the next download writes the records it holds then, and clears.
 TEST_F(Qx784AndVrt, AFullRamLoggerThatDropsItsOldestIsKept) {
-  sim::Scenario s;
-  s.model = "QX 784";
-  s.fwMinor = 20;
-  s.ramRecords = 512;
-  s.baud = 230400;  // 512 record exchanges quicker on the line
-  start(s);
-  g_lngBaudRate = 230400;
+  startLargeRamLogger(512);
   g_strVersion = " Ver. 3.20";
   g_strSerialNumber = "12345";
   setKey(kKeyTidemapFormat, "False");
-  setKey(kRamLoggerKeys.folder, outFolder());
   const fs::path csv = out_ / "Data_Logger_Ram.csv";
-  qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
   LoggerPlay p;
   p.countAt = [](int) { return 512; };
   p.droppedAfter = {{511, 1}};
@@ -1138,15 +1144,7 @@ TEST_F(Qx784AndVrt, AFolderThatTakesNoNewFileStillTakesTheRecords) {
 // read: the 512 are written, the logger is not cleared, a box says so, and
 // the loop goes on.
 TEST_F(Qx784AndVrt, RecordsBeyondTheRamTableKeepTheLogger) {
-  sim::Scenario s;
-  s.model = "QX 784";
-  s.fwMinor = 20;
-  s.ramRecords = 600;
-  s.baud = 230400;  // 512 record exchanges quicker on the line
-  start(s);
-  g_lngBaudRate = 230400;
-  setKey(kRamLoggerKeys.folder, outFolder());
-  qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
+  startLargeRamLogger(600);
   LoggerPlay p;
   p.countAt = [](int) { return 600; };
   auto play = playLogger(false, p);
