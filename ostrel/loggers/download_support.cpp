@@ -80,9 +80,9 @@ void clearIfUnchanged(SerialControl& comm, LastLook& look, const std::function<r
   look.cleared = true;
 }
 
-rt::Bytes recordAgain(SerialControl& comm, int command, const rt::Bytes& read) {
+rt::Bytes recordAgain(SerialControl& comm, int command, const rt::Bytes& read, size_t minimum) {
   const int index = static_cast<int>(rt::byteAt(read, 5));
-  rt::Bytes reply = askRecord(comm, command, index, 7);
+  rt::Bytes reply = askRecord(comm, command, index, minimum);
   if (static_cast<int>(rt::byteAt(reply, 5)) != index)
     rt::raise(rt::kCommError, "replies to another record");
   return reply;

@@ -46,7 +46,7 @@ void clearIfUnchanged(SerialControl& comm, LastLook& look, const std::function<r
 // The record whose reply `read` is (byte 5 names it), asked again of a
 // logger read by readRecords, as readRecords asks it; replies that keep
 // naming another record are the communication error.
-rt::Bytes recordAgain(SerialControl& comm, int command, const rt::Bytes& read);
+rt::Bytes recordAgain(SerialControl& comm, int command, const rt::Bytes& read, size_t minimum);
 
 // Big-endian fields at a 1-based position of a reply (the caller has checked
 // the length): signed 32-bit and IEEE single.

@@ -156,11 +156,14 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
     csvText = report;
 
     Group group = groupOf(comm);
+    if (clear && group == Group::None && counted && !counted->look.read.empty())
+      rt::raise(rt::kCommError, "the converter answers another model before the clear");
     if (group == Group::None) return {};
     if (clear) {
       if (!counted) rt::raise(rt::kArgError, "no download to compare before the clear");
       clearIfUnchanged(
-          comm, counted->look, [&] { return recordAgain(comm, kCommand, counted->look.read); },
+          comm, counted->look,
+          [&] { return recordAgain(comm, kCommand, counted->look.read, shortestReply(group)); },
           request(kCommand, {kClearIndex}));
       return {};
     }

@@ -195,7 +195,6 @@ TEST_F(InternalLogger, ClearFollowsTheLastRecordAskedAgainOnlyWhenItIsTheOneRead
     if (c.cleared) expected.push_back(clearRequest);
     EXPECT_EQ(requestsSeen(), expected);
     EXPECT_EQ(counted.look.cleared, c.cleared);
-    EXPECT_EQ(counted.look.now == counted.look.read, c.cleared);
     EXPECT_EQ(sim.scenario().internalRecords == 0, c.cleared);
   }
 

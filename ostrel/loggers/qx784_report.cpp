@@ -50,6 +50,11 @@ void Qx784Replies::push_back(const rt::Bytes& reply) {
   file_.write(kept(reply));
 }
 
+bool f_Bol_Qx784SameRecord(const rt::Bytes& kept, const rt::Bytes& reply) {
+  const auto withoutCount = [](rt::Bytes bytes) { return bytes.replace(kCount - 1, 2, 2, '\0'); };
+  return withoutCount(kept) == withoutCount(Qx784Replies::kept(reply));
+}
+
 int32_t Qx784Reading::records() const {
   const auto read = static_cast<int32_t>(replies.size());
   if (fellFrom > 0 || impossibleCount) return read;

@@ -67,6 +67,10 @@ struct Qx784Reading {
   // The count the records read were announced under: the highest.
   int32_t countRead() const { return std::max(count, fellFrom); }
 };
+// True when `reply` holds the record of the reply `kept` (as Qx784Replies
+// keeps it), the count both carry aside: the same record, byte for byte.
+bool f_Bol_Qx784SameRecord(const rt::Bytes& kept, const rt::Bytes& reply);
+
 // Makes the replies' temporary file for `folder`, then reads through `read`
 // until the index reaches the last count (the count may change from reply to
 // reply), the count falls to the index read, or the table ends. `cancel` is

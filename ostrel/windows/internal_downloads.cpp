@@ -274,6 +274,7 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
     if (loggerEmpty(counted)) return;
     progress.append(folder, name, text);
     if (!everyRecordRead(counted, kEventLoggerRecords)) return;
+    if (!events && counted.look.read.empty()) return;  // no values read: nothing to clear
     progress.step = FailedStep::Clearing;
     report(true);
     if (events)

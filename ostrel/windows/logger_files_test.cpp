@@ -2014,5 +2014,63 @@ TEST_F(LoggerFiles, AlphanumericWindowDownloadsTheMinMaxFile) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+// What the last look before the clear finds is told as it is. A model whose
+// min/max values the link does not read has nothing to compare and gets no
+// box. A short reply to the look, or a look that never went out because the
+// clear's model questions found another model, is no other record and no
+// count that fell: the box says that the file is complete and the logger
+// not cleared.
+TEST_F(LoggerFiles, TheBoxAfterTheLookSaysWhatTheLookFound) {
+  // A QX 743: the min/max button shows, no value is read, nothing to compare.
+  {
+    identify("QX 743");
+    Form2 form(nullptr);
+    ready(form);
+    freshLogs();
+    fileThere(kMinMaxLoggerKeys.folder, form.v_Str_NameFileMinMaxLogger);
+    dlg::ScopedScriptedDialogs boxes;
+    download(form, Logger::MinMax);
+    EXPECT_EQ(texts(boxes), std::vector<std::string>{});
+    EXPECT_EQ(clears(12), 0);
+  }
+  const std::string notCleared =
+      "but the logger could not be cleared: it keeps its records, and the next download writes "
+      "them again.";
+  const struct {
+    const char* what;
+    const char* model;
+    bool shortLook;  // else: the model answers change after the last record read
+  } cases[] = {{"a short reply to the look", "QX 741", true},
+               {"another model at the clear's questions", "QX 731", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    identify(c.model);
+    Form2 form(nullptr);
+    ready(form);
+    form.mnuMakeFileVersionTXT.setChecked(true);
+    form.mnuMakeFileVersionCSV.setChecked(false);
+    const sim::Handler records = loggerHolding(false, form.v_Str_NameFileDataLoggerTXT, 3);
+    const sim::Handler identifies = converter().handler(0);
+    auto lastRead = std::make_shared<bool>(false);
+    converter().setHandler(2, [records, lastRead, c](const sim::Request& r, sim::Scenario& s) {
+      std::optional<sim::Reply> reply = records(r, s);
+      if (r.data != "\x02") return reply;
+      if (*lastRead && c.shortLook && reply) reply->data = reply->data.substr(0, 4);
+      *lastRead = true;
+      return reply;
+    });
+    converter().setHandler(0, [identifies, lastRead, c](const sim::Request& r, sim::Scenario& s) {
+      if (*lastRead && !c.shortLook) s.model = "QX 732";
+      return identifies(r, s);
+    });
+    dlg::ScopedScriptedDialogs boxes;
+    download(form, Logger::Data);
+    EXPECT_EQ(clears(2), 0);
+    ASSERT_EQ(texts(boxes).size(), 1u);
+    const std::string box = texts(boxes)[0];
+    EXPECT_NE(box.find(notCleared), std::string::npos) << box;
+  }
+}
+
 }  // namespace
 }  // namespace ostrel

@@ -260,13 +260,14 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
         reading.count = count;
         continue;
       }
+      // The record asked again must be the one written, its count aside: a
+      // full logger drops its oldest record for each one it logs, and one
+      // cleared and refilled holds others, at the same count or above it.
+      if (!f_Bol_Qx784SameRecord(reading.replies[static_cast<size_t>(done - 1)], last)) {
+        dlg::msgBox(f_Str_OtherRecordText(done - 1), dlg::Buttons::OK, dlg::Icon::Exclamation);
+        break;
+      }
       if (count == done) {
-        // A full logger drops its oldest record for each one it logs, and
-        // one cleared and refilled holds others, at the same count.
-        if (Qx784Replies::kept(last) != reading.replies[static_cast<size_t>(done - 1)]) {
-          dlg::msgBox(f_Str_OtherRecordText(done - 1), dlg::Buttons::OK, dlg::Icon::Exclamation);
-          break;
-        }
         if (logger.eeprom)
           f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, 0, true);
         else
@@ -282,7 +283,7 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
       reading.count = count;
       f_Qx784ReadOn(reading, logger.eeprom, read, progress);
       if (reading.records() > done) {
-        writeRecords(round.emplace(), done, reading.records(), reading.count);
+        writeRecords(round.emplace(), done, reading.records(), reading.countRead());
         round->keep();
         done = reading.records();
       }

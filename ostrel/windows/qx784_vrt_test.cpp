@@ -1364,7 +1364,8 @@ TEST_F(Qx784AndVrt, TheEventMemoryIsLookedAtAgainOnceTheBoxOfTheFileCloses) {
       {"the last event refused",
        [](sim::VrtConverter& v) { v.refusedEvents = {3}; },
        {"DLERD=3"},
-       generated + ", but event 3 of the events memory is not the one written: it is kept.",
+       generated + ", but event 3 of the events memory could not be read again (5:ACCESS ERR): it "
+                   "is kept.",
        "E1;a\r\nE2;b\r\nE3;c\r\n"},
   };
   // The box of the file: while it stands, the converter changes.
@@ -1625,6 +1626,61 @@ TEST(VrtDateTime, FitForAFileName) {
     SCOPED_TRACE(fit);
     Form3::sFormatDateTime(text);
     EXPECT_EQ(text, fit);
+  }
+}
+
+// A RAM logger cleared at the converter once its last record was read and
+// refilled past the count read: the last record, asked again, is another at
+// a higher count. The records logged since are not read on: the logger is
+// kept, and a box says so. A count that falls while the records logged
+// meanwhile are read writes them under the count they were read at.
+TEST_F(Qx784AndVrt, TheLastRecordIsComparedAtAHigherCountToo) {
+  const struct {
+    const char* what;
+    std::function<int(int)> countAt;
+    std::map<int, int> droppedAfter, loggedAfter;
+    std::string box;
+    std::string written, notWritten;
+  } cases[] = {
+      {"refilled past the count",
+       [](int) { return 3; },
+       {{2, 1}},
+       {{2, 2}},
+       f_Str_OtherRecordText(2),
+       "Record 2/3 ",
+       "Record 3/"},
+      // Record 4 carries 1: the count fell in the round.
+      {"a round whose count falls",
+       [](int i) { return i == 4 ? -1 : 3; },
+       {},
+       {{2, 2}},
+       "The logger's count fell from 5 to 1 while its records were read: it was cleared "
+       "meanwhile, and records it logged since may not be read.\r\nThe records read are written; "
+       "the logger keeps its records.",
+       "Record 3/5 ",
+       "Record 3/1 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoggerPlay p;
+    p.countAt = c.countAt;
+    p.droppedAfter = c.droppedAfter;
+    p.loggedAfter = c.loggedAfter;
+    auto play = startWithRecords(false, 20, p);
+    g_strVersion = " Ver. 3.20";
+    g_strSerialNumber = "12345";
+    Form3 form(nullptr);
+    form.s_ReadLoggerSettings();
+    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+    dlg::ScopedScriptedDialogs boxes;
+    form.s_DownLoadDataLoggerQX784Ram(false);
+    EXPECT_EQ(snapshot(play).clears, 0);
+    std::vector<std::string> texts;
+    for (const auto& m : boxes.messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{c.box});
+    const std::string txt = fileOrNothing(out_ / "Data_Logger_Ram.txt");
+    EXPECT_NE(txt.find(c.written), std::string::npos) << txt;
+    EXPECT_EQ(txt.find(c.notWritten), std::string::npos) << txt;
   }
 }
 

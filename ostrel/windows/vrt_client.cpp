@@ -160,10 +160,12 @@ void Form3::sVRTreadNumEvents() {
     vrtEventAgain_.clear();
     s_VrtRequest("DLERD=" + std::to_string(events), kVrtCheckRecordEvent);
     if (vrtEventAgain_ != written) {
+      const bool refused = replyKey(vrtEventAgain_) == kAccessError;
       vrtBox("File:  " + file + "  generated, but event " + std::to_string(events) +
                  " of the events memory " +
                  (vrtEventAgain_.empty() ? std::string("could not be read again")
-                                         : std::string("is not the one written")) +
+                  : refused ? "could not be read again (" + rt::trim(vrtEventAgain_) + ")"
+                            : std::string("is not the one written")) +
                  ": it is kept.",
              dlg::Icon::Exclamation);
       return;
