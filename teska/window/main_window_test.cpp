@@ -494,10 +494,11 @@ TEST_F(EditCycle, AnItemOpenedOverAKeyEntryShowsItsValueUnmasked) {
 }
 
 // A write whose reply has a wrong checksum, an identification after the
-// write that gets no reply, and one before it (the look that precedes each
-// write): each is a communication failure, not the end. The converter took
-// the change in the first two: the memory read again shows it; the last
-// sent nothing, and the converter holds the value before.
+// write that gets no reply, and, in the look that precedes each write, an
+// identification that gets none and a memory read whose reply has a wrong
+// checksum: each is a communication failure, not the end. The converter
+// took the change in the first two: the memory read again shows it; the
+// last two sent nothing, and the converter holds the value before.
 TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectAndReadTheMemoryAgain) {
   const std::string notWritten = std::string(kCommErrorText) + "\r\n\r\n" + kNotWrittenText;
   runReady([&](Form1& form) {
@@ -506,6 +507,7 @@ TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectAndReadTheMemory
       const char* what;
       std::function<void()> fail;
       const char* report;  // in the link's box
+      const char* source;  // of its error
       int typed;
       int held;  // afterwards
       std::string box;
@@ -513,15 +515,20 @@ TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectAndReadTheMemory
                   [&] {
                     converter().addFault({sim::FaultKind::BadChecksum, 5, 1});
                   },
-                  kBadWriteReply, 11, 11, notWritten},
+                  kBadWriteReply, "Teska", 11, 11, notWritten},
                  {"the identification after the write",
                   [&] { converter().setHandler(0, failingFrom(5, kSends, false, identify)); },
-                  "Function f_Str_Model", 13, 13, kCommErrorText},
+                  "Function f_Str_Model", "Teska", 13, 13, kCommErrorText},
                  {"the identification before the write",
                   [&] {
                     converter().addFault({sim::FaultKind::NoReply, 0, kSends});
                   },
-                  "Function f_Str_Model", 15, 13, notWritten}};
+                  "Function f_Str_Model", "Teska", 15, 13, notWritten},
+                 {"the memory read before the write",
+                  [&] {
+                    converter().addFault({sim::FaultKind::BadChecksum, 6, 1});
+                  },
+                  "Function f_Str_ReadWorkMem", "", 17, 13, notWritten}};
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
       boxes.clear();
@@ -543,7 +550,8 @@ TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectAndReadTheMemory
       const std::vector<std::string> shown = otherBoxes();
       ASSERT_EQ(shown.size(), 2u);
       EXPECT_NE(shown[0].find(c.report), std::string::npos);
-      EXPECT_NE(shown[0].find("Error Source: Teska\r\n"), std::string::npos);
+      EXPECT_NE(shown[0].find("Error Source: " + std::string(c.source) + "\r\n"),
+                std::string::npos);
       EXPECT_EQ(shown[1], c.box);
       EXPECT_EQ(boxes.messages().back().title, f_Str_WindowTitle());
     }
