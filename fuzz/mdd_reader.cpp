@@ -10,8 +10,9 @@
 // Then every menu item shows through the editors' dispatcher, as the menu
 // build shows it: either its text without a box, or one report box and the
 // end of the program (a failure the editors report, such as a unit index of
-// 10 or more). An item whose editor's bytes lie outside the image shows
-// asterisks, and no item changes the image's length.
+// 10 or more). An item whose editor's bytes lie outside the image (past its
+// end or before its start) shows asterisks and never ends the program, and
+// no item changes the image's length.
 #include "teska/mdd/mdd_reader.h"
 
 #include <cstdio>
@@ -69,6 +70,7 @@ void showEveryItem(const teska::MddModel& m, rt::Bytes& image, bool layout350) {
     try {
       text = teska::f_Str_ListFunctions(ctx, r);
     } catch (const rt::ProgramEnded&) {
+      if (outsideImage(r, length)) fault("an item outside the image ends the program", r.keyword());
       if (dialogs.shown().size() != 1)
         fault("not one report box before the end", std::to_string(dialogs.shown().size()));
       if (image.size() != length) fault("an item changed the image's length", r.keyword());

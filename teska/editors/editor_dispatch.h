@@ -32,7 +32,9 @@ std::string f_Str_SetKlsFromMenu(EditorContext& ctx, const std::string& caller, 
 // a keyword without an editor. A failure ends the program (top-level
 // handler, "Function f_Str_ListFunctions").
 // An item whose bytes (at Par1, or of a variable its editor finds by name)
-// lie outside the image, or whose unit byte holds a unit past the tables
+// lie outside the image (past its end, or before its start: a negative Par1
+// of an editor that reads the image there, f_EditorImageSpan), or whose unit
+// byte holds a unit past the tables
 // (index 10 or more), cannot be edited: "DISPLAYONLY" shows it as asterisks
 // up to the end of the display line; any other mode shows a box saying why
 // and sets the mode to "DISPLAYONLY" (the window then leaves the panel

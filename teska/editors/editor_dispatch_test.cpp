@@ -155,7 +155,8 @@ std::string writesThenMeetsTheEnd(EditorContext& ctx, const std::string&, int16_
 }
 
 TEST_F(EditorDispatch, AnItemWhoseBytesLieOutsideTheImageShowsAsterisksAndIsNotEdited) {
-  // A 64-byte image; "ep_unit" lies past it, "diameter" before it.
+  // A 64-byte image; "ep_unit" lies past it, "diameter" before it, and some
+  // items' own addresses lie before it.
   model->cfgVars = {{"ep_unit", 0x08, 70}, {"diameter", 0x09, -4}, {"spec_weight", 0x0A, 2}};
   model->units[kPower].count = 1;
   model->units[kPower].factors[0] = 1.0f;
@@ -171,6 +172,12 @@ TEST_F(EditorDispatch, AnItemWhoseBytesLieOutsideTheImageShowsAsterisksAndIsNotE
       {record("setflag", 0, 0x0706, 0xFF03), "-1 to 0"},  // display modes: the byte before
       {record("set_en_pwr", 8, 0x0038, 1), "70 to 70"},   // its unit variable
       {record("set_flowrate", 8, 0, 0), "-4 to -3"},      // the diameter it reads
+      // Addresses before the image's start: no value the converter holds.
+      {record("set_flowrate", -2, 0, 0), "-2 to 1"},
+      {record("set_pulse_unit", -3, 0, 0), "-3 to 0"},
+      {record("set_temp", -2, 0, 0), "-2 to -2"},
+      {record("input", -2, 0x0100, 0), "-2 to -1"},
+      {record("setflag", -3, 0x0302, 0), "-3 to -3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record.keyword());

@@ -1,5 +1,6 @@
 #include "teska/editors/value_editors.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/runtime/text.h"
@@ -273,7 +274,16 @@ std::string f_Str_SetFlag(EditorContext& ctx, const std::string& caller, int16_t
       return rt::trim(f_Str_EditorMsg(ctx, caller, static_cast<int16_t>(base + i), 7));
     };
 
-    const std::string valueName = name(v);
+    // A stored choice past the list names no option: asterisks as wide as
+    // its widest option, as for any value its field cannot show.
+    std::string valueName;
+    if (v <= highest) {
+      valueName = name(v);
+    } else {
+      size_t widest = 1;
+      for (int i = 0; i <= highest; ++i) widest = std::max(widest, name(i).size());
+      valueName = std::string(widest, '*');
+    }
     std::string display;
     if (base >= 256 && base <= 270) {
       display = valueName;

@@ -50,6 +50,9 @@ std::string f_Str_InputVar(EditorContext& ctx, const std::string& caller, int16_
 // the format word's field does not refuse a confirmed value.
 std::string f_Str_InputVarOwnField(EditorContext& ctx, const std::string& caller, int16_t par1,
                                    uint16_t par2, uint16_t par3);
+// The option editor. A stored choice past its option list shows as
+// asterisks, opens with nothing chosen, and Apply with nothing chosen leaves
+// its bits as they are.
 std::string f_Str_SetFlag(EditorContext& ctx, const std::string& caller, int16_t par1,
                           uint16_t par2, uint16_t par3);
 

@@ -376,6 +376,45 @@ TEST_F(OptionEditor, NumbersWithoutNamesAndTitles) {
   EXPECT_EQ(flag(kModeDisplayOnly, 8, 0x0303, 0x800A), "TiryLongOptionName");
 }
 
+// A stored choice past the option list (whose message is blank, as the
+// converter's file has none for it): asterisks as wide as the widest option,
+// right-aligned as an option's name; the list opens with nothing chosen,
+// Apply with nothing chosen keeps the byte, and a choice then is written.
+TEST_F(OptionEditor, AStoredChoicePastTheListShowsAsterisksAndApplyAloneKeepsIt) {
+  for (int i = 3; i < 12; ++i) model->dModes[i] = "   Mode" + std::to_string(i);
+  model->msg[0][13] = "";
+  const struct {
+    const char* what;
+    std::initializer_list<int> bytes;  // at 7 and 8
+    uint16_t par2, par3;
+    const char* shown;  // at column 5
+    const char* stars;
+    const char* written;  // at 7 and 8, after list index 1 is chosen
+  } cases[] = {
+      {"named options 0-2 holding 3", {0x40, 0xF3}, 0x0302, 10, "        *****", "*****", "40 F1"},
+      {"display modes 0-6 holding 11", {0x80, 0x07}, 0x0706, 0xFF03, "*****", "*****", "00 01"},
+      {"numbers 0-3 holding 5", {0x00, 0x15}, 0x0703, 0, "            *", "*", "00 11"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(7, c.bytes);
+    const rt::Bytes held = image;
+    ctx.v_Int_DispColumn = 5;
+    EXPECT_EQ(flag(kModeDisplayOnly, 8, c.par2, c.par3), c.shown);
+    EXPECT_EQ(ctx.v_Str_ValueText, c.stars);
+    flag(kModeEdit, 8, c.par2, c.par3);
+    EXPECT_EQ(panel.itemCount(), (c.par2 & 0xFF) + 1);
+    EXPECT_EQ(panel.listIndex(), -1);
+    EXPECT_EQ(flag(kModeConfirm, 8, c.par2, c.par3), "");
+    EXPECT_EQ(ctx.v_Str_EditMode, kModeConfirm);  // accepted: the window writes the image
+    EXPECT_EQ(image, held);
+    panel.setListIndex(1);
+    flag(kModeConfirm, 8, c.par2, c.par3);
+    EXPECT_EQ(at(7, 2), c.written);
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(OptionEditor, ValueThroughTheContextKeepsTheOtherBits) {
   ctx.v_Int_FlagValue = 1;
   EXPECT_EQ(flag(kModeDisplayOnly, -3, 0x0C03, 10), "             Msg11");

@@ -42,9 +42,11 @@ int numericWidth(uint16_t format) {
 }  // namespace
 
 std::optional<ImageSpan> f_EditorImageSpan(const MenuRecord& r) {
-  if (r.Par1 < 0) return std::nullopt;
   const std::string k = r.keyword();
-  if (k == "input") return ImageSpan{0, numericWidth(r.Par2)};
+  if (k == "input") {
+    if (r.Par1 == -1) return std::nullopt;
+    return ImageSpan{0, numericWidth(r.Par2)};
+  }
   if (k == "setflag") {
     // Messages from 259 on name the display modes, whose value keeps its
     // bit 2 in bit 7 of the byte before the field.

@@ -58,8 +58,11 @@ struct MenuRecord {
 
 // The image bytes the editor of an item reads and writes around its address
 // Par1: `count` bytes from Par1 + `from`. nullopt when the item's editor does
-// not take Par1 as an address (a negative Par1, a keyword without an editor,
-// the unit editors that find their variables by name).
+// not take Par1 as an address (a keyword without an editor, the unit editors
+// that find their variables by name, the numeric editor's Par1 -1, which
+// stands for no value). A negative Par1 of any other item with an editor
+// gives bytes before the image's start: the file names a value the
+// converter's memory does not hold there.
 struct ImageSpan {
   int from = 0;
   int count = 0;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/dialog/dialog_service.h"
 #include "platform/runtime/runtime.h"
@@ -194,6 +196,7 @@ void Form1::s_StartSequence() {
 
   s_LoadFileMDD();
   s_ReadWorkMem(kForm1, MSComm1, v_Str_WorkMem, v_Mdd.lenWorkMem, v_Mdd.memoryAccessCode());
+  v_Str_WorkMemHeld = v_Str_WorkMem;
   s_TakeHardwareSets();
   editor.v_Str_EditMode = kModeDisplayOnly;
   s_SetMenuFunction();
@@ -326,6 +329,41 @@ class BusyWhile {
   bool& busy_;
 };
 
+// The converter Teska read holds other settings than Teska read.
+const std::vector<std::string> kChangedSettingsLines = {
+    "The converter holds other settings than Teska read !", "",
+    "They were changed since Teska read them (at the converter's keypad, or by another program).",
+    "", "The entry is not written. The trees now show what the converter holds."};
+
+// The converter's serial number as its memory holds it: the bytes of the
+// MDD file's variable "serial_number"; none when the file has no such
+// variable inside the image.
+rt::Bytes f_Str_SerialNumber(const rt::Bytes& image) {
+  for (const CfgVariable& v : v_Mdd.cfgVars) {
+    if (v.name != "serial_number") continue;
+    if (v.address < 0 || static_cast<size_t>(v.address) + v.byteCount() > image.size()) return {};
+    return image.substr(static_cast<size_t>(v.address), static_cast<size_t>(v.byteCount()));
+  }
+  return {};
+}
+
+// Another converter found just before a write: the model and version
+// texts of the one Teska read and of the one found.
+std::vector<std::string> f_Str_AnotherConverterLines(const std::string& read,
+                                                     const std::string& found) {
+  const std::string now =
+      found == read ? "another " + found + ", with another serial number" : "a " + found;
+  return {"Another converter is connected !", "",
+          "Teska read the settings of a " + read + "; the converter connected now is " + now + ".",
+          "",
+          "The entry is not written. Teska reads and shows the converter connected, through its "
+          "own MDD file, with the access level back at 2."};
+}
+
+void s_SayNotWritten(const std::vector<std::string>& lines) {
+  dlg::msgBox(joinLines(lines), dlg::Buttons::OK, dlg::Icon::Exclamation, f_Str_WindowTitle());
+}
+
 // The decimal number a key-code entry holds: digits only, at most five.
 std::optional<uint32_t> typedKeyCode(const std::string& text) {
   const std::string digits = rt::trim(text);
@@ -417,6 +455,11 @@ void Form1::cmdApply_Click() {
 
 void Form1::cmdCancel_Click() {
   if (v_Bol_Busy) return;
+  s_ClosePanel();
+}
+
+// Back to browsing: the panel closed, a key-code entry's mask off.
+void Form1::s_ClosePanel() {
   editor.v_Str_EditMode = kModeDisplayOnly;
   panel.Text.setMasked(false);
   s_BrowseLayout();
@@ -500,19 +543,40 @@ bool Form1::f_Bol_KeyCodeEntry(int level) {
 // so does an identification that finds another converter than the one the
 // MDD file is for (swapped while the identify was sent again): nothing of
 // the image or the file may be shown for it or written to it.
+//
+// Teska sends nothing while it waits for the user, so the converter is
+// looked at first, with no other request between the look and the write:
+// identified, and its memory read. The image goes out only to the converter
+// Teska read, holding what Teska read: another one (a cable moved to another
+// converter) is taken as after a lost link, and one whose settings changed
+// meanwhile (at its keypad, or by another program) is shown as it is now;
+// either way with a box saying that the entry is not written.
 void Form1::s_WriteBack() {
   bool written = false;
   bool lost = false;
+  Found found = Found::AsRead;
   try {
     BusyWhile busy(v_Bol_Busy);
-    v_Str_WorkMem = f_Str_WriteWorkMemVerified(kForm1, MSComm1, v_Mdd.lenWorkMem,
-                                               v_Mdd.memoryAccessCode(), v_Str_WorkMem);
-    written = true;
-    if (v_Mdd.versionMDD == 0) {
-      s_GetDevice(kForm1, MSComm1, CommFailure::PassOn);
-      lost = !f_Bol_MddIsConverters();
+    rt::Bytes held;
+    found = f_Found_BeforeWrite(held);
+    if (found != Found::AsRead) s_ClosePanel();
+    if (found == Found::Another) {
+      s_SayNotWritten(f_Str_AnotherConverterLines(v_Str_MddVersion, v_Str_ConvVersion));
+      v_Int_AccessLevel = 2;
+      s_TakeFoundConverter();
+    } else if (found == Found::Changed) {
+      v_Str_WorkMem = v_Str_WorkMemHeld = held;
+    } else {
+      v_Str_WorkMem = f_Str_WriteWorkMemVerified(kForm1, MSComm1, v_Mdd.lenWorkMem,
+                                                 v_Mdd.memoryAccessCode(), v_Str_WorkMem);
+      v_Str_WorkMemHeld = v_Str_WorkMem;
+      written = true;
+      if (v_Mdd.versionMDD == 0) {
+        s_GetDevice(kForm1, MSComm1, CommFailure::PassOn);
+        lost = !f_Bol_MddIsConverters();
+      }
+      if (!lost) s_TakeHardwareSets();
     }
-    if (!lost) s_TakeHardwareSets();
   } catch (const rt::Error& e) {
     if (!rt::isCommError(e)) throw;
     lost = true;
@@ -523,15 +587,29 @@ void Form1::s_WriteBack() {
   }
   const int16_t record = trees.curRecord;
   const int16_t group = trees.curTree;
-  editor.v_Str_EditMode = kModeDisplayOnly;
-  s_BrowseLayout();
+  s_ClosePanel();
   s_SetMenuFunction();
+  // Another converter's file numbers its items its own way.
+  if (found == Found::Another) return;
   trees.curRecord = record;
   trees.curTree = group;
   if (ui::TreeView* tree = trees.tree(v_Int_EditTree)) {
     tree->setFocus();
     trees.select(record);
   }
+  if (found == Found::Changed) s_SayNotWritten(kChangedSettingsLines);
+}
+
+// The look before a write: the converter identified, and, when it is the
+// model and version the MDD file is for, its memory read into held. Another
+// model, version or serial number is another converter; the same one with
+// other bytes than Teska last read or wrote has been changed meanwhile.
+Form1::Found Form1::f_Found_BeforeWrite(rt::Bytes& held) {
+  s_GetDevice(kForm1, MSComm1, CommFailure::PassOn);
+  if (!f_Bol_MddIsConverters()) return Found::Another;
+  held = f_Str_ReadImage();
+  if (f_Str_SerialNumber(held) != f_Str_SerialNumber(v_Str_WorkMemHeld)) return Found::Another;
+  return held == v_Str_WorkMemHeld ? Found::AsRead : Found::Changed;
 }
 
 // After a communication failure, or another converter found after a write:
@@ -573,35 +651,48 @@ bool Form1::f_Bol_MddIsConverters() const {
 
 // The converter a reconnection found, in the start-up's order: identified
 // first, for it may be another one (a bench where converters are swapped
-// after a cable fault). When its model or version is not the one the loaded
-// MDD file was made for, its own MDD file is loaded, with the start-up's
-// boxes and end when none is found or it cannot be read, and the access
-// level goes back to 2: the key codes typed so far were another file's. Then
-// its memory is read with that file's length and access code, and its
-// hardware sets taken. So nothing of the former converter's layout is read
-// from or written to it. False after a communication failure, which the
-// query has reported: the converter is searched again.
+// after a cable fault), then taken (s_TakeFoundConverter). False after a
+// communication failure, which the query has reported: the converter is
+// searched again.
 bool Form1::f_Bol_ReadFoundConverter() {
-  bool reading = false;
   try {
     s_GetDevice(kForm1, MSComm1, CommFailure::PassOn);
-    s_ShowConverter();
-    if (!f_Bol_MddIsConverters()) {
-      s_LoadFileMDD();
-      v_Int_AccessLevel = 2;
-    }
-    reading = true;
-    v_Str_WorkMem = f_Str_ReadWorkMem(kForm1, MSComm1, v_Mdd.lenWorkMem, v_Mdd.memoryAccessCode());
-    reading = false;
-    s_TakeHardwareSets();
+    s_TakeFoundConverter();
     return true;
   } catch (const rt::Error& e) {
-    // A read reply with a wrong checksum is reported as one already
-    // reported; an image too long for the read's one frame is refused
-    // before anything is sent, which no search mends.
-    if (rt::isCommError(e) ||
-        (reading && isAlreadyReported(e) && v_Mdd.lenWorkMem <= kMaxReadLength))
-      return false;
+    if (rt::isCommError(e)) return false;
+    throw;
+  }
+}
+
+// The converter just identified, taken as the start-up takes it. When its
+// model or version is not the one the loaded MDD file was made for, its own
+// MDD file is loaded, with the start-up's boxes and end when none is found
+// or it cannot be read, and the access level goes back to 2: the key codes
+// typed so far were another file's. Then its memory is read with that file's
+// length and access code, and its hardware sets taken. So nothing of the
+// former converter's layout is read from or written to it.
+void Form1::s_TakeFoundConverter() {
+  s_ShowConverter();
+  if (!f_Bol_MddIsConverters()) {
+    s_LoadFileMDD();
+    v_Int_AccessLevel = 2;
+  }
+  v_Str_WorkMem = v_Str_WorkMemHeld = f_Str_ReadImage();
+  s_TakeHardwareSets();
+}
+
+// The converter's working memory, read with the loaded file's length and
+// access code. A reply with a wrong checksum, which the read reports as a
+// failure already reported, is a communication failure as a missing reply
+// is; an image too long for one read is refused before anything is sent,
+// which no search mends, and goes on as it came.
+rt::Bytes Form1::f_Str_ReadImage() {
+  try {
+    return f_Str_ReadWorkMem(kForm1, MSComm1, v_Mdd.lenWorkMem, v_Mdd.memoryAccessCode());
+  } catch (const rt::Error& e) {
+    if (isAlreadyReported(e) && v_Mdd.lenWorkMem <= kMaxReadLength)
+      rt::raise(rt::kCommError, "wrong checksum in the converter's reply to a memory read");
     throw;
   }
 }

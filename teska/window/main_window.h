@@ -8,11 +8,16 @@
 // values of the memory image; a double-click on an item opens the edit
 // panel, where the item's editor takes the entry, and an accepted entry is
 // written to the converter, read back where it went in two frames, and shown.
-// After a communication failure, or when the identification after a write
-// finds another converter, the window reconnects, identifies the converter
-// found and reads its working memory again, through that converter's own
-// MDD file when it is another model or version, so that what it shows and
-// writes next is what the converter holds, in its layout.
+// Just before each write the converter is identified and its memory read:
+// the image goes out only to the converter Teska read (model, version and
+// serial number), holding what Teska last read from it or wrote to it.
+// After a communication failure, or when the identification before or after
+// a write finds another converter, the window identifies the converter found
+// (after a search, when the link was lost) and reads its working memory
+// again, through that converter's own MDD file when it is another model or
+// version, so that what it shows and writes next is what the converter
+// holds, in its layout. Settings changed meanwhile at the converter are
+// shown and not written over.
 //
 // Layout: frames and controls in twips on a sizable window; the menu frame,
 // report frame, scroll bar and MDD-folder label follow the window's size
@@ -29,6 +34,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/runtime/runtime.h"
 #include "platform/serial/serial_control.h"
 #include "platform/ui/ui.h"
 #include "teska/editors/editor_dispatch.h"
@@ -131,9 +137,19 @@ class Form1 : public ui::Form {
   void s_BrowseLayout();
   void s_ModifyParms();
   bool f_Bol_KeyCodeEntry(int level);
+  void s_ClosePanel();
+  // What the look just before a write finds on the line.
+  enum class Found {
+    AsRead,   // the converter Teska read, holding what Teska read
+    Changed,  // the same converter, holding other settings
+    Another,  // another model, version or serial number
+  };
+  Found f_Found_BeforeWrite(rt::Bytes& held);
   void s_WriteBack();
   void s_Reconnect(bool written);
   bool f_Bol_ReadFoundConverter();
+  void s_TakeFoundConverter();
+  rt::Bytes f_Str_ReadImage();
   bool f_Bol_MddIsConverters() const;
 
   int16_t v_Int_AccessLevel = 2;
@@ -143,6 +159,10 @@ class Form1 : public ui::Form {
   SettingsPaths paths_;
   // The model and version text of the converter the loaded MDD file is for.
   std::string v_Str_MddModel, v_Str_MddVersion;
+  // The converter's memory as Teska last read or wrote it, apart from the
+  // image, which the editors change: the look before a write compares the
+  // converter's memory with it.
+  rt::Bytes v_Str_WorkMemHeld;
   const EditorTable& table_;
   int v_Int_EditTree = 0;  // the group of the tree of the item opened last
   std::string v_Str_SavedNameFunc, v_Str_SavedUnitName, v_Str_SavedText;

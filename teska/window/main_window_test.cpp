@@ -232,15 +232,34 @@ sim::Handler writeLostSwappingTo(const sim::Scenario& next, bool silent) {
 }
 
 // An identification during which another converter comes on the line: it
-// answers the first identify request and all after it.
-sim::Handler identifySwappingTo(const sim::Scenario& next, sim::Handler inner) {
-  auto swapped = std::make_shared<bool>(false);
+// answers the identify requests after the first `answered` ones.
+sim::Handler identifySwappingTo(const sim::Scenario& next, sim::Handler inner, int answered) {
+  auto seen = std::make_shared<int>(0);
   return [=](const sim::Request& r, sim::Scenario& s) {
-    if (!*swapped) s = next;
-    *swapped = true;
+    if (++*seen == answered + 1) s = next;
     return inner(r, s);
   };
 }
+
+// A handler whose requests number `first` to `first + times - 1`, counted
+// from 1, get no reply, or, garbled, a reply with a wrong checksum.
+sim::Handler failingFrom(int first, int times, bool garbled, sim::Handler inner) {
+  auto seen = std::make_shared<int>(0);
+  return [=](const sim::Request& r, sim::Scenario& s) -> std::optional<sim::Reply> {
+    const int n = ++*seen;
+    if (n < first || n >= first + times) return inner(r, s);
+    if (!garbled) return std::nullopt;
+    const std::optional<sim::Reply> reply = inner(r, s);
+    if (!reply) return reply;
+    rt::Bytes frame = sim::makeFrame(r.h1, r.h2, r.command | 0x80, reply->data);
+    frame.back() = static_cast<char>(frame.back() ^ 0x5A);
+    return sim::Reply{frame, true};
+  };
+}
+
+// The requests of the look just before a write: the identification's four
+// identify requests and the memory read.
+const std::vector<int> kLook = {0, 0, 0, 0, 6};
 
 // The edit cycle with the stand-in editors, on the converter of a sample
 // model (the QX 741 3.05 unless told) or on the one the test has started:
@@ -286,6 +305,19 @@ class EditCycle : public MainWindow {
     click(form, record);
     form.TreeView_DblClick(form.trees.groupOf(record));
   }
+  // The item opened, the text typed into its box, then Enter.
+  static void enter(Form1& form, int record, const std::string& text) {
+    open(form, record);
+    typeInto(form, text);
+    form.Form_KeyPress(13);
+  }
+  // Level 3 granted with the loaded MDD file's key code; the panel closed.
+  static void grantLevel3(Form1& form) {
+    open(form, kIScale);
+    form.panel.Text.setText(keyCode(3));
+    form.cmdApply_Click();
+    form.cmdCancel_Click();
+  }
   int16_t address(int record) const { return v_Mdd.menu.at(record).Par1; }
   // The first item of the stand-in editor that opens without a key code.
   static int inputRecord() {
@@ -299,6 +331,13 @@ class EditCycle : public MainWindow {
   }
   // The converter's memory over the image's length.
   rt::Bytes convertersImage() { return converter().scenario().memory.substr(0, v_Mdd.lenWorkMem); }
+  // The first memory write the converter saw since its log was cleared.
+  rt::Bytes firstWrite() {
+    for (const auto& r : converter().requests())
+      if (static_cast<unsigned char>(r.frame.at(2)) == 5) return r.frame;
+    ADD_FAILURE() << "no write";
+    return {};
+  }
   // The first record of the keyword at an address, or -1.
   static int recordAt(const std::string& keyword, int16_t par1) {
     for (size_t r = 0; r < v_Mdd.menu.size(); ++r)
@@ -454,40 +493,65 @@ TEST_F(EditCycle, AnItemOpenedOverAKeyEntryShowsItsValueUnmasked) {
   });
 }
 
-// A write whose reply has a wrong checksum, and an identification after the
-// write that gets no reply: each is a communication failure, not the end.
-// Both converters took the change: the memory read again shows it.
+// A write whose reply has a wrong checksum, an identification after the
+// write that gets no reply, and, in the look that precedes each write, an
+// identification that gets none and a memory read whose reply has a wrong
+// checksum: each is a communication failure, not the end. The converter
+// took the change in the first two: the memory read again shows it; the
+// last two sent nothing, and the converter holds the value before.
 TEST_F(EditCycle, FailuresOfTheWriteAndOfTheReadAfterItReconnectAndReadTheMemoryAgain) {
   const std::string notWritten = std::string(kCommErrorText) + "\r\n\r\n" + kNotWrittenText;
-  const struct {
-    sim::Fault fault;
-    const char* report;  // in the link's box
-    int value;
-    std::string box;
-  } cases[] = {{{sim::FaultKind::BadChecksum, 5, 1}, kBadWriteReply, 11, notWritten},
-               {{sim::FaultKind::NoReply, 0, 6}, "Function f_Str_Model", 13, kCommErrorText}};
   runReady([&](Form1& form) {
+    const sim::Handler identify = converter().handler(0);
+    const struct {
+      const char* what;
+      std::function<void()> fail;
+      const char* report;  // in the link's box
+      const char* source;  // of its error
+      int typed;
+      int held;  // afterwards
+      std::string box;
+    } cases[] = {{"the write",
+                  [&] {
+                    converter().addFault({sim::FaultKind::BadChecksum, 5, 1});
+                  },
+                  kBadWriteReply, "Teska", 11, 11, notWritten},
+                 {"the identification after the write",
+                  [&] { converter().setHandler(0, failingFrom(5, kSends, false, identify)); },
+                  "Function f_Str_Model", "Teska", 13, 13, kCommErrorText},
+                 {"the identification before the write",
+                  [&] {
+                    converter().addFault({sim::FaultKind::NoReply, 0, kSends});
+                  },
+                  "Function f_Str_Model", "Teska", 15, 13, notWritten},
+                 {"the memory read before the write",
+                  [&] {
+                    converter().addFault({sim::FaultKind::BadChecksum, 6, 1});
+                  },
+                  "Function f_Str_ReadWorkMem", "", 17, 13, notWritten}};
     for (const auto& c : cases) {
-      SCOPED_TRACE(c.report);
+      SCOPED_TRACE(c.what);
       boxes.clear();
-      converter().addFault(c.fault);
+      c.fail();
       open(form, kCutoff);
-      form.panel.Text.setText(std::to_string(c.value));
+      form.panel.Text.setText(std::to_string(c.typed));
       form.cmdApply_Click();
+      converter().setHandler(0, identify);
       EXPECT_TRUE(form.ready());
       EXPECT_FALSE(form.panelOpen());
       EXPECT_TRUE(form.frmMenu.visible());
       EXPECT_FALSE(form.frmEditMenu.visible());
       EXPECT_TRUE(form.HScroll1.visible());
       EXPECT_EQ(form.frmConnDetails.caption(), " Connection details");
-      EXPECT_EQ(static_cast<unsigned char>(v_Str_WorkMem.at(address(kCutoff))), c.value);
+      EXPECT_EQ(memoryAt(kCutoff), static_cast<unsigned>(c.held));
       EXPECT_EQ(v_Str_WorkMem, convertersImage());
       EXPECT_EQ(commands().back(), 6);  // the memory read again
-      EXPECT_NE(nodeText(form, kCutoff).find(std::to_string(c.value)), std::string::npos);
+      EXPECT_NE(nodeText(form, kCutoff).find(std::to_string(c.held)), std::string::npos);
       const std::vector<std::string> shown = otherBoxes();
       ASSERT_EQ(shown.size(), 2u);
       EXPECT_NE(shown[0].find(c.report), std::string::npos);
-      EXPECT_NE(shown[0].find("Error Source: Teska\r\n"), std::string::npos);
+      EXPECT_NE(shown[0].find("Error Source: " + std::string(c.source) + "\r\n"),
+                std::string::npos);
       EXPECT_EQ(shown[1], c.box);
       EXPECT_EQ(boxes.messages().back().title, f_Str_WindowTitle());
     }
@@ -539,11 +603,12 @@ TEST_F(EditCycle, ASilentWriteHoldsInputOffThenReconnects) {
 TEST_F(EditCycle, AFailedReadAfterTheReconnectionSearchesAgain) {
   runReady([&](Form1& form) {
     converter().addFault({sim::FaultKind::BadChecksum, 5, 1});
-    converter().addFault({sim::FaultKind::BadChecksum, 6, 1});
+    // The look before the write reads first.
+    converter().setHandler(6, failingFrom(2, 1, true, converter().handler(6)));
     open(form, kCutoff);
     form.panel.Text.setText("9");
     form.cmdApply_Click();
-    EXPECT_EQ(converter().count(6), 2);
+    EXPECT_EQ(converter().count(6), 3);
     EXPECT_EQ(v_Str_WorkMem, convertersImage());
     EXPECT_NE(nodeText(form, kCutoff).find("9"), std::string::npos);
     const std::vector<std::string> shown = otherBoxes();
@@ -582,9 +647,7 @@ TEST_F(EditCycle, AfterALostWriteTheTreesTheReportAndTheNextWriteStartFromTheCon
     form.cmdApply_Click();
     rt::Bytes expected = held;
     expected.at(address(damping)) = 1;
-    const auto sent = converter().requests();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.front().frame.substr(8, expected.size()), expected);  // after the header
+    EXPECT_EQ(firstWrite().substr(8, expected.size()), expected);  // after the header
     EXPECT_EQ(convertersImage(), expected);
     EXPECT_EQ(v_Str_WorkMem, expected);
   });
@@ -622,25 +685,32 @@ TEST_F(EditCycle, AWriteLeftHalfDoneShowsWhatTheConverterHolds) {
       f_EditorTable(), "");
 }
 
-// After a reconnection the converter is identified, its memory read and
-// its hardware sets taken, in the start-up's order; after a write it is
-// identified again, with four identify requests, or its 32-bit hardware sets
-// are read when the MDD file has a version. A QX 731, whose PC address the
-// search sets back to 0xAA, has its own again from the version request on.
+// Each write comes right after the look: the converter identified, with
+// four identify requests, and its memory read. After a reconnection the
+// converter is identified, its memory read and its hardware sets taken, in
+// the start-up's order; after a write it is identified again, or its 32-bit
+// hardware sets are read when the MDD file has a version. A QX 731, whose PC
+// address the search sets back to 0xAA, has its own again from the version
+// request on.
 TEST_F(EditCycle, AfterAReconnectionAndAfterAWriteTheConverterIsIdentifiedAgain) {
+  const auto look = [](std::vector<int> after) {
+    after.insert(after.begin(), kLook.begin(), kLook.end());
+    return after;
+  };
   const struct {
     const char* sample;
-    std::vector<int> reconnection;           // the requests' commands after the failed write
-    std::vector<int> reconnectionAddresses;  // header byte 2 of its probe and identifies
-    std::vector<int> commands;               // after the next write
+    std::vector<int> reconnection;           // the requests' commands from the look on
+    std::vector<int> reconnectionAddresses;  // header byte 2 of the look's, the probe's and
+                                             // the identifies after
+    std::vector<int> commands;               // the next write's, from the look on
     std::vector<int> addresses;              // header byte 2 of the identifies
-  } cases[] = {
-      {"qx741_350.json", {5, 0, 0, 0, 0, 0, 6, 10}, {0xAA, 0xAA, 0xAA, 0xAA, 0xAA}, {5, 10}, {}},
-      {"qx731_120.json",
-       {5, 0, 0, 0, 0, 0, 6},
-       {0xAA, 0xAA, 0xFF, 0xFF, 0xFF},
-       {5, 0, 0, 0, 0},
-       {0xFF, 0xFF, 0xFF, 0xFF}}};
+  } cases[] = {{"qx741_350.json", look({5, 0, 0, 0, 0, 0, 6, 10}), std::vector<int>(9, 0xAA),
+                look({5, 10}), std::vector<int>(4, 0xAA)},
+               {"qx731_120.json",
+                look({5, 0, 0, 0, 0, 0, 6}),
+                {0xFF, 0xFF, 0xFF, 0xFF, 0xAA, 0xAA, 0xFF, 0xFF, 0xFF},
+                look({5, 0, 0, 0, 0}),
+                std::vector<int>(8, 0xFF)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sample);
     runReady(
@@ -669,7 +739,7 @@ TEST_F(EditCycle, AfterAReconnectionAndAfterAWriteTheConverterIsIdentifiedAgain)
           form.cmdApply_Click();
           EXPECT_EQ(commands(), c.commands);
           EXPECT_EQ(identifyAddresses(), c.addresses);
-          if (!c.addresses.empty()) {
+          if (c.sample == std::string("qx731_120.json")) {
             EXPECT_EQ(v_Int_AddrPC, 0xFF);
             EXPECT_EQ(v_Str_ConvVersion, "QX 731 Ver. 1.20");
           }
@@ -714,11 +784,7 @@ TEST_F(EditCycle, AfterALostLinkTheConverterFoundIsReadShownAndWrittenInItsOwnLa
     converter().setHandler(5, write);
     runReady(
         [&](Form1& form) {
-          // Level 3 granted with the QX 741's key code.
-          open(form, kIScale);
-          form.panel.Text.setText(keyCode(3));
-          form.cmdApply_Click();
-          form.cmdCancel_Click();
+          grantLevel3(form);  // with the QX 741's key code
           ASSERT_EQ(form.accessLevel(), 3);
           for (const Found& f : c.found) {
             SCOPED_TRACE(f.definition);
@@ -732,7 +798,7 @@ TEST_F(EditCycle, AfterALostLinkTheConverterFoundIsReadShownAndWrittenInItsOwnLa
 
             const sim::Handler identify = converter().handler(0);
             if (f.swap == Swap::IdentifyAfterTheWrite)
-              converter().setHandler(0, identifySwappingTo(next, identify));
+              converter().setHandler(0, identifySwappingTo(next, identify, 4));
             else
               converter().setHandler(5, writeLostSwappingTo(next, f.swap == Swap::SilentWrite));
             converter().clearLog();
@@ -742,11 +808,14 @@ TEST_F(EditCycle, AfterALostLinkTheConverterFoundIsReadShownAndWrittenInItsOwnLa
             converter().setHandler(5, write);
             converter().setHandler(0, identify);
 
-            // The search's probe, the four identifies, the memory read: as
-            // at the start (after the write's own four identifies when
-            // those found the other converter).
+            // After the look and the write, the search's probe, the four
+            // identifies, the memory read: as at the start (after the
+            // write's own four identifies when those found the other
+            // converter).
             std::vector<int> after = commands();
-            after.erase(after.begin(), std::find_if(after.begin(), after.end(),
+            ASSERT_GE(after.size(), kLook.size());
+            EXPECT_EQ(std::vector<int>(after.begin(), after.begin() + 5), kLook);
+            after.erase(after.begin(), std::find_if(after.begin() + 5, after.end(),
                                                     [](int command) { return command != 5; }));
             std::vector<int> expected = {0, 0, 0, 0, 0, 6};
             if (f.swap == Swap::IdentifyAfterTheWrite) expected.insert(expected.begin(), 4, 0);
@@ -782,10 +851,8 @@ TEST_F(EditCycle, AfterALostLinkTheConverterFoundIsReadShownAndWrittenInItsOwnLa
             open(form, record);
             form.panel.Text.setText("4");
             form.cmdApply_Click();
-            const auto sent = converter().requests();
             ASSERT_EQ(converter().count(5), 1);
-            const rt::Bytes& frame = sent.front().frame;
-            ASSERT_EQ(static_cast<unsigned char>(frame.at(2)), 5);
+            const rt::Bytes frame = firstWrite();
             EXPECT_EQ(frame.substr(4, 2),
                       rt::bytes({next.workMemoryCode >> 8, next.workMemoryCode & 0xFF}));
             EXPECT_EQ(static_cast<unsigned char>(frame.at(7)), def.imageLength());
@@ -793,6 +860,157 @@ TEST_F(EditCycle, AfterALostLinkTheConverterFoundIsReadShownAndWrittenInItsOwnLa
           }
         },
         standInEditors(), "");
+  }
+}
+
+// Another converter on the line when Enter applies an entry (the adapter's
+// cable moved while Teska waited for the user): a QX 741 3.05 of its own
+// serial number, diameter, cut-off, damping and totalizer; a 3.50 in place
+// of a 3.05, and a 3.05 in place of a 3.50 (both files give level 5 the same
+// key code). Nothing is written to it: a box says so, and it is read and
+// shown through its own MDD file with the access level back at 2, as after
+// a lost link. The same entry made then is written to it and changes the
+// cut-off's byte alone.
+TEST_F(EditCycle, AnotherConverterFoundBeforeAWriteIsReadAndShownNotWritten) {
+  const struct {
+    const char* name;
+    const char* first;          // the converter read at the start
+    const char* second;         // the one on the line at the write
+    bool ownValues;             // the second: the first's definition with values of its own
+    const char* found;          // as the box names it
+    std::vector<int> requests;  // from the Enter on
+    const char* cutoff;         // the second's, as its tree shows it
+  } cases[] = {
+      {"another QX 741 3.05",
+       "qx741_305.json",
+       "qx741_305.json",
+       true,
+       "another QX 741 Ver. 3.05, with another serial number",
+       {0, 0, 0, 0, 6, 6},
+       "000.9"},
+      {"a 3.50 for a 3.05",
+       "qx741_305.json",
+       "qx741_350.json",
+       false,
+       "a QX 741 Ver. 3.50",
+       {0, 0, 0, 0, 6, 10},
+       "000.1"},
+      {"a 3.05 for a 3.50",
+       "qx741_350.json",
+       "qx741_305.json",
+       false,
+       "a QX 741 Ver. 3.05",
+       {0, 0, 0, 0, 6},
+       "000.2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    const mdd::Definition def = mdd::loadDefinition(std::string(QX_MDD_MODELS_DIR "/") + c.second);
+    sim::Scenario next = sim::scenarioFromDefinition(def);
+    if (c.ownValues) {
+      const auto set = [&](const char* name, std::initializer_list<int> bytes) {
+        for (const mdd::Variable& v : def.variables)
+          if (v.name == name)
+            next.memory.replace(static_cast<size_t>(v.address), bytes.size(), rt::bytes(bytes));
+      };
+      set("serial_number", {0x06, 0xCE});  // 1742
+      set("diameter", {0x00, 0x96});
+      set("cutoff", {9});
+      set("damping", {0x00, 0x2D});
+      set("totalizer", {0x00, 0x02, 0x00, 0x01});
+    }
+    runReady(
+        [&](Form1& form) {
+          grantLevel3(form);  // with the first converter's key code
+          ASSERT_EQ(form.accessLevel(), 3);
+          const std::string read = v_Str_ConvVersion;
+
+          converter().update([&](sim::Scenario& s) { s = next; });
+          const rt::Bytes held = converter().scenario().memory;
+          enter(form, kCutoff, "5");
+          EXPECT_EQ(commands(), c.requests);
+          EXPECT_EQ(converter().scenario().memory, held);
+          ASSERT_EQ(otherBoxes().size(), 1u);
+          EXPECT_EQ(otherBoxes()[0],
+                    "Another converter is connected !\r\n\r\nTeska read the settings of a " + read +
+                        "; the converter connected now is " + c.found +
+                        ".\r\n\r\nThe entry is not written. Teska reads and shows the "
+                        "converter connected, through its own MDD file, with the access level "
+                        "back at 2.");
+          EXPECT_FALSE(form.panelOpen());
+          EXPECT_FALSE(form.busy());
+          EXPECT_EQ(form.accessLevel(), 2);
+          EXPECT_EQ(v_Str_NameFileMDD, def.fileName());
+          EXPECT_EQ(form.frmMenu.caption(), "QX 741 Ver. " + def.firmwareText());
+          // The trees show what it holds.
+          EXPECT_EQ(v_Str_WorkMem, convertersImage());
+          EXPECT_EQ(form.trees.node(kCutoff).valueText, c.cutoff);
+
+          converter().clearLog();
+          enter(form, kCutoff, "5");
+          rt::Bytes expected = held;
+          expected.at(static_cast<size_t>(address(kCutoff))) = 50;
+          EXPECT_EQ(rt::hex(converter().scenario().memory), rt::hex(expected));
+          EXPECT_EQ(v_Str_WorkMem, convertersImage());
+          EXPECT_EQ(otherBoxes().size(), 1u);
+        },
+        f_EditorTable(), c.first);
+  }
+}
+
+// A setting changed at the converter's keypad while Teska waits (the
+// damping), then Enter applies an entry of another item (the cut-off):
+// nothing is written, so the damping is not set back; a box says why, the
+// trees show what the converter holds, with the edited item selected, and
+// the access level stays. The same entry made then is written and changes
+// the cut-off's byte alone. With an MDD file without and with a version.
+TEST_F(EditCycle, ASettingChangedAtTheConverterWhileTeskaWaitsIsShownNotSetBack) {
+  for (const char* sample : {"qx741_305.json", "qx741_350.json"}) {
+    SCOPED_TRACE(sample);
+    boxes.clear();
+    runReady(
+        [&](Form1& form) {
+          grantLevel3(form);
+          ASSERT_EQ(form.accessLevel(), 3);
+          const int damping = recordAt("input", f_Int_GetVarAddr(kForm1, "damping", v_Mdd));
+          ASSERT_GE(damping, 0);
+
+          converter().update([&](sim::Scenario& s) {
+            s.memory.replace(static_cast<size_t>(address(damping)), 2, rt::bytes({0x00, 45}));
+          });
+          const rt::Bytes held = convertersImage();
+          enter(form, kCutoff, "5");
+          EXPECT_EQ(commands(), kLook);
+          EXPECT_EQ(convertersImage(), held);
+          ASSERT_EQ(otherBoxes().size(), 1u);
+          EXPECT_EQ(otherBoxes()[0],
+                    "The converter holds other settings than Teska read !\r\n\r\nThey were "
+                    "changed since Teska read them (at the converter's keypad, or by another "
+                    "program).\r\n\r\nThe entry is not written. The trees now show what the "
+                    "converter holds.");
+          EXPECT_FALSE(form.panelOpen());
+          EXPECT_FALSE(form.busy());
+          EXPECT_EQ(form.accessLevel(), 3);
+          EXPECT_EQ(v_Str_WorkMem, held);
+          EXPECT_NE(nodeText(form, damping).find("4.5"), std::string::npos)
+              << nodeText(form, damping);
+          EXPECT_EQ(form.trees.tree(0)->selectedKey(), f_Str_ItemKey(kCutoff));
+
+          converter().clearLog();
+          enter(form, kCutoff, "5");
+          const std::vector<int> sent = commands();
+          ASSERT_GE(sent.size(), kLook.size() + 1);
+          EXPECT_EQ(std::vector<int>(sent.begin(), sent.begin() + 6),
+                    (std::vector<int>{0, 0, 0, 0, 6, 5}));
+          rt::Bytes expected = held;
+          expected.at(static_cast<size_t>(address(kCutoff))) = 50;
+          EXPECT_EQ(rt::hex(convertersImage()), rt::hex(expected));
+          EXPECT_EQ(v_Str_WorkMem, expected);
+          EXPECT_NE(nodeText(form, damping).find("4.5"), std::string::npos);
+          EXPECT_EQ(otherBoxes().size(), 1u);
+        },
+        f_EditorTable(), sample);
   }
 }
 
@@ -844,8 +1062,11 @@ TEST_F(EditCycle, AfterALostLinkAConverterWithoutAFittingMddFileEndsTheProgram) 
           ADD_FAILURE() << "the program went on";
         },
         standInEditors(), "");
-    EXPECT_EQ(converter().count(5), 1);  // the lost write alone
-    EXPECT_EQ(converter().count(6), 0);
+    // The lost write alone, and no read after it: the one read is the
+    // look's, of the QX 741 before the write.
+    const std::vector<int> seen = commands();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 5), 1);
+    EXPECT_EQ(std::count(std::find(seen.begin(), seen.end(), 5), seen.end(), 6), 0);
     EXPECT_EQ(converter().scenario().memory, next.memory);
     const std::vector<std::string> shown = otherBoxes();
     ASSERT_FALSE(shown.empty());

@@ -201,10 +201,15 @@ rt::Bytes MenuTrees::displayItem(int group, int record, ui::TreeView& tree) {
     rt::Bytes name = itemName(record);
     if (name == "O") name = "Date";
 
+    // An item whose editor takes its value from the image at Par1 shows as
+    // a value, "=" and a node, also when the file puts it before the image's
+    // start: its asterisks then show, and opening it says why it stays
+    // closed, as for bytes past the image's end.
+    const bool imageValue = item.Par1 >= 0 || f_EditorImageSpan(item).has_value();
     rt::Bytes namePart;
     if (item.MsgNum != 0) {
       namePart = name;
-      if (item.Par1 <= -2) {
+      if (!imageValue && item.Par1 <= -2) {
         if (namePart.size() < kReportLineWidth) namePart.resize(kReportLineWidth, ' ');
       } else {
         namePart += "=";
@@ -222,7 +227,7 @@ rt::Bytes MenuTrees::displayItem(int group, int record, ui::TreeView& tree) {
 
     NodeEntry& entry = nodes_[static_cast<size_t>(record)];
     entry = {rt::trim(name), shownValue.msgText, shownValue.valueText, false};
-    if ((shownValue.msgText.empty() || shownValue.valueText.empty()) && item.Par1 < 0) return line;
+    if ((shownValue.msgText.empty() || shownValue.valueText.empty()) && !imageValue) return line;
 
     entry.editable = true;
     const std::string key = f_Str_ItemKey(record);

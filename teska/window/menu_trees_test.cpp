@@ -134,6 +134,8 @@ TEST_F(TreesTest, ItemLinesNodesAndPanelTexts) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     MenuRecord& r = add(0, cases[i].name, kEveryOption, cases[i].par1);
     if (cases[i].msgNum == 0) r.MsgNum = 0;
+    // An item at -2 or below whose editor takes no value from the image.
+    if (cases[i].par1 <= -2) r.FuncName = "set_tot_unit";
     values[static_cast<int>(i)] = cases[i].shown;
   }
   trees().build(0);
@@ -364,6 +366,44 @@ TEST_F(TreesTest, DisplayCallsGoThroughTheEditorsOfTheContext) {
   identity.Version = "3.50";
   mt.build(0);
   EXPECT_EQ(seen.msgFlags, 0x40);
+}
+
+// Items whose editors read the image at an address before its start, among
+// the items of an 8-byte image, through the program's editors: the build
+// goes on; each shows its name, "=" and asterisks to the end of the line in
+// a node and in the report, without a box, and the item after them its value.
+TEST_F(TreesTest, ItemsBeforeTheImageShowAsterisksAndTheBuildGoesOn) {
+  image = rt::bytes({0, 0, 0, 0, 0, 0, 0, 42});
+  const rt::Bytes held = image;
+  EditorContext ctx;
+  ctx.model = model.get();
+  ctx.workMem = &image;
+  ctx.identity = &identity;
+  const struct {
+    const char* keyword;
+    rt::Bytes name;
+    int16_t par1;
+    uint16_t par2;
+  } items[] = {{"set_flowrate", "F.S.", -2, 0},  {"set_pulse_unit", "Pulse", -3, 0},
+               {"set_temp", "Max temp.", -2, 0}, {"input", "Diameter", -2, 0x0118},
+               {"setflag", "Alarm", -2, 0x0302}, {"input", "Cut-off", 7, 0x0210}};
+  for (const auto& item : items) {
+    MenuRecord& r = add(0, item.name, kEveryOption, item.par1);
+    r.FuncName = item.keyword;
+    r.Par2 = item.par2;
+  }
+  MenuTrees mt(frame, f_EditorDisplay(ctx, f_EditorTable()), *model, image, identity);
+  mt.build(0);
+  for (int r = 0; r < 5; ++r) {
+    SCOPED_TRACE(items[r].keyword);
+    const rt::Bytes line = items[r].name + "=" + std::string(17 - items[r].name.size(), '*');
+    EXPECT_TRUE(mt.node(r).editable);
+    EXPECT_EQ(mt.tree(0)->nodeText(f_Str_ItemKey(r)), line);
+    EXPECT_EQ(mt.report()[0][static_cast<size_t>(r) + 1], line);
+  }
+  EXPECT_EQ(mt.tree(0)->nodeText(f_Str_ItemKey(5)), "Cut-off=       042");
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_EQ(image, held);
 }
 
 TEST_F(TreesTest, NodeEventsNameTheirGroup) {

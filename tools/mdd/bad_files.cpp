@@ -159,6 +159,9 @@ std::vector<OutsideFile> outsideFiles() {
        assemble(with(kSecFList,
                      menu() + menuRecord("setflag", kAllOptions, false, 1, 0, 0, 0x0706, 0xFF03))),
        8},
+      {"editor_before_image", "a flow-rate item at address -2, before the image's start",
+       assemble(with(kSecFList, menu() + menuRecord("set_flowrate", kAllOptions, false, 1, 0, -2))),
+       8},
       {"last_not_highest", "the last variable (4 floats at 100) below an earlier one at 200",
        assemble(with(kSecCfgStruct, cfgEntry("far", 0x0A, 200) + cfgEntry("", 0x22, 100))), 116},
   };

@@ -96,8 +96,11 @@ rt::Bytes menuSection(const Definition& def, const std::vector<std::vector<Item>
         refuse(where + ": not a menu function keyword");
       if (!wide && (item.flags < -32768 || item.flags > 32767))
         refuse(where + ": flags need 4 bytes, which only a file with a format version has");
+      // A negative Par1 goes into the file as given, so that the round trip
+      // and fixtures can hold one (Teska shows its item as asterisks).
       const std::optional<teska::ImageSpan> span = teska::f_EditorImageSpan(recordOf(item));
-      if (span && (item.par1 + span->from < 0 || item.par1 + span->from + span->count > length))
+      if (span && item.par1 >= 0 &&
+          (item.par1 + span->from < 0 || item.par1 + span->from + span->count > length))
         refuse(where + ": its editor's bytes at " + std::to_string(item.par1) +
                " lie outside the image of " + std::to_string(length) + " bytes");
       data += menuRecord(item.function, item.flags, wide, item.msgNum, item.msgFlags, item.par1,

@@ -1,8 +1,9 @@
 // The MDD builder: turns a model's definition into its scrambled MDD file,
 // refusing what the reader could not take back (a tag inside a section's
 // data, a zero byte inside a text, more entries than a table holds, an image
-// above 255 bytes) and an address outside the image (which the reader loads,
-// but whose item Teska can neither show nor edit), and checks each file it makes by
+// above 255 bytes) and an address of 0 or more whose bytes lie outside the
+// image (which the reader loads, but whose item Teska can neither show nor
+// edit; a negative address is written as given), and checks each file it makes by
 // reading it back with Teska's reader. Numbers are packed here with the
 // builder's own code, not with the value library the reader uses, so that a
 // round trip tests the two against each other.
