@@ -51,6 +51,10 @@ struct ModuleData {
   // records the count grows by once that record has been read (their texts
   // are those of `records` at the addresses past the old count).
   std::map<int, int> logsAfterRecord;
+  // A log that changes under the same count: record address -> the records
+  // it holds once that record has been read (a full log that dropped its
+  // oldest for a new one, or one closed and refilled). Once.
+  std::map<int, std::map<int, rt::Bytes>> recordsAfterRecord;
 
   // Generation 3.
   rt::Bytes accessCode = rt::bytes({0x6E, 0x92});

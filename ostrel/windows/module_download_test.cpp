@@ -22,6 +22,7 @@
 #include "ostrel/state/settings_store.h"
 #include "ostrel/windows/converter_window_fixture.h"
 #include "ostrel/windows/graphic_window.h"
+#include "ostrel/windows/internal_downloads.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/testing/file_writes.h"
 #include "simulator/module.h"
@@ -133,16 +134,18 @@ sim::ModuleData gen2Module(int records) {
   return m;
 }
 
-std::string gen2Report(int records) {
+// The report of `records` records of gen2Module, the first of them its
+// record 1 + `from`.
+std::string gen2Report(int records, int from = 0) {
   std::string r = kHeader + "TOTAL RECORDS         " + std::to_string(records) +
                   "\r\nCHANNEL               4\r\nCONVERTER NAME        QX 741 Ver. 3.06\r\n"
                   "DATA LOGGER NAME      DLX200 Ver. 1.05\r\nADDRESS               7\r\n"
                   "COMUNICATION CHANNEL  RS-485 \r\n\r\n\r\n";
   for (int i = 1; i <= records; ++i) {
-    const std::string k = std::to_string(i);
-    r += "Record  " + k + " / " + std::to_string(records) + " \r\nTime:  0" + k +
-         " MAR 04   14:00:0" + std::to_string(i - 1) + "\r\nFLOW  1" + std::to_string(i - 1) +
-         ".5 m3/h \r\n \r\n\r\n\r\n";
+    const int k = i + from;
+    r += "Record  " + std::to_string(i) + " / " + std::to_string(records) + " \r\nTime:  0" +
+         std::to_string(k) + " MAR 04   14:00:0" + std::to_string(k - 1) + "\r\nFLOW  1" +
+         std::to_string(k - 1) + ".5 m3/h \r\n \r\n\r\n\r\n";
   }
   return r + "**** DATA LOGGER DOWNLOADED ****\r\n\r\n";
 }
@@ -166,8 +169,11 @@ TEST_F(ModuleDownload, Gen2AppendsTheReportAndSendsItsRequests) {
     std::vector<std::string> want(4, "02 FF FF 00");
     want.insert(want.end(), {"00", "02 FF FF 00", "02 FF FF 00"});
     for (int i = 0; i < records; ++i) want.push_back("02 00 0" + std::to_string(i) + " 04");
-    // The count read again after the records, and just before the closing.
-    want.insert(want.end(), {"02 FF FF 00", "02 FF FF 00", "02 FF EE 04"});
+    // The count read again after the records; just before the closing, the
+    // count and the last record once more.
+    want.insert(want.end(), {"02 FF FF 00", "02 FF FF 00"});
+    if (records > 0) want.push_back("02 00 0" + std::to_string(records - 1) + " 04");
+    want.push_back("02 FF EE 04");
     EXPECT_EQ(requestsSent(), want);
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
@@ -405,6 +411,42 @@ TEST_F(ModuleDownload, Gen2CountThatFallsKeepsTheLog) {
   EXPECT_EQ(qxtest::readFile(txt()), report + gen2Report(2));
   EXPECT_EQ(module_->snapshot().closings, 1);
   EXPECT_TRUE(boxes().empty());
+}
+
+// A log whose last record, read once more right before the closing request,
+// is not the one written, at the same count: a full log that dropped its
+// oldest record for a new one, or a log closed and refilled. The report of
+// the records read is appended, the log is not closed and a box says so; the
+// next download, the module steady, writes what the log holds then and
+// closes it.
+TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenItsLastRecordIsTheOneWritten) {
+  const struct {
+    const char* what;
+    int from;  // the log's first record afterwards, as gen2Module numbers it
+  } cases[] = {{"full, its oldest dropped", 1}, {"closed and refilled", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::ModuleData m = gen2Module(6);
+    m.recordCount = 3;
+    const std::map<int, rt::Bytes> held = m.records;
+    m.recordsAfterRecord[2] = {
+        {0, held.at(c.from)}, {1, held.at(c.from + 1)}, {2, held.at(c.from + 2)}};
+    Form2& w = open(m);
+    dialogs_.clear();
+
+    s_DownLoadDataLoggerExtDorn2(w);
+
+    EXPECT_EQ(qxtest::readFile(txt()), gen2Report(3));
+    EXPECT_EQ(module_->snapshot().closings, 0);
+    EXPECT_EQ(boxes(), std::vector<std::string>{f_Str_OtherRecordText(3)});
+    EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+
+    dialogs_.clear();
+    s_DownLoadDataLoggerExtDorn2(w);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(qxtest::readFile(txt()), gen2Report(3) + gen2Report(3, c.from));
+    EXPECT_EQ(module_->snapshot().closings, 1);
+  }
 }
 
 // A report larger than a piece reaches the TXT file in several writes, none
