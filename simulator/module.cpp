@@ -138,7 +138,9 @@ Module installModule(Simulator& sim, ModuleData initial) {
     return Reply{padded(pos < block.size() ? block.substr(pos, count) : "", count)};
   });
   sim.setModuleHandler(17, [m](const Request& r, Scenario&) -> std::optional<Reply> {
-    if (m->generation < 3 || r.data.size() != 1 || rt::byteAt(r.data, 1) >= 32) return std::nullopt;
+    if (m->generation < 3 || r.data.size() != 1 || rt::byteAt(r.data, 1) >= 32 ||
+        static_cast<int>(rt::byteAt(r.data, 1)) == m->silentChannel)
+      return std::nullopt;
     const Gen3Channel& c = m->channels[rt::byteAt(r.data, 1)];
     rt::Bytes d = padded(c.deviceModel, 6) + byte1(c.swMajor) + byte1(c.swMinor) + byte1(c.bus) +
                   byte1(c.address) + word(c.word);
@@ -153,6 +155,7 @@ Module installModule(Simulator& sim, ModuleData initial) {
   sim.setModuleHandler(16, [m, cursor](const Request& r, Scenario&) -> std::optional<Reply> {
     if (m->generation < 3 || r.data.size() != 3 || rt::byteAt(r.data, 1) >= 32) return std::nullopt;
     const int ch = rt::byteAt(r.data, 1);
+    if (ch == m->silentChannel) return std::nullopt;
     int& at = (*cursor)[ch];
     if (rt::byteAt(r.data, 3) == 0x55) at = 0;
     const auto& recs = m->channels[ch].records;

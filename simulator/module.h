@@ -68,6 +68,7 @@ struct ModuleData {
   // lost, once; the module has moved on past the block all the same.
   int lostBlockReply = 0;
   int blockRequests = 0;  // record-block requests seen
+  int silentChannel = -1;  // fault: the channel's configuration and blocks get no answer
 
   // The module's own display while it is addressed.
   int lastKey = 0;

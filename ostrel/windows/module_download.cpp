@@ -23,9 +23,13 @@ namespace ostrel {
 
 namespace {
 
-// The user ended the download (No to the question, or the cancel button
-// while a request kept failing); what was written so far stays.
+// The user ended the download: No to the question (generation 2), or a
+// generation-3 module that sends what cannot be read; what was written so
+// far stays.
 struct Stopped {};
+// A communication failure ended a generation-3 download: the user's No to
+// going on, or the cancel button while a request kept failing.
+struct CommStopped {};
 
 // The generation-2 report's records under construction: a temporary file
 // (see TemporaryFile). It is written a record at a time and notes where the
@@ -151,9 +155,10 @@ class Dorn3Download {
   Dorn3Download(Form2& w, bool txt, bool csv) : w_(w), wantTxt_(txt), wantCsv_(csv) {}
 
   void run() {
-    const auto counts = decodeGen3RecordCounts(
+    counts_ = decodeGen3RecordCounts(
         retrying([&] { return f_Str_ReadNumRecChannelDataLogExtDorn3(w_.MSComm1); }));
-    for (int32_t c : counts) total_ += c;
+    for (int32_t c : counts_) total_ += c;
+    channels_ = gen3ChannelCount(g_udtExtDorn3Config.ChannelCountCode);
     w_.ProgressBarNumRec.setValue(0);
     w_.ProgressBarNumRec.setMax(total_ / 2 + 1);
     w_.lblNumRecord.setCaption("");
@@ -172,9 +177,8 @@ class Dorn3Download {
     write(header, header);
 
     try {
-      const int channels = gen3ChannelCount(g_udtExtDorn3Config.ChannelCountCode);
-      for (int ch = 0; ch < channels; ++ch) {
-        readChannel(ch, counts[static_cast<size_t>(ch)]);
+      for (at_ = 0; at_ < channels_; ++at_) {
+        readChannel(at_, counts_[static_cast<size_t>(at_)]);
         if (w_.v_Bol_CancelDownload) break;
       }
     } catch (const Stopped&) {
@@ -190,6 +194,21 @@ class Dorn3Download {
   // After a failure: what the files got is taken back.
   std::vector<DownloadFiles::TakenBack> takeBack() { return files_.takeBack(); }
 
+  // The box of a download that a communication failure ended: the channel
+  // it ended at and the channels with records from there on are not read.
+  std::string commStoppedText() const {
+    std::string text = "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\n";
+    if (at_ < 0)
+      return text +
+             "The download ended before the record counts were read: no channel is read. The "
+             "module keeps its records.";
+    std::vector<int> notRead = {at_};
+    for (int ch = at_ + 1; ch < channels_; ++ch)
+      if (counts_[static_cast<size_t>(ch)] > 0) notRead.push_back(ch);
+    return text + "The download ended at channel " + std::to_string(at_) +
+           ". Channels not read: " + channelList(notRead) + ". The module keeps its records.";
+  }
+
  private:
   // A request, sent again after a communication failure up to the attempts'
   // bound, then as often as the user wants; the cancel button stops it.
@@ -202,10 +221,10 @@ class Dorn3Download {
         } catch (const rt::Error& e) {
           if (!rt::isCommError(e)) throw;
         }
-        if (w_.v_Bol_CancelDownload) throw Stopped{};
+        if (w_.v_Bol_CancelDownload) throw CommStopped{};
         if (attempt >= kModuleAttempts) break;
       }
-      if (!continueAfterCommFailure()) throw Stopped{};
+      if (!continueAfterCommFailure()) throw CommStopped{};
     }
   }
 
@@ -226,10 +245,10 @@ class Dorn3Download {
       // After a lost next block the channel is read again from its start;
       // passes that bring no record are failed attempts of the request.
       for (int fruitless = 0; !readPass(c, count);) {
-        if (w_.v_Bol_CancelDownload) throw Stopped{};
+        if (w_.v_Bol_CancelDownload) throw CommStopped{};
         fruitless = channelRecords_ > passStart_ ? 0 : fruitless + 1;
         if (fruitless < kModuleAttempts) continue;
-        if (!continueAfterCommFailure()) throw Stopped{};
+        if (!continueAfterCommFailure()) throw CommStopped{};
         fruitless = 0;
       }
     } catch (const Stopped&) {
@@ -333,6 +352,13 @@ class Dorn3Download {
     return held + take == n;
   }
 
+  // Channels named together: "1, 5".
+  static std::string channelList(const std::vector<int>& channels) {
+    std::string list;
+    for (int ch : channels) list += (list.empty() ? "" : ", ") + std::to_string(ch);
+    return list;
+  }
+
   void tellMissing() {
     std::string channels;
     for (const Gap& g : missing_) {
@@ -346,9 +372,7 @@ class Dorn3Download {
   }
 
   void tellPastCount() {
-    std::string channels;
-    for (int ch : pastCount_) channels += (channels.empty() ? "" : ", ") + std::to_string(ch);
-    exclaim("Downloading Data Logger Ext.  Channel " + channels +
+    exclaim("Downloading Data Logger Ext.  Channel " + channelList(pastCount_) +
             ": the module sends more records than it announced ! \r\n\r\n"
             "The records past the count announced are not read.");
   }
@@ -375,7 +399,10 @@ class Dorn3Download {
     int32_t written, count;
   };
   std::vector<Gap> missing_;
-  int32_t passStart_ = 0;  // the channel's records written before the pass
+  int32_t passStart_ = 0;             // the channel's records written before the pass
+  std::array<int32_t, 32> counts_{};  // the record counts of the channels
+  int channels_ = 0;                  // the channels the configuration gives
+  int at_ = -1;                       // the channel being read; -1 before the first
 };
 
 }  // namespace
@@ -546,6 +573,11 @@ void s_DownLoadDataLoggerExtDorn3(Form2& w) {
   try {
     download.run();
   } catch (const Stopped&) {
+  } catch (const CommStopped&) {
+    // Its files are taken back, as those of every failed download: the next
+    // download writes the channels read so far once, not twice.
+    const std::vector<DownloadFiles::TakenBack> takenBack = download.takeBack();
+    exclaim(f_Str_WithTakenBack(download.commStoppedText(), takenBack));
   } catch (const rt::Error& e) {
     errorBox(w, "Sub s_DownLoadDataLoggerExternDorn3File", e, download.takeBack());
   }

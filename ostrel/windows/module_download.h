@@ -21,10 +21,14 @@
 //
 // Generation 3 reads the configuration block, the record counts, each
 // channel's configuration and its records block by block, and appends the
-// report (TXT) and the table (CSV) as the records come. A request that fails
-// is sent again a few times; then the user is asked whether to go on; the
-// cancel button is honoured after each failed attempt, each block and each
-// channel. A configuration block that cannot be read ends the download with
+// report (TXT) and the table (CSV) as the records come; no request of it
+// erases or closes anything in the module. A request that fails is sent
+// again a few times; then the user is asked whether to go on; the cancel
+// button is honoured after each failed attempt, each block and each
+// channel. A download that a communication failure ends (No, or the cancel
+// while a request keeps failing) takes back what its files got, as every
+// failed download does, and a box names the channels not read. A
+// configuration block that cannot be read ends the download with
 // the error box; a module that announces more records in a block than a
 // block holds ends it with a message, and a unit index outside the unit
 // table is named in a message and leaves the record's unit empty. A channel

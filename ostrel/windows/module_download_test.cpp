@@ -606,6 +606,69 @@ const std::string kTxtRecords[] = {
 const std::string kTxtChannelEnd = "\r\n\r\n" + kRule53 + "\r\n" + kRule53 + "\r\n\r\n\r\n";
 const std::string kGen3End = "**** DATA LOGGER Modulo Ext DOWNLOADED ****\r\n\r\n";
 
+// From the window: a download that a channel ends which never answers, the
+// user saying No to going on, takes back what the files got; a box names the
+// channels not read and says so. The next click, the channel answering,
+// writes every channel's records once.
+TEST_F(ModuleDownload, Gen3ADownloadACommunicationFailureEndsIsTakenBack) {
+  sim::ModuleData m = gen3Module();
+  m.channels[2].records = {sim::gen3Record(60, floatBytes(0), 0, 0)};
+  m.channels[3].records = {sim::gen3Record(120, floatBytes(0), 0, 0)};
+  m.silentChannel = 2;
+  prepare(m);
+  qxtest::writeFile(txt(), "before\r\n");
+  const fs::path table = data_ / "Data_Logger.csv";  // the window's name of it, not there yet
+  StandIn<Form2> alphanumeric{"Form3"};
+  Form2 form(&alphanumeric);
+  const auto readyToDownload = [&] {
+    return form.StatusBar1.panel(4).text() == "DLX300" && form.cmdDownLoadDataLogger.enabled() &&
+           !form.v_Bol_DownloadDataLogger;
+  };
+  Script script;
+  script.when([&] { return form.cmdCancelDLExt.visible(); }, [&] { form.cmdCancelDLExt.click(); })
+      .when(readyToDownload,
+            [&] {
+              g_intSendRetries = 0;  // one send a try, for a shorter test
+              dialogs_.clear();
+              dialogs_.answer(dlg::Answer::No);
+              form.cmdDownLoadDataLogger.click();
+            })
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
+              EXPECT_EQ(boxes(),
+                        (std::vector<std::string>{
+                            "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nContinue "
+                            "the Download ?",
+                            "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nThe "
+                            "download ended at channel 2. Channels not read: 2, 3. The module "
+                            "keeps its records.\r\n\r\nThe files Data_Logger.txt and "
+                            "Data_Logger.csv are as they were before the download."}));
+              EXPECT_EQ(qxtest::readFile(txt()), "before\r\n");
+              EXPECT_FALSE(fs::exists(table));                        // the download made it
+              EXPECT_EQ(converter().count(17), 2 + kModuleAttempts);  // channels 0, 1, then 2
+              module_->change([](sim::ModuleData& d) { d.silentChannel = -1; });
+              dialogs_.clear();
+            })
+      .when(readyToDownload, [&] { form.cmdDownLoadDataLogger.click(); })
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
+              EXPECT_TRUE(boxes().empty());
+              const std::string report = qxtest::readFile(txt());
+              EXPECT_EQ(report.rfind("before\r\n" + kHeader + kChannel1 + kTxtRecords[0] +
+                                         kTxtRecords[1] + kTxtRecords[2] + kTxtChannelEnd +
+                                         "Channel Number: 2\r\n",
+                                     0),
+                        0u);
+              EXPECT_NE(report.find("Channel Number: 3\r\n"), std::string::npos);
+              const std::string lines = qxtest::readFile(table.string());
+              // The header, each channel's column line, records and end, the closing.
+              EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 7 + 6 + 4 + 4 + 2);
+              typeKey(form, Qt::Key_End);
+            });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+}
+
 // The report and the table of two channels with records read, one empty
 // and one in two blocks; the module's texts whole in the table, quoted
 // where they hold the separator; the requests of the download in order.
@@ -692,9 +755,16 @@ TEST_F(ModuleDownload, Gen3CancelEndsAfterTheBlock) {
   EXPECT_FALSE(w.v_Bol_CancelDownload);
 }
 
+// The box of a download that a communication failure ended at channel 1
+// of gen3Module, which took its TXT file back.
+const std::string kEndedAtChannel1 =
+    "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nThe download ended at channel "
+    "1. Channels not read: 1. The module keeps its records.\r\n\r\nThe file Data_Logger.txt is "
+    "as it was before the download.";
+
 // A block request that keeps failing is sent a bounded number of times, then
-// the user is asked: No ends the download with its files closed properly,
-// Yes tries again.
+// the user is asked: No ends the download, its file taken back, with a box
+// that says so; Yes tries again.
 TEST_F(ModuleDownload, Gen3RetriesABoundedNumberOfTimesThenAsks) {
   for (dlg::Answer answer : {dlg::Answer::No, dlg::Answer::Yes}) {
     const bool yes = answer == dlg::Answer::Yes;
@@ -707,18 +777,22 @@ TEST_F(ModuleDownload, Gen3RetriesABoundedNumberOfTimesThenAsks) {
 
     s_DownLoadDataLoggerExtDorn3(w);
 
-    EXPECT_EQ(boxes().size(), 1u);
+    const std::vector<std::string> shown = boxes();
+    ASSERT_EQ(shown.size(), yes ? 1u : 2u);  // the question, and the box of the end
+    if (!yes) {
+      EXPECT_EQ(shown[1], kEndedAtChannel1);
+    }
     std::vector<std::string> sent = requestsSent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "10 01 18 55"), kModuleAttempts + (yes ? 1 : 0));
-    EXPECT_EQ(qxtest::readFile(txt()),
-              kHeader + kChannel1 +
-                  (yes ? kTxtRecords[0] + kTxtRecords[1] + kTxtRecords[2] : std::string()) +
-                  kTxtChannelEnd + kGen3End);
+    EXPECT_EQ(qxtest::readFile(txt()), yes ? kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] +
+                                                 kTxtRecords[2] + kTxtChannelEnd + kGen3End
+                                           : "");
   }
 }
 
 // The cancel button while a block request keeps failing ends the download
-// at the failed attempt, without the question.
+// at the failed attempt, without the question, as a No would: the file is
+// taken back.
 TEST_F(ModuleDownload, Gen3CancelStopsTheRetries) {
   Form2& w = open(gen3Module());
   w.mnuMakeFileVersionCSV.setChecked(false);
@@ -728,9 +802,9 @@ TEST_F(ModuleDownload, Gen3CancelStopsTheRetries) {
   s_DownLoadDataLoggerExtDorn3(w);
 
   EXPECT_TRUE(cancel.done());
-  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(boxes(), std::vector<std::string>{kEndedAtChannel1});
   EXPECT_EQ(converter().count(16), 1);
-  EXPECT_EQ(qxtest::readFile(txt()), kHeader + kChannel1 + kTxtChannelEnd + kGen3End);
+  EXPECT_EQ(qxtest::readFile(txt()), "");
   EXPECT_FALSE(w.v_Bol_CancelDownload);
 }
 
