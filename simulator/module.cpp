@@ -158,13 +158,20 @@ Module installModule(Simulator& sim, ModuleData initial) {
     if (ch == m->silentChannel) return std::nullopt;
     int& at = (*cursor)[ch];
     if (rt::byteAt(r.data, 3) == 0x55) at = 0;
-    const auto& recs = m->channels[ch].records;
+    auto& recs = m->channels[ch].records;
     const int most = std::clamp(m->blockRecords, 1, kBlockRecords);
     const int k = std::clamp(static_cast<int>(recs.size()) - at, 0, most);
     rt::Bytes d = byte1(0) + byte1(m->blockCount >= 0 ? m->blockCount : k);
     for (int i = 0; i < k; ++i) d += padded(recs[at + i], 10);
     at += k;
-    if (++m->blockRequests == m->lostBlockReply) return std::nullopt;
+    ++m->blockRequests;
+    if (auto logged = m->dropsOldestAfterBlock.find(m->blockRequests);
+        logged != m->dropsOldestAfterBlock.end()) {
+      if (!recs.empty()) recs.erase(recs.begin());
+      recs.push_back(logged->second);
+      m->dropsOldestAfterBlock.erase(logged);
+    }
+    if (m->blockRequests == m->lostBlockReply) return std::nullopt;
     return Reply{padded(d, 242)};
   });
   sim.setModuleHandler(18, [m](const Request&, Scenario&) -> std::optional<Reply> {

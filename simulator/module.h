@@ -68,6 +68,10 @@ struct ModuleData {
   // lost, once; the module has moved on past the block all the same.
   int lostBlockReply = 0;
   int blockRequests = 0;  // record-block requests seen
+  // A full channel that logs on: the n-th record-block request (from 1) ->
+  // the record the channel it asked for logs once it is answered, its
+  // oldest dropped (the count stays). Once.
+  std::map<int, rt::Bytes> dropsOldestAfterBlock;
   int silentChannel = -1;  // fault: the channel's configuration and blocks get no answer
 
   // The module's own display while it is addressed.

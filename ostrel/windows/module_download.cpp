@@ -188,7 +188,17 @@ class Dorn3Download {
     if (csv_) csv_->close();
     files_.keep();
     if (!pastCount_.empty()) tellPastCount();
-    if (!missing_.empty()) tellMissing();
+    if (!missing_.empty())
+      tellMissing(missing_, "No reply of the module brought them; it keeps its records.");
+    if (!movedOn_.empty())
+      tellMissing(movedOn_,
+                  "Read again after a lost reply, " +
+                      std::string(movedOn_.size() == 1 ? "the channel holds"
+                                                       : "each of these channels holds") +
+                      " another record in the place of the last one written (a full channel "
+                      "drops its oldest record for each one it logs): the records after it do "
+                      "not follow on from the files and are not written. The module keeps its "
+                      "records.");
   }
 
   // After a failure: what the files got is taken back.
@@ -210,6 +220,12 @@ class Dorn3Download {
   }
 
  private:
+  // A channel that ended short of its count: the records written of it.
+  struct Gap {
+    int ch;
+    int32_t written, count;
+  };
+
   // A request, sent again after a communication failure up to the attempts'
   // bound, then as often as the user wants; the cancel button stops it.
   template <class F>
@@ -239,12 +255,14 @@ class Dorn3Download {
                                                   w_.MSComm1, static_cast<uint8_t>(ch));
                                             }));
     channelRecords_ = 0;
+    lastWritten_.clear();
     if (count == 0) return;
     write(gen3ChannelLines(c), gen3CsvColumns());
+    Pass pass = Pass::Lost;
     try {
       // After a lost next block the channel is read again from its start;
       // passes that bring no record are failed attempts of the request.
-      for (int fruitless = 0; !readPass(c, count);) {
+      for (int fruitless = 0; (pass = readPass(c, count)) == Pass::Lost;) {
         if (w_.v_Bol_CancelDownload) throw CommStopped{};
         fruitless = channelRecords_ > passStart_ ? 0 : fruitless + 1;
         if (fruitless < kModuleAttempts) continue;
@@ -257,27 +275,37 @@ class Dorn3Download {
     }
     write(gen3TxtChannelEnd(), gen3CsvChannelEnd());
     if (channelRecords_ < count && !w_.v_Bol_CancelDownload)
-      missing_.push_back({c.ch, channelRecords_, count});
+      (pass == Pass::MovedOn ? movedOn_ : missing_).push_back({c.ch, channelRecords_, count});
   }
 
+  // How a pass over a channel ended: at the channel's end (or the cancel);
+  // at a next block whose reply was lost, the module moved on past records
+  // not written; or at a record skipped that is not the one written there.
+  enum class Pass { Done, Lost, MovedOn };
+  // How a block's records went: written as far as the count (Within), some
+  // past the count left out (PastCount), or none as the block holds another
+  // record in the place of the last one written (MovedOn).
+  enum class Block { Within, PastCount, MovedOn };
+
   // One pass over the channel's blocks from its first, the records the files
-  // already hold (the channel's first channelRecords_) skipped. The channel
-  // ends with a block without records, or where the module sends records
-  // past the count it announced: a module that never sends the empty block
-  // is still read to its count and no further. False when a next block's
-  // reply was lost: the module has moved on past records not written.
-  bool readPass(const Gen3Channel& c, int32_t count) {
+  // already hold (the channel's first channelRecords_) skipped once the last
+  // of them is found again in its place. The channel ends with a block
+  // without records, or where the module sends records past the count it
+  // announced: a module that never sends the empty block is still read to
+  // its count and no further.
+  Pass readPass(const Gen3Channel& c, int32_t count) {
     passStart_ = channelRecords_;
     int32_t sent = 0;  // records of this pass so far
-    bool withinCount = writeBlock(c, count, *readBlock(c, kFirstBlock), sent);
-    while (withinCount) {
+    Block went = writeBlock(c, count, *readBlock(c, kFirstBlock), sent);
+    while (went == Block::Within) {
       const std::optional<rt::Bytes> block = readBlock(c, kNextBlock);
-      if (!block) return false;
-      if (gen3BlockCount(*block) > 0) withinCount = writeBlock(c, count, *block, sent);
+      if (!block) return Pass::Lost;
+      if (gen3BlockCount(*block) > 0) went = writeBlock(c, count, *block, sent);
       if (w_.v_Bol_CancelDownload || gen3BlockCount(*block) == 0) break;
     }
-    if (!withinCount) pastCount_.push_back(c.ch);
-    return true;
+    if (went == Block::MovedOn) return Pass::MovedOn;
+    if (went == Block::PastCount) pastCount_.push_back(c.ch);
+    return Pass::Done;
   }
 
   // A channel's first block, sent again after a failure as any request; a
@@ -321,18 +349,25 @@ class Dorn3Download {
 
   // Writes the block's records up to the channel's count, skipping those the
   // files already hold (`sent`: the pass's records before the block, which
-  // the block's are added to); false when the block holds records past the
-  // count, which are left out.
-  bool writeBlock(const Gen3Channel& c, int32_t count, const rt::Bytes& block, int32_t& sent) {
+  // the block's are added to). A block that holds the place of the last
+  // record written must hold that record, byte for byte: otherwise the
+  // channel moved on meanwhile (a full channel drops its oldest record for
+  // each one it logs), and its records after that place do not follow on
+  // from the files.
+  Block writeBlock(const Gen3Channel& c, int32_t count, const rt::Bytes& block, int32_t& sent) {
     const int n = gen3BlockCount(block);
-    const int held = static_cast<int>(std::clamp<int32_t>(channelRecords_ - sent, 0, n));
+    const int32_t written = channelRecords_ - sent;  // of the files' records, the block's place
+    const int held = static_cast<int>(std::clamp<int32_t>(written, 0, n));
     sent += n;
+    if (held > 0 && written <= n && gen3BlockRecord(block, held) != lastWritten_)
+      return Block::MovedOn;
     const int take = static_cast<int>(std::min<int32_t>(n - held, count - channelRecords_));
-    if (take <= 0 && n > held) return false;
-    if (held > 0 && take == 0) return true;  // every record already written
+    if (take <= 0 && n > held) return Block::PastCount;
+    if (held > 0 && take == 0) return Block::Within;  // every record already written
     const Gen3UnitTable units = unitTable();
     for (int k = held + 1; k <= held + take; ++k) {
-      const Gen3Record r = decodeGen3Record(gen3BlockRecord(block, k));
+      lastWritten_ = gen3BlockRecord(block, k);
+      const Gen3Record r = decodeGen3Record(lastWritten_);
       Gen3Line l;
       l.count = count;
       l.dateTime = f_Str_SecondsToDateTime(r.stamp);
@@ -349,7 +384,7 @@ class Dorn3Download {
       w_.ProgressBarNumRec.setValue(running_ / 2 + 1);
       w_.lblNumRecord.setCaption(samplesCaption(running_, total_));
     }
-    return held + take == n;
+    return held + take == n ? Block::Within : Block::PastCount;
   }
 
   // Channels named together: "1, 5".
@@ -359,16 +394,17 @@ class Dorn3Download {
     return list;
   }
 
-  void tellMissing() {
+  // The records channels lack at their ends, by channel, and why.
+  static void tellMissing(const std::vector<Gap>& gaps, const std::string& why) {
     std::string channels;
-    for (const Gap& g : missing_) {
+    for (const Gap& g : gaps) {
       const int32_t first = g.written + 1;
       channels += "\r\nChannel " + std::to_string(g.ch) + ": record" +
                   (first == g.count ? " " : "s " + std::to_string(first) + " to ") +
                   std::to_string(g.count) + " of " + std::to_string(g.count);
     }
     exclaim("Downloading Data Logger Ext.  Records missing from the files ! \r\n" + channels +
-            "\r\n\r\nNo reply of the module brought them; it keeps its records.");
+            "\r\n\r\n" + why);
   }
 
   void tellPastCount() {
@@ -394,12 +430,11 @@ class Dorn3Download {
   bool badUnitShown_ = false;
   std::vector<int> pastCount_;  // channels whose module went past their count
   // Channels that ended short of their count.
-  struct Gap {
-    int ch;
-    int32_t written, count;
-  };
   std::vector<Gap> missing_;
+  // Channels that moved on while they were read, short of their count.
+  std::vector<Gap> movedOn_;
   int32_t passStart_ = 0;             // the channel's records written before the pass
+  rt::Bytes lastWritten_;             // the channel's last record written, as the module sent it
   std::array<int32_t, 32> counts_{};  // the record counts of the channels
   int channels_ = 0;                  // the channels the configuration gives
   int at_ = -1;                       // the channel being read; -1 before the first

@@ -37,9 +37,12 @@
 // named in a message once the files are closed. The module moves on with
 // each next-block request, so one whose reply is lost is not sent again: the
 // channel is read again from its first block, the records written skipped
-// (passes that bring no record count as failed attempts). Records a channel
-// still lacks at its end are named, by channel, in a message once the files
-// are closed.
+// (passes that bring no record count as failed attempts) once the last one
+// written is found in its place, byte for byte. A channel that holds another
+// record there moved on meanwhile (a full channel drops its oldest record
+// for each one it logs): nothing more of it is written, as its records no
+// longer follow on from the files. Records a channel still lacks at its end
+// are named, by channel, in a message once the files are closed.
 //
 // A download that an error ends (a disk that fills, a file that cannot be
 // opened) takes back what it appended - each file cut back to its size at

@@ -973,6 +973,52 @@ TEST_F(ModuleDownload, Gen3RecordsMissingAreReadAgainOrNamed) {
   }
 }
 
+// A full channel that logs on while it is read (its oldest record out, a new
+// one in) and whose next block's reply is lost: read again from its first
+// block, the record in the place of the last one written is another one, so
+// the records after it do not follow on from the file's. Nothing more of the
+// channel is written, and a box names it; the other channels are read. The
+// next download, the module steady, writes the channel as it then is.
+TEST_F(ModuleDownload, Gen3AChannelThatMovedOnIsWrittenOnlyAsFarAsItFollowsOn) {
+  sim::ModuleData m = gen3Module();
+  m.lostBlockReply = 2;  // channel 1's second block, its record 3
+  const rt::Bytes logged = sim::gen3Record(7200, floatBytes(0x41480000), 0, 0x0A);
+  m.dropsOldestAfterBlock[2] = logged;
+  Form2& w = open(m);
+  w.mnuMakeFileVersionCSV.setChecked(false);
+  dialogs_.clear();
+
+  s_DownLoadDataLoggerExtDorn3(w);
+
+  const std::string first =
+      kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] + kTxtChannelEnd + kGen3End;
+  EXPECT_EQ(qxtest::readFile(txt()), first);
+  EXPECT_EQ(boxes(), std::vector<std::string>{
+                         "Downloading Data Logger Ext.  Records missing from the files ! "
+                         "\r\n\r\nChannel 1: record 3 of 3\r\n\r\nRead again after a lost "
+                         "reply, the channel holds another record in the place of the last one "
+                         "written (a full channel drops its oldest record for each one it logs): "
+                         "the records after it do not follow on from the files and are not "
+                         "written. The module keeps its records."});
+  EXPECT_EQ(requestsSent(),
+            (std::vector<std::string>{"06 6E 92 00 22", "0F", "11 00", "11 01", "10 01 18 55", "12",
+                                      "10 01 18 AA", "10 01 18 55", "11 02", "11 03"}));
+
+  module_->change([](sim::ModuleData& d) { d.lostBlockReply = 0; });
+  dialogs_.clear();
+  s_DownLoadDataLoggerExtDorn3(w);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(qxtest::readFile(txt()),
+            first + kHeader + kChannel1 +
+                gen3RecordText(1, "02/01/1992;01:01:01", "Measure Error - Comunication Error",
+                               "1,0   \xB0"
+                               "C/s",
+                               "OK") +
+                gen3RecordText(2, "31/12/1991;23:59:30", "OK", "0   m;3/d", "Sample Error") +
+                gen3RecordText(3, "01/01/1992;02:00:00", "OK", "12,50   m;3/h", "OK") +
+                kTxtChannelEnd + kGen3End);
+}
+
 // A configuration block that cannot be read ends the download, not the
 // program, with the error box; no file is touched.
 TEST_F(ModuleDownload, Gen3ConfigurationFailureEndsOnlyTheDownload) {
