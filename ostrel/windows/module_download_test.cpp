@@ -762,31 +762,45 @@ const std::string kEndedAtChannel1 =
     "1. Channels not read: 1. The module keeps its records.\r\n\r\nThe file Data_Logger.txt is "
     "as it was before the download.";
 
-// A block request that keeps failing is sent a bounded number of times, then
-// the user is asked: No ends the download, its file taken back, with a box
-// that says so; Yes tries again.
+// A request that keeps failing is sent a bounded number of times, then the
+// user is asked: No ends the download, what its file got taken back, with a
+// box that says so and where it ended (before any file is opened when the
+// record counts fail); Yes tries again.
 TEST_F(ModuleDownload, Gen3RetriesABoundedNumberOfTimesThenAsks) {
-  for (dlg::Answer answer : {dlg::Answer::No, dlg::Answer::Yes}) {
-    const bool yes = answer == dlg::Answer::Yes;
-    SCOPED_TRACE(yes ? "Yes" : "No");
+  const std::string whole = kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] + kTxtRecords[2] +
+                            kTxtChannelEnd + kGen3End;
+  const struct {
+    const char* what;
+    int command;          // of the request that fails
+    const char* request;  // its bytes
+    dlg::Answer answer;
+    std::string end, txt;  // the box after the question ("": none), the TXT file
+  } cases[] = {
+      {"block, No", 16, "10 01 18 55", dlg::Answer::No, kEndedAtChannel1, ""},
+      {"block, Yes", 16, "10 01 18 55", dlg::Answer::Yes, "", whole},
+      {"counts, No", 15, "0F", dlg::Answer::No,
+       "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nThe download ended before "
+       "the record counts were read: no channel is read. The module keeps its records.",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Form2& w = open(gen3Module());
     w.mnuMakeFileVersionCSV.setChecked(false);
-    converter().addFault({sim::FaultKind::NoReply, 16, kModuleAttempts});
+    converter().addFault({sim::FaultKind::NoReply, c.command, kModuleAttempts});
     dialogs_.clear();
-    dialogs_.answer(answer);
+    dialogs_.answer(c.answer);
 
     s_DownLoadDataLoggerExtDorn3(w);
 
-    const std::vector<std::string> shown = boxes();
-    ASSERT_EQ(shown.size(), yes ? 1u : 2u);  // the question, and the box of the end
-    if (!yes) {
-      EXPECT_EQ(shown[1], kEndedAtChannel1);
-    }
-    std::vector<std::string> sent = requestsSent();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "10 01 18 55"), kModuleAttempts + (yes ? 1 : 0));
-    EXPECT_EQ(qxtest::readFile(txt()), yes ? kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] +
-                                                 kTxtRecords[2] + kTxtChannelEnd + kGen3End
-                                           : "");
+    std::vector<std::string> shown = {
+        "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nContinue the Download ?"};
+    if (!c.end.empty()) shown.push_back(c.end);
+    EXPECT_EQ(boxes(), shown);
+    const std::vector<std::string> sent = requestsSent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), c.request),
+              kModuleAttempts + (c.end.empty() ? 1 : 0));
+    EXPECT_EQ(qxtest::readFile(txt()), c.txt);
   }
 }
 
