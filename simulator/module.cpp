@@ -69,6 +69,10 @@ std::optional<Reply> gen2Records(const Request& r, ModuleData& m) {
   rt::Bytes text = it != m.records.end() ? it->second : "";
   if (auto logged = m.logsAfterRecord.find(address); logged != m.logsAfterRecord.end())
     m.recordCount = static_cast<uint16_t>(m.recordCount + logged->second);
+  if (auto changed = m.recordsAfterRecord.find(address); changed != m.recordsAfterRecord.end()) {
+    m.records = std::move(changed->second);
+    m.recordsAfterRecord.erase(changed);
+  }
   return Reply{word(address) + byte1(channel) + padded(text, 64)};
 }
 
@@ -134,7 +138,9 @@ Module installModule(Simulator& sim, ModuleData initial) {
     return Reply{padded(pos < block.size() ? block.substr(pos, count) : "", count)};
   });
   sim.setModuleHandler(17, [m](const Request& r, Scenario&) -> std::optional<Reply> {
-    if (m->generation < 3 || r.data.size() != 1 || rt::byteAt(r.data, 1) >= 32) return std::nullopt;
+    if (m->generation < 3 || r.data.size() != 1 || rt::byteAt(r.data, 1) >= 32 ||
+        static_cast<int>(rt::byteAt(r.data, 1)) == m->silentChannel)
+      return std::nullopt;
     const Gen3Channel& c = m->channels[rt::byteAt(r.data, 1)];
     rt::Bytes d = padded(c.deviceModel, 6) + byte1(c.swMajor) + byte1(c.swMinor) + byte1(c.bus) +
                   byte1(c.address) + word(c.word);
@@ -149,15 +155,23 @@ Module installModule(Simulator& sim, ModuleData initial) {
   sim.setModuleHandler(16, [m, cursor](const Request& r, Scenario&) -> std::optional<Reply> {
     if (m->generation < 3 || r.data.size() != 3 || rt::byteAt(r.data, 1) >= 32) return std::nullopt;
     const int ch = rt::byteAt(r.data, 1);
+    if (ch == m->silentChannel) return std::nullopt;
     int& at = (*cursor)[ch];
     if (rt::byteAt(r.data, 3) == 0x55) at = 0;
-    const auto& recs = m->channels[ch].records;
+    auto& recs = m->channels[ch].records;
     const int most = std::clamp(m->blockRecords, 1, kBlockRecords);
     const int k = std::clamp(static_cast<int>(recs.size()) - at, 0, most);
     rt::Bytes d = byte1(0) + byte1(m->blockCount >= 0 ? m->blockCount : k);
     for (int i = 0; i < k; ++i) d += padded(recs[at + i], 10);
     at += k;
-    if (++m->blockRequests == m->lostBlockReply) return std::nullopt;
+    ++m->blockRequests;
+    if (auto logged = m->dropsOldestAfterBlock.find(m->blockRequests);
+        logged != m->dropsOldestAfterBlock.end()) {
+      if (!recs.empty()) recs.erase(recs.begin());
+      recs.push_back(logged->second);
+      m->dropsOldestAfterBlock.erase(logged);
+    }
+    if (m->blockRequests == m->lostBlockReply) return std::nullopt;
     return Reply{padded(d, 242)};
   });
   sim.setModuleHandler(18, [m](const Request&, Scenario&) -> std::optional<Reply> {

@@ -51,6 +51,10 @@ struct ModuleData {
   // records the count grows by once that record has been read (their texts
   // are those of `records` at the addresses past the old count).
   std::map<int, int> logsAfterRecord;
+  // A log that changes under the same count: record address -> the records
+  // it holds once that record has been read (a full log that dropped its
+  // oldest for a new one, or one closed and refilled). Once.
+  std::map<int, std::map<int, rt::Bytes>> recordsAfterRecord;
 
   // Generation 3.
   rt::Bytes accessCode = rt::bytes({0x6E, 0x92});
@@ -64,6 +68,11 @@ struct ModuleData {
   // lost, once; the module has moved on past the block all the same.
   int lostBlockReply = 0;
   int blockRequests = 0;  // record-block requests seen
+  // A full channel that logs on: the n-th record-block request (from 1) ->
+  // the record the channel it asked for logs once it is answered, its
+  // oldest dropped (the count stays). Once.
+  std::map<int, rt::Bytes> dropsOldestAfterBlock;
+  int silentChannel = -1;  // fault: the channel's configuration and blocks get no answer
 
   // The module's own display while it is addressed.
   int lastKey = 0;

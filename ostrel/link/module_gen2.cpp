@@ -126,8 +126,8 @@ std::string moduleRecordText(const rt::Bytes& raw) {
          "\r\n" + mid(t, 17, 16) + " \r\n" + mid(t, 33, 16) + " \r\n" + mid(t, 49, 8);
 }
 
-std::string f_Str_ReadRecDataLoggerExtDorn2(SerialControl& control, int32_t record,
-                                            int16_t channel) {
+rt::Bytes f_Str_ReadRecBytesDataLoggerExtDorn2(SerialControl& control, int32_t record,
+                                               int16_t channel) {
   const char* name = "f_Str_ReadRecDataLoggerExtDorn2";
   if (record < 1 || record > kMaxModuleRecord || channel < 0 || channel > 255)
     rt::raise(rt::kArgError, std::string(name) + " method, parameter value not valid ! ");
@@ -135,8 +135,13 @@ std::string f_Str_ReadRecDataLoggerExtDorn2(SerialControl& control, int32_t reco
     const int32_t address = record - 1;
     rt::Bytes r = moduleRequest(control, 0x02, rt::bytes({address >> 8, address & 0xFF, channel}),
                                 kRecordReply, kRequestTimeout);
-    return moduleRecordText(r.substr(7, 64));
+    return r.substr(7, 64);
   });
+}
+
+std::string f_Str_ReadRecDataLoggerExtDorn2(SerialControl& control, int32_t record,
+                                            int16_t channel) {
+  return moduleRecordText(f_Str_ReadRecBytesDataLoggerExtDorn2(control, record, channel));
 }
 
 bool f_Bol_ReadRecFFEEDataLoggerExtDorn2(SerialControl& control, int16_t channel) {

@@ -47,6 +47,10 @@ std::string f_Str_ChannelCommDataLoggerExtDorn2(SerialControl& control);
 // record. Arguments out of range raise the argument error without traffic.
 std::string f_Str_ReadRecDataLoggerExtDorn2(SerialControl& control, int32_t record,
                                             int16_t channel);
+// The same record's 64 text bytes as the module sends them (moduleRecordText
+// makes the report text of them), with the same checks and errors.
+rt::Bytes f_Str_ReadRecBytesDataLoggerExtDorn2(SerialControl& control, int32_t record,
+                                               int16_t channel);
 // The closing request after a whole download; true when the module answered
 // it. A channel out of range raises the argument error without traffic; a
 // missing or short reply raises the communication error to the caller.

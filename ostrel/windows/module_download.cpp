@@ -23,9 +23,13 @@ namespace ostrel {
 
 namespace {
 
-// The user ended the download (No to the question, or the cancel button
-// while a request kept failing); what was written so far stays.
+// The user ended the download: No to the question (generation 2), or a
+// generation-3 module that sends what cannot be read; what was written so
+// far stays.
 struct Stopped {};
+// A communication failure ended a generation-3 download: the user's No to
+// going on, or the cancel button while a request kept failing.
+struct CommStopped {};
 
 // The generation-2 report's records under construction: a temporary file
 // (see TemporaryFile). It is written a record at a time and notes where the
@@ -151,9 +155,10 @@ class Dorn3Download {
   Dorn3Download(Form2& w, bool txt, bool csv) : w_(w), wantTxt_(txt), wantCsv_(csv) {}
 
   void run() {
-    const auto counts = decodeGen3RecordCounts(
+    counts_ = decodeGen3RecordCounts(
         retrying([&] { return f_Str_ReadNumRecChannelDataLogExtDorn3(w_.MSComm1); }));
-    for (int32_t c : counts) total_ += c;
+    for (int32_t c : counts_) total_ += c;
+    channels_ = gen3ChannelCount(g_udtExtDorn3Config.ChannelCountCode);
     w_.ProgressBarNumRec.setValue(0);
     w_.ProgressBarNumRec.setMax(total_ / 2 + 1);
     w_.lblNumRecord.setCaption("");
@@ -172,9 +177,8 @@ class Dorn3Download {
     write(header, header);
 
     try {
-      const int channels = gen3ChannelCount(g_udtExtDorn3Config.ChannelCountCode);
-      for (int ch = 0; ch < channels; ++ch) {
-        readChannel(ch, counts[static_cast<size_t>(ch)]);
+      for (at_ = 0; at_ < channels_; ++at_) {
+        readChannel(at_, counts_[static_cast<size_t>(at_)]);
         if (w_.v_Bol_CancelDownload) break;
       }
     } catch (const Stopped&) {
@@ -184,13 +188,44 @@ class Dorn3Download {
     if (csv_) csv_->close();
     files_.keep();
     if (!pastCount_.empty()) tellPastCount();
-    if (!missing_.empty()) tellMissing();
+    if (!missing_.empty())
+      tellMissing(missing_, "No reply of the module brought them; it keeps its records.");
+    if (!movedOn_.empty())
+      tellMissing(movedOn_,
+                  "Read again after a lost reply, " +
+                      std::string(movedOn_.size() == 1 ? "the channel holds"
+                                                       : "each of these channels holds") +
+                      " another record in the place of the last one written (a full channel "
+                      "drops its oldest record for each one it logs): the records after it do "
+                      "not follow on from the files and are not written. The module keeps its "
+                      "records.");
   }
 
   // After a failure: what the files got is taken back.
   std::vector<DownloadFiles::TakenBack> takeBack() { return files_.takeBack(); }
 
+  // The box of a download that a communication failure ended: the channel
+  // it ended at and the channels with records from there on are not read.
+  std::string commStoppedText() const {
+    std::string text = "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\n";
+    if (at_ < 0)
+      return text +
+             "The download ended before the record counts were read: no channel is read. The "
+             "module keeps its records.";
+    std::vector<int> notRead = {at_};
+    for (int ch = at_ + 1; ch < channels_; ++ch)
+      if (counts_[static_cast<size_t>(ch)] > 0) notRead.push_back(ch);
+    return text + "The download ended at channel " + std::to_string(at_) +
+           ". Channels not read: " + channelList(notRead) + ". The module keeps its records.";
+  }
+
  private:
+  // A channel that ended short of its count: the records written of it.
+  struct Gap {
+    int ch;
+    int32_t written, count;
+  };
+
   // A request, sent again after a communication failure up to the attempts'
   // bound, then as often as the user wants; the cancel button stops it.
   template <class F>
@@ -202,10 +237,10 @@ class Dorn3Download {
         } catch (const rt::Error& e) {
           if (!rt::isCommError(e)) throw;
         }
-        if (w_.v_Bol_CancelDownload) throw Stopped{};
+        if (w_.v_Bol_CancelDownload) throw CommStopped{};
         if (attempt >= kModuleAttempts) break;
       }
-      if (!continueAfterCommFailure()) throw Stopped{};
+      if (!continueAfterCommFailure()) throw CommStopped{};
     }
   }
 
@@ -220,16 +255,18 @@ class Dorn3Download {
                                                   w_.MSComm1, static_cast<uint8_t>(ch));
                                             }));
     channelRecords_ = 0;
+    lastWritten_.clear();
     if (count == 0) return;
     write(gen3ChannelLines(c), gen3CsvColumns());
+    Pass pass = Pass::Lost;
     try {
       // After a lost next block the channel is read again from its start;
       // passes that bring no record are failed attempts of the request.
-      for (int fruitless = 0; !readPass(c, count);) {
-        if (w_.v_Bol_CancelDownload) throw Stopped{};
+      for (int fruitless = 0; (pass = readPass(c, count)) == Pass::Lost;) {
+        if (w_.v_Bol_CancelDownload) throw CommStopped{};
         fruitless = channelRecords_ > passStart_ ? 0 : fruitless + 1;
         if (fruitless < kModuleAttempts) continue;
-        if (!continueAfterCommFailure()) throw Stopped{};
+        if (!continueAfterCommFailure()) throw CommStopped{};
         fruitless = 0;
       }
     } catch (const Stopped&) {
@@ -238,27 +275,37 @@ class Dorn3Download {
     }
     write(gen3TxtChannelEnd(), gen3CsvChannelEnd());
     if (channelRecords_ < count && !w_.v_Bol_CancelDownload)
-      missing_.push_back({c.ch, channelRecords_, count});
+      (pass == Pass::MovedOn ? movedOn_ : missing_).push_back({c.ch, channelRecords_, count});
   }
 
+  // How a pass over a channel ended: at the channel's end (or the cancel);
+  // at a next block whose reply was lost, the module moved on past records
+  // not written; or at a record skipped that is not the one written there.
+  enum class Pass { Done, Lost, MovedOn };
+  // How a block's records went: written as far as the count (Within), some
+  // past the count left out (PastCount), or none as the block holds another
+  // record in the place of the last one written (MovedOn).
+  enum class Block { Within, PastCount, MovedOn };
+
   // One pass over the channel's blocks from its first, the records the files
-  // already hold (the channel's first channelRecords_) skipped. The channel
-  // ends with a block without records, or where the module sends records
-  // past the count it announced: a module that never sends the empty block
-  // is still read to its count and no further. False when a next block's
-  // reply was lost: the module has moved on past records not written.
-  bool readPass(const Gen3Channel& c, int32_t count) {
+  // already hold (the channel's first channelRecords_) skipped once the last
+  // of them is found again in its place. The channel ends with a block
+  // without records, or where the module sends records past the count it
+  // announced: a module that never sends the empty block is still read to
+  // its count and no further.
+  Pass readPass(const Gen3Channel& c, int32_t count) {
     passStart_ = channelRecords_;
     int32_t sent = 0;  // records of this pass so far
-    bool withinCount = writeBlock(c, count, *readBlock(c, kFirstBlock), sent);
-    while (withinCount) {
+    Block went = writeBlock(c, count, *readBlock(c, kFirstBlock), sent);
+    while (went == Block::Within) {
       const std::optional<rt::Bytes> block = readBlock(c, kNextBlock);
-      if (!block) return false;
-      if (gen3BlockCount(*block) > 0) withinCount = writeBlock(c, count, *block, sent);
+      if (!block) return Pass::Lost;
+      if (gen3BlockCount(*block) > 0) went = writeBlock(c, count, *block, sent);
       if (w_.v_Bol_CancelDownload || gen3BlockCount(*block) == 0) break;
     }
-    if (!withinCount) pastCount_.push_back(c.ch);
-    return true;
+    if (went == Block::MovedOn) return Pass::MovedOn;
+    if (went == Block::PastCount) pastCount_.push_back(c.ch);
+    return Pass::Done;
   }
 
   // A channel's first block, sent again after a failure as any request; a
@@ -302,18 +349,25 @@ class Dorn3Download {
 
   // Writes the block's records up to the channel's count, skipping those the
   // files already hold (`sent`: the pass's records before the block, which
-  // the block's are added to); false when the block holds records past the
-  // count, which are left out.
-  bool writeBlock(const Gen3Channel& c, int32_t count, const rt::Bytes& block, int32_t& sent) {
+  // the block's are added to). A block that holds the place of the last
+  // record written must hold that record, byte for byte: otherwise the
+  // channel moved on meanwhile (a full channel drops its oldest record for
+  // each one it logs), and its records after that place do not follow on
+  // from the files.
+  Block writeBlock(const Gen3Channel& c, int32_t count, const rt::Bytes& block, int32_t& sent) {
     const int n = gen3BlockCount(block);
-    const int held = static_cast<int>(std::clamp<int32_t>(channelRecords_ - sent, 0, n));
+    const int32_t written = channelRecords_ - sent;  // of the files' records, the block's place
+    const int held = static_cast<int>(std::clamp<int32_t>(written, 0, n));
     sent += n;
+    if (held > 0 && written <= n && gen3BlockRecord(block, held) != lastWritten_)
+      return Block::MovedOn;
     const int take = static_cast<int>(std::min<int32_t>(n - held, count - channelRecords_));
-    if (take <= 0 && n > held) return false;
-    if (held > 0 && take == 0) return true;  // every record already written
+    if (take <= 0 && n > held) return Block::PastCount;
+    if (held > 0 && take == 0) return Block::Within;  // every record already written
     const Gen3UnitTable units = unitTable();
     for (int k = held + 1; k <= held + take; ++k) {
-      const Gen3Record r = decodeGen3Record(gen3BlockRecord(block, k));
+      lastWritten_ = gen3BlockRecord(block, k);
+      const Gen3Record r = decodeGen3Record(lastWritten_);
       Gen3Line l;
       l.count = count;
       l.dateTime = f_Str_SecondsToDateTime(r.stamp);
@@ -330,25 +384,31 @@ class Dorn3Download {
       w_.ProgressBarNumRec.setValue(running_ / 2 + 1);
       w_.lblNumRecord.setCaption(samplesCaption(running_, total_));
     }
-    return held + take == n;
+    return held + take == n ? Block::Within : Block::PastCount;
   }
 
-  void tellMissing() {
+  // Channels named together: "1, 5".
+  static std::string channelList(const std::vector<int>& channels) {
+    std::string list;
+    for (int ch : channels) list += (list.empty() ? "" : ", ") + std::to_string(ch);
+    return list;
+  }
+
+  // The records channels lack at their ends, by channel, and why.
+  static void tellMissing(const std::vector<Gap>& gaps, const std::string& why) {
     std::string channels;
-    for (const Gap& g : missing_) {
+    for (const Gap& g : gaps) {
       const int32_t first = g.written + 1;
       channels += "\r\nChannel " + std::to_string(g.ch) + ": record" +
                   (first == g.count ? " " : "s " + std::to_string(first) + " to ") +
                   std::to_string(g.count) + " of " + std::to_string(g.count);
     }
     exclaim("Downloading Data Logger Ext.  Records missing from the files ! \r\n" + channels +
-            "\r\n\r\nNo reply of the module brought them; it keeps its records.");
+            "\r\n\r\n" + why);
   }
 
   void tellPastCount() {
-    std::string channels;
-    for (int ch : pastCount_) channels += (channels.empty() ? "" : ", ") + std::to_string(ch);
-    exclaim("Downloading Data Logger Ext.  Channel " + channels +
+    exclaim("Downloading Data Logger Ext.  Channel " + channelList(pastCount_) +
             ": the module sends more records than it announced ! \r\n\r\n"
             "The records past the count announced are not read.");
   }
@@ -370,12 +430,14 @@ class Dorn3Download {
   bool badUnitShown_ = false;
   std::vector<int> pastCount_;  // channels whose module went past their count
   // Channels that ended short of their count.
-  struct Gap {
-    int ch;
-    int32_t written, count;
-  };
   std::vector<Gap> missing_;
-  int32_t passStart_ = 0;  // the channel's records written before the pass
+  // Channels that moved on while they were read, short of their count.
+  std::vector<Gap> movedOn_;
+  int32_t passStart_ = 0;             // the channel's records written before the pass
+  rt::Bytes lastWritten_;             // the channel's last record written, as the module sent it
+  std::array<int32_t, 32> counts_{};  // the record counts of the channels
+  int channels_ = 0;                  // the channels the configuration gives
+  int at_ = -1;                       // the channel being read; -1 before the first
 };
 
 }  // namespace
@@ -421,6 +483,9 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
       c.commChannel = f_Str_ChannelCommDataLoggerExtDorn2(w.MSComm1);
     });
 
+    // The last record read, as the module sent it: it must be the same when
+    // the log is looked at once more, right before the closing request.
+    rt::Bytes lastRecord;
     // Reads records from..to of `count` into the report; false when the user
     // cancelled (the TXT file stays as it was).
     const auto readRecords = [&](int32_t from, int32_t to, int32_t count) {
@@ -431,7 +496,8 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
         std::string record = gen2RecordLine(i, count);
         for (;;) {
           try {
-            record += f_Str_ReadRecDataLoggerExtDorn2(w.MSComm1, i, channels) + kCrLf;
+            lastRecord = f_Str_ReadRecBytesDataLoggerExtDorn2(w.MSComm1, i, channels);
+            record += moduleRecordText(lastRecord) + kCrLf;
             break;
           } catch (const rt::Error& e) {
             if (!rt::isCommError(e)) throw;
@@ -485,19 +551,29 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     rt::doEvents();
     w.lblNumRecord.setCaption("");
     // The closing request ends the module's log: not while it holds records
-    // that are not in the file, logged since the last look included. The
-    // count is read again with each try of the request, so that a try the
-    // user asks for after a failure looks again too. The report is in the
-    // TXT file: No leaves it there and ends the download.
+    // that are not in the file, logged since the last look included. Right
+    // before it the log is looked at once more, no other request between:
+    // its count, then its last record, which must be byte for byte the one
+    // written (a full log drops its oldest record for each one it logs, at
+    // the same count; a log closed and refilled may reach the same count).
+    // The look is made again with each try of the request, so that a try
+    // the user asks for after a failure looks again too. The report is in
+    // the TXT file: No leaves it there and ends the download.
+    bool sameLast = true;
     askingOnFailure([&] {
       announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1);
       if (announced < n && fellTo < 0) fellTo = announced;
-      if (announced == n && fellTo < 0) f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
+      if (announced != n || fellTo >= 0) return;
+      sameLast =
+          n == 0 || f_Str_ReadRecBytesDataLoggerExtDorn2(w.MSComm1, n, channels) == lastRecord;
+      if (sameLast) f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
     });
     if (fellTo >= 0)
       exclaim(f_Str_CountFellText(n, fellTo));
     else if (announced > n)
       exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));
+    else if (!sameLast)
+      exclaim(f_Str_OtherRecordText(n));
   } catch (const Stopped&) {
   } catch (const rt::Error& e) {
     errorBox(w, "Sub s_DownLoadDataLoggerIntExtDorn2", e, files.takeBack());
@@ -532,6 +608,11 @@ void s_DownLoadDataLoggerExtDorn3(Form2& w) {
   try {
     download.run();
   } catch (const Stopped&) {
+  } catch (const CommStopped&) {
+    // Its files are taken back, as those of every failed download: the next
+    // download writes the channels read so far once, not twice.
+    const std::vector<DownloadFiles::TakenBack> takenBack = download.takeBack();
+    exclaim(f_Str_WithTakenBack(download.commStoppedText(), takenBack));
   } catch (const rt::Error& e) {
     errorBox(w, "Sub s_DownLoadDataLoggerExternDorn3File", e, download.takeBack());
   }

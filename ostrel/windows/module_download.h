@@ -8,20 +8,27 @@
 // abandoned download leaves the TXT file as it was. A module logs on while it
 // is read: after its records the count is read again and the records logged
 // meanwhile are read too, for a few rounds. The closing request goes out once
-// the TXT file is on the disk, and only when the count read again just
-// before it shows no record that is not in the file (a module can also
-// announce more than the 65510 a request can reach): otherwise a box says
-// that the module keeps its records. A communication failure
+// the TXT file is on the disk, and only when the look right before it, no
+// other request between, finds the log as the file holds it: the count shows
+// no record that is not in the file (a module can also announce more than
+// the 65510 a request can reach), and the last record, read again, is byte
+// for byte the one written (a full log drops its oldest record for each one
+// it logs, at the same count). Otherwise a box says that the module keeps
+// its records. A communication failure
 // asks whether to go on: Yes sends the failed request (or the step's
 // requests) again, No ends the download (after the report is appended, that
 // leaves the closing request unsent).
 //
 // Generation 3 reads the configuration block, the record counts, each
 // channel's configuration and its records block by block, and appends the
-// report (TXT) and the table (CSV) as the records come. A request that fails
-// is sent again a few times; then the user is asked whether to go on; the
-// cancel button is honoured after each failed attempt, each block and each
-// channel. A configuration block that cannot be read ends the download with
+// report (TXT) and the table (CSV) as the records come; no request of it
+// erases or closes anything in the module. A request that fails is sent
+// again a few times; then the user is asked whether to go on; the cancel
+// button is honoured after each failed attempt, each block and each
+// channel. A download that a communication failure ends (No, or the cancel
+// while a request keeps failing) takes back what its files got, as every
+// failed download does, and a box names the channels not read. A
+// configuration block that cannot be read ends the download with
 // the error box; a module that announces more records in a block than a
 // block holds ends it with a message, and a unit index outside the unit
 // table is named in a message and leaves the record's unit empty. A channel
@@ -30,9 +37,12 @@
 // named in a message once the files are closed. The module moves on with
 // each next-block request, so one whose reply is lost is not sent again: the
 // channel is read again from its first block, the records written skipped
-// (passes that bring no record count as failed attempts). Records a channel
-// still lacks at its end are named, by channel, in a message once the files
-// are closed.
+// (passes that bring no record count as failed attempts) once the last one
+// written is found in its place, byte for byte. A channel that holds another
+// record there moved on meanwhile (a full channel drops its oldest record
+// for each one it logs): nothing more of it is written, as its records no
+// longer follow on from the files. Records a channel still lacks at its end
+// are named, by channel, in a message once the files are closed.
 //
 // A download that an error ends (a disk that fills, a file that cannot be
 // opened) takes back what it appended - each file cut back to its size at

@@ -22,6 +22,7 @@
 #include "ostrel/state/settings_store.h"
 #include "ostrel/windows/converter_window_fixture.h"
 #include "ostrel/windows/graphic_window.h"
+#include "ostrel/windows/internal_downloads.h"
 #include "platform/dialog/dialog_service.h"
 #include "platform/testing/file_writes.h"
 #include "simulator/module.h"
@@ -133,16 +134,18 @@ sim::ModuleData gen2Module(int records) {
   return m;
 }
 
-std::string gen2Report(int records) {
+// The report of `records` records of gen2Module, the first of them its
+// record 1 + `from`.
+std::string gen2Report(int records, int from = 0) {
   std::string r = kHeader + "TOTAL RECORDS         " + std::to_string(records) +
                   "\r\nCHANNEL               4\r\nCONVERTER NAME        QX 741 Ver. 3.06\r\n"
                   "DATA LOGGER NAME      DLX200 Ver. 1.05\r\nADDRESS               7\r\n"
                   "COMUNICATION CHANNEL  RS-485 \r\n\r\n\r\n";
   for (int i = 1; i <= records; ++i) {
-    const std::string k = std::to_string(i);
-    r += "Record  " + k + " / " + std::to_string(records) + " \r\nTime:  0" + k +
-         " MAR 04   14:00:0" + std::to_string(i - 1) + "\r\nFLOW  1" + std::to_string(i - 1) +
-         ".5 m3/h \r\n \r\n\r\n\r\n";
+    const int k = i + from;
+    r += "Record  " + std::to_string(i) + " / " + std::to_string(records) + " \r\nTime:  0" +
+         std::to_string(k) + " MAR 04   14:00:0" + std::to_string(k - 1) + "\r\nFLOW  1" +
+         std::to_string(k - 1) + ".5 m3/h \r\n \r\n\r\n\r\n";
   }
   return r + "**** DATA LOGGER DOWNLOADED ****\r\n\r\n";
 }
@@ -166,8 +169,11 @@ TEST_F(ModuleDownload, Gen2AppendsTheReportAndSendsItsRequests) {
     std::vector<std::string> want(4, "02 FF FF 00");
     want.insert(want.end(), {"00", "02 FF FF 00", "02 FF FF 00"});
     for (int i = 0; i < records; ++i) want.push_back("02 00 0" + std::to_string(i) + " 04");
-    // The count read again after the records, and just before the closing.
-    want.insert(want.end(), {"02 FF FF 00", "02 FF FF 00", "02 FF EE 04"});
+    // The count read again after the records; just before the closing, the
+    // count and the last record once more.
+    want.insert(want.end(), {"02 FF FF 00", "02 FF FF 00"});
+    if (records > 0) want.push_back("02 00 0" + std::to_string(records - 1) + " 04");
+    want.push_back("02 FF EE 04");
     EXPECT_EQ(requestsSent(), want);
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
@@ -407,6 +413,42 @@ TEST_F(ModuleDownload, Gen2CountThatFallsKeepsTheLog) {
   EXPECT_TRUE(boxes().empty());
 }
 
+// A log whose last record, read once more right before the closing request,
+// is not the one written, at the same count: a full log that dropped its
+// oldest record for a new one, or a log closed and refilled. The report of
+// the records read is appended, the log is not closed and a box says so; the
+// next download, the module steady, writes what the log holds then and
+// closes it.
+TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenItsLastRecordIsTheOneWritten) {
+  const struct {
+    const char* what;
+    int from;  // the log's first record afterwards, as gen2Module numbers it
+  } cases[] = {{"full, its oldest dropped", 1}, {"closed and refilled", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::ModuleData m = gen2Module(6);
+    m.recordCount = 3;
+    const std::map<int, rt::Bytes> held = m.records;
+    m.recordsAfterRecord[2] = {
+        {0, held.at(c.from)}, {1, held.at(c.from + 1)}, {2, held.at(c.from + 2)}};
+    Form2& w = open(m);
+    dialogs_.clear();
+
+    s_DownLoadDataLoggerExtDorn2(w);
+
+    EXPECT_EQ(qxtest::readFile(txt()), gen2Report(3));
+    EXPECT_EQ(module_->snapshot().closings, 0);
+    EXPECT_EQ(boxes(), std::vector<std::string>{f_Str_OtherRecordText(3)});
+    EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
+
+    dialogs_.clear();
+    s_DownLoadDataLoggerExtDorn2(w);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(qxtest::readFile(txt()), gen2Report(3) + gen2Report(3, c.from));
+    EXPECT_EQ(module_->snapshot().closings, 1);
+  }
+}
+
 // A report larger than a piece reaches the TXT file in several writes, none
 // larger than a piece and each ending where a record ends, all before the
 // file is synced, and the closing request after that.
@@ -564,6 +606,69 @@ const std::string kTxtRecords[] = {
 const std::string kTxtChannelEnd = "\r\n\r\n" + kRule53 + "\r\n" + kRule53 + "\r\n\r\n\r\n";
 const std::string kGen3End = "**** DATA LOGGER Modulo Ext DOWNLOADED ****\r\n\r\n";
 
+// From the window: a download that a channel ends which never answers, the
+// user saying No to going on, takes back what the files got; a box names the
+// channels not read and says so. The next click, the channel answering,
+// writes every channel's records once.
+TEST_F(ModuleDownload, Gen3ADownloadACommunicationFailureEndsIsTakenBack) {
+  sim::ModuleData m = gen3Module();
+  m.channels[2].records = {sim::gen3Record(60, floatBytes(0), 0, 0)};
+  m.channels[3].records = {sim::gen3Record(120, floatBytes(0), 0, 0)};
+  m.silentChannel = 2;
+  prepare(m);
+  qxtest::writeFile(txt(), "before\r\n");
+  const fs::path table = data_ / "Data_Logger.csv";  // the window's name of it, not there yet
+  StandIn<Form2> alphanumeric{"Form3"};
+  Form2 form(&alphanumeric);
+  const auto readyToDownload = [&] {
+    return form.StatusBar1.panel(4).text() == "DLX300" && form.cmdDownLoadDataLogger.enabled() &&
+           !form.v_Bol_DownloadDataLogger;
+  };
+  Script script;
+  script.when([&] { return form.cmdCancelDLExt.visible(); }, [&] { form.cmdCancelDLExt.click(); })
+      .when(readyToDownload,
+            [&] {
+              g_intSendRetries = 0;  // one send a try, for a shorter test
+              dialogs_.clear();
+              dialogs_.answer(dlg::Answer::No);
+              form.cmdDownLoadDataLogger.click();
+            })
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
+              EXPECT_EQ(boxes(),
+                        (std::vector<std::string>{
+                            "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nContinue "
+                            "the Download ?",
+                            "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nThe "
+                            "download ended at channel 2. Channels not read: 2, 3. The module "
+                            "keeps its records.\r\n\r\nThe files Data_Logger.txt and "
+                            "Data_Logger.csv are as they were before the download."}));
+              EXPECT_EQ(qxtest::readFile(txt()), "before\r\n");
+              EXPECT_FALSE(fs::exists(table));                        // the download made it
+              EXPECT_EQ(converter().count(17), 2 + kModuleAttempts);  // channels 0, 1, then 2
+              module_->change([](sim::ModuleData& d) { d.silentChannel = -1; });
+              dialogs_.clear();
+            })
+      .when(readyToDownload, [&] { form.cmdDownLoadDataLogger.click(); })
+      .when([&] { return !form.v_Bol_DownloadDataLogger; },
+            [&] {
+              EXPECT_TRUE(boxes().empty());
+              const std::string report = qxtest::readFile(txt());
+              EXPECT_EQ(report.rfind("before\r\n" + kHeader + kChannel1 + kTxtRecords[0] +
+                                         kTxtRecords[1] + kTxtRecords[2] + kTxtChannelEnd +
+                                         "Channel Number: 2\r\n",
+                                     0),
+                        0u);
+              EXPECT_NE(report.find("Channel Number: 3\r\n"), std::string::npos);
+              const std::string lines = qxtest::readFile(table.string());
+              // The header, each channel's column line, records and end, the closing.
+              EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 7 + 6 + 4 + 4 + 2);
+              typeKey(form, Qt::Key_End);
+            });
+  EXPECT_EQ(run(form), 0);
+  EXPECT_TRUE(script.finished());
+}
+
 // The report and the table of two channels with records read, one empty
 // and one in two blocks; the module's texts whole in the table, quoted
 // where they hold the separator; the requests of the download in order.
@@ -650,33 +755,58 @@ TEST_F(ModuleDownload, Gen3CancelEndsAfterTheBlock) {
   EXPECT_FALSE(w.v_Bol_CancelDownload);
 }
 
-// A block request that keeps failing is sent a bounded number of times, then
-// the user is asked: No ends the download with its files closed properly,
-// Yes tries again.
+// The box of a download that a communication failure ended at channel 1
+// of gen3Module, which took its TXT file back.
+const std::string kEndedAtChannel1 =
+    "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nThe download ended at channel "
+    "1. Channels not read: 1. The module keeps its records.\r\n\r\nThe file Data_Logger.txt is "
+    "as it was before the download.";
+
+// A request that keeps failing is sent a bounded number of times, then the
+// user is asked: No ends the download, what its file got taken back, with a
+// box that says so and where it ended (before any file is opened when the
+// record counts fail); Yes tries again.
 TEST_F(ModuleDownload, Gen3RetriesABoundedNumberOfTimesThenAsks) {
-  for (dlg::Answer answer : {dlg::Answer::No, dlg::Answer::Yes}) {
-    const bool yes = answer == dlg::Answer::Yes;
-    SCOPED_TRACE(yes ? "Yes" : "No");
+  const std::string whole = kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] + kTxtRecords[2] +
+                            kTxtChannelEnd + kGen3End;
+  const struct {
+    const char* what;
+    int command;          // of the request that fails
+    const char* request;  // its bytes
+    dlg::Answer answer;
+    std::string end, txt;  // the box after the question ("": none), the TXT file
+  } cases[] = {
+      {"block, No", 16, "10 01 18 55", dlg::Answer::No, kEndedAtChannel1, ""},
+      {"block, Yes", 16, "10 01 18 55", dlg::Answer::Yes, "", whole},
+      {"counts, No", 15, "0F", dlg::Answer::No,
+       "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nThe download ended before "
+       "the record counts were read: no channel is read. The module keeps its records.",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Form2& w = open(gen3Module());
     w.mnuMakeFileVersionCSV.setChecked(false);
-    converter().addFault({sim::FaultKind::NoReply, 16, kModuleAttempts});
+    converter().addFault({sim::FaultKind::NoReply, c.command, kModuleAttempts});
     dialogs_.clear();
-    dialogs_.answer(answer);
+    dialogs_.answer(c.answer);
 
     s_DownLoadDataLoggerExtDorn3(w);
 
-    EXPECT_EQ(boxes().size(), 1u);
-    std::vector<std::string> sent = requestsSent();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "10 01 18 55"), kModuleAttempts + (yes ? 1 : 0));
-    EXPECT_EQ(qxtest::readFile(txt()),
-              kHeader + kChannel1 +
-                  (yes ? kTxtRecords[0] + kTxtRecords[1] + kTxtRecords[2] : std::string()) +
-                  kTxtChannelEnd + kGen3End);
+    std::vector<std::string> shown = {
+        "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nContinue the Download ?"};
+    if (!c.end.empty()) shown.push_back(c.end);
+    EXPECT_EQ(boxes(), shown);
+    const std::vector<std::string> sent = requestsSent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), c.request),
+              kModuleAttempts + (c.end.empty() ? 1 : 0));
+    EXPECT_EQ(qxtest::readFile(txt()), c.txt);
   }
 }
 
 // The cancel button while a block request keeps failing ends the download
-// at the failed attempt, without the question.
+// at the failed attempt, without the question, as a No would: the file is
+// taken back.
 TEST_F(ModuleDownload, Gen3CancelStopsTheRetries) {
   Form2& w = open(gen3Module());
   w.mnuMakeFileVersionCSV.setChecked(false);
@@ -686,9 +816,9 @@ TEST_F(ModuleDownload, Gen3CancelStopsTheRetries) {
   s_DownLoadDataLoggerExtDorn3(w);
 
   EXPECT_TRUE(cancel.done());
-  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(boxes(), std::vector<std::string>{kEndedAtChannel1});
   EXPECT_EQ(converter().count(16), 1);
-  EXPECT_EQ(qxtest::readFile(txt()), kHeader + kChannel1 + kTxtChannelEnd + kGen3End);
+  EXPECT_EQ(qxtest::readFile(txt()), "");
   EXPECT_FALSE(w.v_Bol_CancelDownload);
 }
 
@@ -855,6 +985,52 @@ TEST_F(ModuleDownload, Gen3RecordsMissingAreReadAgainOrNamed) {
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(qxtest::readFile(txt()), report + whole);
   }
+}
+
+// A full channel that logs on while it is read (its oldest record out, a new
+// one in) and whose next block's reply is lost: read again from its first
+// block, the record in the place of the last one written is another one, so
+// the records after it do not follow on from the file's. Nothing more of the
+// channel is written, and a box names it; the other channels are read. The
+// next download, the module steady, writes the channel as it then is.
+TEST_F(ModuleDownload, Gen3AChannelThatMovedOnIsWrittenOnlyAsFarAsItFollowsOn) {
+  sim::ModuleData m = gen3Module();
+  m.lostBlockReply = 2;  // channel 1's second block, its record 3
+  const rt::Bytes logged = sim::gen3Record(7200, floatBytes(0x41480000), 0, 0x0A);
+  m.dropsOldestAfterBlock[2] = logged;
+  Form2& w = open(m);
+  w.mnuMakeFileVersionCSV.setChecked(false);
+  dialogs_.clear();
+
+  s_DownLoadDataLoggerExtDorn3(w);
+
+  const std::string first =
+      kHeader + kChannel1 + kTxtRecords[0] + kTxtRecords[1] + kTxtChannelEnd + kGen3End;
+  EXPECT_EQ(qxtest::readFile(txt()), first);
+  EXPECT_EQ(boxes(), std::vector<std::string>{
+                         "Downloading Data Logger Ext.  Records missing from the files ! "
+                         "\r\n\r\nChannel 1: record 3 of 3\r\n\r\nRead again after a lost "
+                         "reply, the channel holds another record in the place of the last one "
+                         "written (a full channel drops its oldest record for each one it logs): "
+                         "the records after it do not follow on from the files and are not "
+                         "written. The module keeps its records."});
+  EXPECT_EQ(requestsSent(),
+            (std::vector<std::string>{"06 6E 92 00 22", "0F", "11 00", "11 01", "10 01 18 55", "12",
+                                      "10 01 18 AA", "10 01 18 55", "11 02", "11 03"}));
+
+  module_->change([](sim::ModuleData& d) { d.lostBlockReply = 0; });
+  dialogs_.clear();
+  s_DownLoadDataLoggerExtDorn3(w);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(qxtest::readFile(txt()),
+            first + kHeader + kChannel1 +
+                gen3RecordText(1, "02/01/1992;01:01:01", "Measure Error - Comunication Error",
+                               "1,0   \xB0"
+                               "C/s",
+                               "OK") +
+                gen3RecordText(2, "31/12/1991;23:59:30", "OK", "0   m;3/d", "Sample Error") +
+                gen3RecordText(3, "01/01/1992;02:00:00", "OK", "12,50   m;3/h", "OK") +
+                kTxtChannelEnd + kGen3End);
 }
 
 // A configuration block that cannot be read ends the download, not the
