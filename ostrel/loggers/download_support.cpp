@@ -59,6 +59,7 @@ bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
       }
       if (take(reply)) {
         ++count.read;
+        if (i == 0) count.look.firstRead = reply;
         count.look.read = reply;
       } else {
         count.leftOut.push_back({i + 1, reply.size()});
@@ -69,12 +70,27 @@ bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
   return false;
 }
 
-void clearIfUnchanged(SerialControl& comm, LastLook& look, const std::function<rt::Bytes()>& again,
+void clearIfUnchanged(SerialControl& comm, LastLook& look,
+                      const std::function<rt::Bytes(const rt::Bytes& read)>& again,
                       const rt::Bytes& clearRequest) {
   look.now.clear();
+  look.firstNow.clear();
   look.cleared = false;
   if (look.read.empty()) rt::raise(rt::kArgError, "no reply read to compare before the clear");
-  look.now = again();
+  if (!look.firstRead.empty() && look.firstRead != look.read) {
+    // The count, reply byte 6, may have grown since the first record was
+    // read, and the checksum with it.
+    const auto asideCount = [](rt::Bytes reply) {
+      if (reply.size() > 6) {
+        reply[5] = '\0';
+        reply.pop_back();
+      }
+      return reply;
+    };
+    look.firstNow = again(look.firstRead);
+    if (asideCount(look.firstNow) != asideCount(look.firstRead)) return;
+  }
+  look.now = again(look.read);
   if (look.now != look.read) return;
   sendFrame(comm, clearRequest);
   look.cleared = true;

@@ -29,19 +29,22 @@ void requireReply(const rt::Bytes& reply, size_t minimum, int command);
 // name another. The count (byte 6) comes from each reply that names its
 // record; a record at or past it is not in the logger, so reading stops
 // before it (a count of 0 at the first record: the logger is empty). A count
-// below an earlier one is noted (`fellFrom`), and the reply of the last
-// record taken kept (`look.read`). `take`
+// below an earlier one is noted (`fellFrom`), and the replies of the first
+// and last records taken kept (`look`). `take`
 // gets the reply of each record the logger holds and returns false to leave
 // it out. Returns true when the last record the count names was reached,
 // read or left out: the report then gets its closing lines.
 bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
                  LoggerRecordCount& count, const std::function<bool(const rt::Bytes&)>& take);
 
-// The last look and the clear (see LastLook): `again` asks the request whose
-// reply the download wrote once more, and right after it the clear request
-// goes out, only when the reply is byte for byte look.read. Without a reply
+// The last look and the clear (see LastLook): `again` asks the request of a
+// reply the download read once more - the first record's, when there is one,
+// then the last one's - and right after it the clear request goes out, only
+// when the replies are byte for byte the ones read (the first one's count
+// aside, which may have grown while the others were read). Without a reply
 // read to compare, the argument error, and nothing is sent.
-void clearIfUnchanged(SerialControl& comm, LastLook& look, const std::function<rt::Bytes()>& again,
+void clearIfUnchanged(SerialControl& comm, LastLook& look,
+                      const std::function<rt::Bytes(const rt::Bytes& read)>& again,
                       const rt::Bytes& clearRequest);
 // The record whose reply `read` is (byte 5 names it), asked again of a
 // logger read by readRecords, as readRecords asks it; replies that keep

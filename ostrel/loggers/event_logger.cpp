@@ -42,7 +42,8 @@ std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
     if (clear) {
       if (!counted) rt::raise(rt::kArgError, "no download to compare before the clear");
       clearIfUnchanged(
-          comm, counted->look, [&] { return recordAgain(comm, kCommand, counted->look.read, 15); },
+          comm, counted->look,
+          [&](const rt::Bytes& read) { return recordAgain(comm, kCommand, read, 15); },
           request(kCommand, {kClearIndex}));
       return {};
     }

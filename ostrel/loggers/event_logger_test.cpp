@@ -83,11 +83,11 @@ TEST_F(EventLogger, FullLoggerClosesOnItsLastRecord) {
   EXPECT_EQ(sim.count(11), 64);
 }
 
-// The clear call asks the last record read again and sends the clear request
-// right after it, only when the reply is byte for byte the one read: an
-// event logged at a full logger (its oldest dropped, the count kept) keeps
-// the logger.
-TEST_F(EventLogger, ClearFollowsTheLastRecordAskedAgainOnlyWhenItIsTheOneRead) {
+// The clear call asks the first and last records read again and sends the
+// clear request right after them, only when the replies are byte for byte
+// the ones read: an event logged at a full logger (its oldest dropped, the
+// count kept) keeps the logger.
+TEST_F(EventLogger, ClearFollowsTheRecordsAskedAgainOnlyWhenTheyAreTheOnesRead) {
   for (bool logged : {false, true}) {
     SCOPED_TRACE(logged);
     auto& sim = start(model("QX 784", 2), {.events = {{kJune2003, 1}, {kJune2003 + 60, 2}}});
@@ -100,8 +100,10 @@ TEST_F(EventLogger, ClearFollowsTheLastRecordAskedAgainOnlyWhenItIsTheOneRead) {
       });
     sim.clearLog();
     EXPECT_EQ(f_Str_DownloadEventLoggerInt(port, true, &counted), "");
-    std::vector<std::string> expected = {frame({0x00, 0xAA, 0x0B, 0x01, 0x01})};
-    if (!logged) expected.push_back(frame({0x00, 0xAA, 0x0B, 0x01, 0xAA}));
+    std::vector<std::string> expected = {frame({0x00, 0xAA, 0x0B, 0x01, 0x00})};
+    if (!logged)
+      expected.insert(expected.end(), {frame({0x00, 0xAA, 0x0B, 0x01, 0x01}),
+                                       frame({0x00, 0xAA, 0x0B, 0x01, 0xAA})});
     EXPECT_EQ(requestsSeen(), expected);
     EXPECT_EQ(counted.look.cleared, !logged);
     EXPECT_EQ(sim.scenario().eventRecords, logged ? 2 : 0);

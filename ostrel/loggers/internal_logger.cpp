@@ -163,7 +163,9 @@ std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool
       if (!counted) rt::raise(rt::kArgError, "no download to compare before the clear");
       clearIfUnchanged(
           comm, counted->look,
-          [&] { return recordAgain(comm, kCommand, counted->look.read, shortestReply(group)); },
+          [&](const rt::Bytes& read) {
+            return recordAgain(comm, kCommand, read, shortestReply(group));
+          },
           request(kCommand, {kClearIndex}));
       return {};
     }

@@ -150,37 +150,42 @@ TEST_F(InternalLogger, FullLoggerClosesOnItsLastRecord) {
   EXPECT_EQ(converter().count(2), 32);
 }
 
-// The clear call: the preamble, then the last record the download read asked
-// again, and the clear request right after it only when the reply is byte
-// for byte the one read. A record logged since, at a logger full or not, or
-// a logger cleared and refilled to the same count, keeps the logger.
-TEST_F(InternalLogger, ClearFollowsTheLastRecordAskedAgainOnlyWhenItIsTheOneRead) {
+// The clear call: the preamble, then the first and the last record the
+// download read asked again, and the clear request right after them only when
+// their replies are byte for byte the ones read (the first one's count
+// aside). A record logged since, at a logger full or not, or a logger cleared
+// and refilled to the same count, keeps the logger; another first record
+// leaves the last one unasked.
+TEST_F(InternalLogger, ClearFollowsTheRecordsAskedAgainOnlyWhenTheyAreTheOnesRead) {
   const auto rec = [](int32_t minutes) { return record(InternalLayout::Flow, minutes, 1, 0); };
+  const std::string first = frame({0x00, 0xAA, 0x02, 0x01, 0x00});
   const std::string last = frame({0x00, 0xAA, 0x02, 0x01, 0x02});
   const std::string clearRequest = frame({0x00, 0xAA, 0x02, 0x01, 0xAA});
   const struct {
     const char* what;
     std::function<void(sim::Scenario&, sim::LoggerContents&)> meanwhile;
-    bool cleared;
+    bool askedLast, cleared;
   } cases[] = {
-      {"unchanged", [](sim::Scenario&, sim::LoggerContents&) {}, true},
+      {"unchanged", [](sim::Scenario&, sim::LoggerContents&) {}, true, true},
       {"full, drops its oldest",
        [&](sim::Scenario&, sim::LoggerContents& c) {
          c.internal.erase(c.internal.begin());
          c.internal.push_back(rec(400));
        },
-       false},
+       false, false},
       {"one more logged",
        [&](sim::Scenario& s, sim::LoggerContents& c) {
          c.internal.push_back(rec(400));
          s.internalRecords = 4;
        },
-       false},
+       true, false},
+      {"the last one other",
+       [&](sim::Scenario&, sim::LoggerContents& c) { c.internal.back() = rec(301); }, true, false},
       {"cleared and refilled",
        [&](sim::Scenario&, sim::LoggerContents& c) {
          c.internal = {rec(500), rec(501), rec(502)};
        },
-       false},
+       false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -191,7 +196,8 @@ TEST_F(InternalLogger, ClearFollowsTheLastRecordAskedAgainOnlyWhenItIsTheOneRead
     sim.clearLog();
     EXPECT_EQ(f_Str_DownDataLoggerInt(port, false, true, csv, &counted), "");
     std::vector<std::string> expected = {kIdentify,     kIdentify, kIdentify, kIdentify,
-                                         kLanguageRead, kIdentify, kIdentify, last};
+                                         kLanguageRead, kIdentify, kIdentify, first};
+    if (c.askedLast) expected.push_back(last);
     if (c.cleared) expected.push_back(clearRequest);
     EXPECT_EQ(requestsSeen(), expected);
     EXPECT_EQ(counted.look.cleared, c.cleared);

@@ -43,14 +43,18 @@ struct LeftOutRecord {
 // The last look at a logger, right before its clear and with no other
 // request between the two: the clear erases whatever the logger holds when it
 // goes out, so it goes out only when the logger, asked again, answers byte for
-// byte what the download wrote to its files - the reply of the last record
-// read, or the min/max logger's values. A count that agrees is not enough: a
-// full logger drops its oldest record for each one it logs and keeps its
-// count, and a logger cleared and refilled to the same count holds other
-// records.
+// byte what the download wrote to its files - the replies of its first and
+// last records read (the first one's count aside), or the min/max logger's
+// values. A count that agrees is not enough: a full logger drops its oldest
+// record for each one it logs and keeps its count (the first record then is
+// another, whenever it logged: a record logged while the others were read
+// would be missing from the files), and a logger cleared and refilled to the
+// same count holds other records.
 struct LastLook {
-  rt::Bytes read;        // the reply the download read and wrote
+  rt::Bytes read;        // the last reply the download read and wrote
   rt::Bytes now;         // the same request's reply right before the clear
+  rt::Bytes firstRead;   // the first record's reply, when more than one was read
+  rt::Bytes firstNow;    // asked again, before the last one
   bool cleared = false;  // the clear request went out
 };
 

@@ -145,7 +145,8 @@ std::string f_Str_DownloadMinMaxLogger(SerialControl& comm, bool clear, LastLook
     if (clear) {
       if (!look) rt::raise(rt::kArgError, "no download to compare before the clear");
       clearIfUnchanged(
-          comm, *look, [&] { return minMaxRead(comm, family); }, request(kMinMax, {kClearCode}));
+          comm, *look, [&](const rt::Bytes&) { return minMaxRead(comm, family); },
+          request(kMinMax, {kClearCode}));
       return {};
     }
     rt::Bytes values;
@@ -162,7 +163,10 @@ std::string f_Str_DownloadMinMaxLogger(SerialControl& comm, bool clear, LastLook
         report += flowAndAuxBody(comm, values);
         break;
     }
-    if (look) *look = {values, {}, false};
+    if (look) {
+      *look = LastLook();
+      look->read = values;
+    }
     return report + line(g_strLabels[27] + " ") + line(" ");
   });
 }

@@ -324,14 +324,15 @@ class Form3 : public ui::Form, public DisplayTarget {
   ForegroundWatch foreground_;
   SizeModes modes_;
   ConverterControls controls_;
-  int vrtReplies_ = 0;             // replies handled so far
-  int vrtFailureBoxes_ = 0;        // communication boxes shown so far
-  bool vrtCountRefused_ = false;   // the event count was refused (its box shown)
-  bool vrtCountMissing_ = false;   // no event count came (an empty reply)
-  bool vrtLineWritten_ = false;    // the last event record reached the EV file
-  std::string vrtEventWritten_;    // the text of that record
-  std::string vrtEventAgain_;      // the last event record read again before the erase
-  QEventLoop* vrtWait_ = nullptr;  // the VRT wait in progress, ended by a reply
+  int vrtReplies_ = 0;                // replies handled so far
+  int vrtFailureBoxes_ = 0;           // communication boxes shown so far
+  bool vrtCountRefused_ = false;      // the event count was refused (its box shown)
+  bool vrtCountMissing_ = false;      // no event count came (an empty reply)
+  bool vrtLineWritten_ = false;       // the last event record reached the EV file
+  std::string vrtEventWritten_;       // the text of that record
+  std::string vrtFirstEventWritten_;  // and of the first one
+  std::string vrtEventAgain_;         // the last event record read again before the erase
+  QEventLoop* vrtWait_ = nullptr;     // the VRT wait in progress, ended by a reply
 };
 
 }  // namespace ostrel

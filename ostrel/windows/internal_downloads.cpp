@@ -69,13 +69,19 @@ bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
   return counted.fellFrom == 0 && counted.leftOut.empty() && asked >= counted.announced;
 }
 
-// True when the clear went out: the last look found the last record read
-// as the files hold it. Otherwise a box says what the logger holds now
-// instead: records logged since (its count grew), a clear at the converter
-// (its count fell), or another record in the last one's place at the same
-// count (a full logger that dropped its oldest, or one cleared and refilled).
+// True when the clear went out: the last look found the first and last
+// records read as the files hold them. Otherwise a box says what the logger
+// holds now instead: another record in the first one's place (a full logger
+// that dropped its oldest, or one cleared and refilled), records logged since
+// (its count grew), a clear at the converter (its count fell), or another
+// record in the last one's place at the same count.
 bool clearedAfterTheLook(const LoggerRecordCount& counted, int32_t most) {
   if (counted.look.cleared) return true;
+  // The first record, asked first, was another: the last was not asked.
+  if (counted.look.now.empty()) {
+    dlg::msgBox(f_Str_OtherRecordText(1), dlg::Buttons::OK, dlg::Icon::Exclamation);
+    return false;
+  }
   const auto now = static_cast<int32_t>(rt::byteAt(counted.look.now, 6));
   if (now > counted.announced)
     dlg::msgBox(f_Str_UnreadRecordsText(counted.announced + 1, f_Str_MoreAnnouncedText(now, most)),

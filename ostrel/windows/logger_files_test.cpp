@@ -814,9 +814,10 @@ TEST_F(LoggerFiles, ACountThatChangesDuringTheDownloadKeepsTheLogger) {
 // The last look before a clear stands right before it, with no other request
 // between, and compares what the logger holds with what the files hold, byte
 // for byte: a record logged while the clear's own questions go out, a full
-// logger that drops its oldest record for a new one, a logger cleared and
-// refilled to the same count, a new maximum reached after the values were
-// read. Each keeps the logger, with a box that says why; the next download
+// logger that drops its oldest record for a new one (once its records are
+// read, or while they are, so that one never reached the file), a logger
+// cleared and refilled to the same count, a new maximum reached after the
+// values were read. Each keeps the logger, with a box that says why; the next download
 // writes what the logger holds then, and clears it.
 TEST_F(LoggerFiles, TheLastLookBeforeTheClearComparesWhatTheFilesHold) {
   identify("QX 741");
@@ -849,36 +850,43 @@ TEST_F(LoggerFiles, TheLastLookBeforeTheClearComparesWhatTheFilesHold) {
     const char* what;
     Logger logger;
     int count;
-    int trigger;  // the logger's command, or the identify (0)
+    int after;    // the change comes after the reply to this record (-1: the last)
+    int trigger;  // with that reply, or with the first identify request after it (0)
     Change change;
     std::string box;
   } cases[] = {
-      {"data, logged during the clear's questions", Logger::Data, 3, 0,
+      {"data, logged during the clear's questions", Logger::Data, 3, -1, 0,
        [&](sim::Scenario& s, sim::LoggerContents& c) {
          c.internal.push_back(record(newestMinutes));
          s.internalRecords = 4;
        },
        "Record 4 and the ones after it are not read: the logger announces 4 records.\r\nThe "
        "records before it are written; the logger keeps its records."},
-      {"data, full, drops its oldest", Logger::Data, 32, 2,
+      {"data, full, drops its oldest", Logger::Data, 32, -1, 2,
        [&](sim::Scenario&, sim::LoggerContents& c) {
          c.internal.erase(c.internal.begin());
          c.internal.push_back(record(newestMinutes));
        },
-       f_Str_OtherRecordText(32)},
-      {"data, cleared and refilled", Logger::Data, 3, 2,
+       f_Str_OtherRecordText(1)},
+      {"data, full, drops its oldest while read", Logger::Data, 32, 10, 2,
+       [&](sim::Scenario&, sim::LoggerContents& c) {
+         c.internal.erase(c.internal.begin());
+         c.internal.push_back(record(newestMinutes));
+       },
+       f_Str_OtherRecordText(1)},
+      {"data, cleared and refilled", Logger::Data, 3, -1, 2,
        [&](sim::Scenario&, sim::LoggerContents& c) {
          c.internal = records(2);
          c.internal.push_back(record(newestMinutes));
        },
        f_Str_OtherRecordText(3)},
-      {"events, full, drop their oldest", Logger::Event, 64, 11,
+      {"events, full, drop their oldest", Logger::Event, 64, -1, 11,
        [&](sim::Scenario&, sim::LoggerContents& c) {
          c.events.erase(c.events.begin());
          c.events.push_back({int64_t{newestMinutes} * 60, 2u});
        },
-       f_Str_OtherRecordText(64)},
-      {"min/max, a new maximum", Logger::MinMax, 0, 12,
+       f_Str_OtherRecordText(1)},
+      {"min/max, a new maximum", Logger::MinMax, 0, 0, 12,
        [](sim::Scenario&, sim::LoggerContents& c) { c.minMax.values[0] = 99.75f; },
        kMinMaxChangedText},
   };
@@ -900,9 +908,9 @@ TEST_F(LoggerFiles, TheLastLookBeforeTheClearComparesWhatTheFilesHold) {
     const std::shared_ptr<sim::LoggerContents> contents =
         sim::installLoggers(converter(), std::move(held));
     converter().update([&](sim::Scenario& s) { s.internalRecords = s.eventRecords = c.count; });
-    // The change comes once: right after the reply to the logger's last
-    // record (its min/max values), or with the first identify request after
-    // it.
+    // The change comes once: right after the reply to the record it comes
+    // after (the min/max values), or with the first identify request after
+    // that reply.
     auto lastRead = std::make_shared<bool>(false), changed = std::make_shared<bool>(false);
     const auto changeOnce = [&c, contents, lastRead, changed](sim::Scenario& s) {
       if (*lastRead && !*changed) {
@@ -915,8 +923,7 @@ TEST_F(LoggerFiles, TheLastLookBeforeTheClearComparesWhatTheFilesHold) {
                            [&, answers, lastRead](const sim::Request& r, sim::Scenario& s) {
                              std::optional<sim::Reply> reply = answers(r, s);
                              const int index = static_cast<unsigned char>(r.data.at(0));
-                             if (command == 12 ? index == 0 : index == c.count - 1)
-                               *lastRead = true;
+                             if (index == (c.after < 0 ? c.count - 1 : c.after)) *lastRead = true;
                              if (c.trigger == command) changeOnce(s);
                              return reply;
                            });
@@ -930,9 +937,13 @@ TEST_F(LoggerFiles, TheLastLookBeforeTheClearComparesWhatTheFilesHold) {
     EXPECT_TRUE(*changed);
     EXPECT_EQ(texts(boxes), std::vector<std::string>{c.box});
     EXPECT_EQ(clears(command), clearsBefore);
+    // What the logger holds and the file does not: the record logged (the
+    // min/max case's maximum), or the record the shift moved past the reading.
+    const std::string unread = c.logger == Logger::MinMax ? maximum
+                               : c.after < 0              ? newest
+                                                          : "Time: 15/06/2003;19:05 ";
     const std::string first = qxtest::readFile(logs() + name);
-    EXPECT_EQ(first.find(newest), std::string::npos);
-    EXPECT_EQ(first.find(maximum), std::string::npos);
+    EXPECT_EQ(first.find(unread), std::string::npos);
 
     // The next download writes what the logger holds now, and clears it.
     converter().setHandler(command, answers);
@@ -942,8 +953,7 @@ TEST_F(LoggerFiles, TheLastLookBeforeTheClearComparesWhatTheFilesHold) {
     EXPECT_TRUE(boxes.messages().empty());
     EXPECT_EQ(clears(command), clearsBefore + 1);
     const std::string second = qxtest::readFile(logs() + name).substr(first.size());
-    EXPECT_NE(second.find(c.logger == Logger::MinMax ? maximum : newest), std::string::npos)
-        << second;
+    EXPECT_NE(second.find(unread), std::string::npos) << second;
   }
 }
 
@@ -1055,8 +1065,8 @@ TEST_F(LoggerFiles, TidemapEventDownloadSettlesTheFolderThenRunsTheVrtOne) {
   EXPECT_EQ(form.lblPath.caption(), logs() + "Event_Logger.txt");
   EXPECT_EQ(qxtest::readFile(logs() + "Event_Logger.txt"), "");
   EXPECT_EQ(vrt.snapshot().commands,
-            (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD?", "DLERD=2",
-                                      "DLERE=1"}));
+            (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD?", "DLERD=1",
+                                      "DLERD=2", "DLERE=1"}));
   EXPECT_EQ(qxtest::readFile(logs() + "EV12345_05_03_2004_14_07_09.CSV"), "E1;a\r\nE2;b\r\n");
 }
 

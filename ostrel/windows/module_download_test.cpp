@@ -136,18 +136,25 @@ sim::ModuleData gen2Module(int records) {
 
 // The report of `records` records of gen2Module, the first of them its
 // record 1 + `from`.
-std::string gen2Report(int records, int from = 0) {
+// The report of the records gen2Module made at these addresses, in order.
+std::string gen2Report(const std::vector<int>& addresses) {
+  const int records = static_cast<int>(addresses.size());
   std::string r = kHeader + "TOTAL RECORDS         " + std::to_string(records) +
                   "\r\nCHANNEL               4\r\nCONVERTER NAME        QX 741 Ver. 3.06\r\n"
                   "DATA LOGGER NAME      DLX200 Ver. 1.05\r\nADDRESS               7\r\n"
                   "COMUNICATION CHANNEL  RS-485 \r\n\r\n\r\n";
   for (int i = 1; i <= records; ++i) {
-    const int k = i + from;
+    const int k = addresses[static_cast<size_t>(i - 1)] + 1;
     r += "Record  " + std::to_string(i) + " / " + std::to_string(records) + " \r\nTime:  0" +
          std::to_string(k) + " MAR 04   14:00:0" + std::to_string(k - 1) + "\r\nFLOW  1" +
          std::to_string(k - 1) + ".5 m3/h \r\n \r\n\r\n\r\n";
   }
   return r + "**** DATA LOGGER DOWNLOADED ****\r\n\r\n";
+}
+std::string gen2Report(int records, int from = 0) {
+  std::vector<int> addresses;
+  for (int i = 0; i < records; ++i) addresses.push_back(from + i);
+  return gen2Report(addresses);
 }
 
 // The report is appended to what the file holds, through a temporary file
@@ -170,8 +177,9 @@ TEST_F(ModuleDownload, Gen2AppendsTheReportAndSendsItsRequests) {
     want.insert(want.end(), {"00", "02 FF FF 00", "02 FF FF 00"});
     for (int i = 0; i < records; ++i) want.push_back("02 00 0" + std::to_string(i) + " 04");
     // The count read again after the records; just before the closing, the
-    // count and the last record once more.
+    // count and the first and last records once more.
     want.insert(want.end(), {"02 FF FF 00", "02 FF FF 00"});
+    if (records > 1) want.push_back("02 00 00 04");
     if (records > 0) want.push_back("02 00 0" + std::to_string(records - 1) + " 04");
     want.push_back("02 FF EE 04");
     EXPECT_EQ(requestsSent(), want);
@@ -413,38 +421,47 @@ TEST_F(ModuleDownload, Gen2CountThatFallsKeepsTheLog) {
   EXPECT_TRUE(boxes().empty());
 }
 
-// A log whose last record, read once more right before the closing request,
-// is not the one written, at the same count: a full log that dropped its
-// oldest record for a new one, or a log closed and refilled. The report of
-// the records read is appended, the log is not closed and a box says so; the
-// next download, the module steady, writes what the log holds then and
-// closes it.
-TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenItsLastRecordIsTheOneWritten) {
+// A log that holds other records than the file, its count unchanged - a
+// full log that dropped its oldest record for a new one once its records
+// were read, or while they were (one of them then never reached the file),
+// one closed and refilled, one whose last record is another - is not closed:
+// a box names the record found other, asked right before the closing
+// request, the first one first. The next download writes what the log holds
+// and closes it.
+TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenItsFirstAndLastRecordsAreTheOnesWritten) {
   const struct {
     const char* what;
-    int from;  // the log's first record afterwards, as gen2Module numbers it
-  } cases[] = {{"full, its oldest dropped", 1}, {"closed and refilled", 3}};
+    int after;                 // the address whose read changes the log
+    std::vector<int> now;      // the log afterwards, as the addresses gen2Module made
+    std::vector<int> written;  // what the first download writes
+    int other;                 // the record the box names
+  } cases[] = {
+      {"full, its oldest dropped", 2, {1, 2, 3}, {0, 1, 2}, 1},
+      {"full, its oldest dropped while read", 0, {1, 2, 3}, {0, 2, 3}, 1},
+      {"closed and refilled", 2, {3, 4, 5}, {0, 1, 2}, 1},
+      {"the last one other", 2, {0, 1, 5}, {0, 1, 2}, 3},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     sim::ModuleData m = gen2Module(6);
     m.recordCount = 3;
     const std::map<int, rt::Bytes> held = m.records;
-    m.recordsAfterRecord[2] = {
-        {0, held.at(c.from)}, {1, held.at(c.from + 1)}, {2, held.at(c.from + 2)}};
+    for (int i = 0; i < 3; ++i)
+      m.recordsAfterRecord[c.after][i] = held.at(c.now[static_cast<size_t>(i)]);
     Form2& w = open(m);
     dialogs_.clear();
 
     s_DownLoadDataLoggerExtDorn2(w);
 
-    EXPECT_EQ(qxtest::readFile(txt()), gen2Report(3));
+    EXPECT_EQ(qxtest::readFile(txt()), gen2Report(c.written));
     EXPECT_EQ(module_->snapshot().closings, 0);
-    EXPECT_EQ(boxes(), std::vector<std::string>{f_Str_OtherRecordText(3)});
+    EXPECT_EQ(boxes(), std::vector<std::string>{f_Str_OtherRecordText(c.other)});
     EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
 
     dialogs_.clear();
     s_DownLoadDataLoggerExtDorn2(w);
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(qxtest::readFile(txt()), gen2Report(3) + gen2Report(3, c.from));
+    EXPECT_EQ(qxtest::readFile(txt()), gen2Report(c.written) + gen2Report(c.now));
     EXPECT_EQ(module_->snapshot().closings, 1);
   }
 }

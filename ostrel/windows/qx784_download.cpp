@@ -220,8 +220,9 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
 
     // The clear erases what the logger holds when it goes out, records it
     // logged while the files were written included: right before it, with
-    // nothing between, the last record read is asked again; the clear goes
-    // out only when it comes back byte for byte as read, at the count read.
+    // nothing between, the last record read and the first are asked again;
+    // the clear goes out only when they come back byte for byte as read (the
+    // count they carry aside), the last at the count read.
     // Records logged meanwhile are read and appended as a report of their
     // own, for a few rounds.
     step = FailedStep::Clearing;
@@ -265,6 +266,13 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
       // cleared and refilled holds others, at the same count or above it.
       if (!f_Bol_Qx784SameRecord(reading.replies[static_cast<size_t>(done - 1)], last)) {
         dlg::msgBox(f_Str_OtherRecordText(done - 1), dlg::Buttons::OK, dlg::Icon::Exclamation);
+        break;
+      }
+      // So must the first one: a full logger that logged while the records
+      // were read dropped its oldest then, and one record never reached the
+      // files.
+      if (count == done && done > 1 && !f_Bol_Qx784SameRecord(reading.replies[0], read(0))) {
+        dlg::msgBox(f_Str_OtherRecordText(0), dlg::Buttons::OK, dlg::Icon::Exclamation);
         break;
       }
       if (count == done) {

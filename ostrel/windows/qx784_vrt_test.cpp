@@ -208,12 +208,13 @@ class Qx784AndVrt : public LoggerWindowFixture {
   }
 
   // The record indices that the last download asked: after its language
-  // read, rising (the last one past record 0 asked again for the count
-  // before the clear), up to the loop's next presence checks (RAM record 0,
-  // then EEPROM record 0), which may follow before the test looks.
+  // read, rising (the last one asked again before the clear, and record 0
+  // with it right before the clear), up to the loop's next presence checks
+  // (RAM record 0, then EEPROM record 0), which may follow before the test
+  // looks.
   std::vector<int> recordsAsked(int command) {
     std::vector<int> asked;
-    bool downloading = false;
+    bool downloading = false, zeroAgain = false;
     int previous = -1;  // the command of the request before
     for (const auto& r : converter().requests()) {
       const int c = rt::byteAt(r.frame, 3);
@@ -227,10 +228,14 @@ class Qx784AndVrt : public LoggerWindowFixture {
         if (c == 22 && previous == 2 && !asked.empty() && asked.back() == 0) asked.pop_back();
         downloading = false;
       } else if (downloading && record) {
-        if (!asked.empty() && (index < asked.back() || index == 0)) {
-          downloading = false;
-        } else {
-          asked.push_back(index);
+        // Record 0 asked again counts when the clear follows it.
+        if (zeroAgain && index == 0xAAAA) asked.push_back(0);
+        zeroAgain = !asked.empty() && index == 0 && !zeroAgain;
+        if (!zeroAgain) {
+          if (!asked.empty() && (index < asked.back() || index == 0))
+            downloading = false;
+          else
+            asked.push_back(index);
         }
       }
       previous = c;
@@ -371,7 +376,7 @@ TEST_F(Qx784AndVrt, DownloadWritesTheFilesThenClears) {
           if (c.toggledWhileReading) converter().addFault({sim::FaultKind::Delay, 6, 1, 0.5});
         },
         [&] {
-          EXPECT_EQ(recordsAsked(c.eeprom ? 22 : 2), (std::vector<int>{0, 1, 2, 2, 0xAAAA}));
+          EXPECT_EQ(recordsAsked(c.eeprom ? 22 : 2), (std::vector<int>{0, 1, 2, 2, 0, 0xAAAA}));
           expectControlsRestored(form);
         },
         script,
@@ -537,7 +542,7 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
        false,
        3,
        true,
-       {0, 1, 2, 2, 0xAAAA},
+       {0, 1, 2, 2, 0, 0xAAAA},
        {clearFailure(false)}},
       {"EEPROM, short clear reply",
        true,
@@ -547,7 +552,7 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
        false,
        3,
        true,
-       {0, 1, 2, 2, 0xAAAA},
+       {0, 1, 2, 2, 0, 0xAAAA},
        {clearFailure(true)}},
       {"no reply to the clear",
        false,
@@ -557,7 +562,7 @@ TEST_F(Qx784AndVrt, FailuresAndAnEmptyLoggerKeepTheRecords) {
        true,
        3,
        true,
-       {0, 1, 2, 2, 0xAAAA},
+       {0, 1, 2, 2, 0, 0xAAAA},
        {clearFailure(false)}},
       {"3.19, no reply", false, 19, {0}, false, false, 3, false, {0}, {"Data Logger Ram empty"}},
       {"3.19, no reply to record 1",
@@ -743,7 +748,7 @@ TEST_F(Qx784AndVrt, RecordsLoggedWhileTheFilesAreWrittenAreReadBeforeTheClear) {
       {"RAM, two records logged",
        false,
        {{2, 2}},
-       {0, 1, 2, 2, 3, 4, 4, 0xAAAA},
+       {0, 1, 2, 2, 3, 4, 4, 0, 0xAAAA},
        reportOf(0, 3, 3, false) + reportOf(3, 5, 5, false),
        tableOf(0, 5),
        {}},
@@ -904,43 +909,53 @@ TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
   }
 }
 
-// A full RAM logger that logs once its last record was read drops its
-// oldest, its count staying at 512: the last record, asked again right
-// before the clear, is not the one written. The logger is kept and a box
-// says so; the next download writes the records it holds then, and clears.
+// A full RAM logger that logs drops its oldest record, its count staying at
+// 512. Once its last record was read, the last record asked again right
+// before the clear is not the one written; while its records were read, one
+// of them never reached the files, and the first record asked again is not
+// the one written. Either way the logger is kept and a box says so; the next
+// download writes the records it holds then, and clears.
 TEST_F(Qx784AndVrt, AFullRamLoggerThatDropsItsOldestIsKept) {
-  startLargeRamLogger(512);
-  g_strVersion = " Ver. 3.20";
-  g_strSerialNumber = "12345";
-  setKey(kKeyTidemapFormat, "False");
-  const fs::path csv = out_ / "Data_Logger_Ram.csv";
-  LoggerPlay p;
-  p.countAt = [](int) { return 512; };
-  p.droppedAfter = {{511, 1}};
-  auto play = playLogger(false, p);
-  Form3 form(nullptr);
-  form.s_ReadLoggerSettings();
-  ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
-  dlg::ScopedScriptedDialogs boxes;
-  form.s_DownLoadDataLoggerQX784Ram(false);
-  ASSERT_EQ(boxes.messages().size(), 1u);
-  EXPECT_EQ(boxes.messages()[0].text, f_Str_OtherRecordText(511));
-  EXPECT_EQ(snapshot(play).clears, 0);
-  EXPECT_EQ(fileOrNothing(csv), tableOf(0, 512));
+  // The table of the 512 records the logger held, record k being the one
+  // that was k + 1 once the logger dropped its oldest after record `from`.
+  const auto tableShiftedAfter = [](int from) {
+    std::string table;
+    for (int i = 0; i < 512; ++i) {
+      const int k = i > from ? i + 1 : i;
+      const std::string line = tableOf(k, k + 1);
+      table += std::to_string(i + 1) + line.substr(line.find(';'));
+    }
+    return table;
+  };
+  for (int droppedAfter : {511, 200}) {
+    SCOPED_TRACE(droppedAfter);
+    startLargeRamLogger(512);
+    g_strVersion = " Ver. 3.20";
+    g_strSerialNumber = "12345";
+    setKey(kKeyTidemapFormat, "False");
+    const fs::path csv = out_ / "Data_Logger_Ram.csv";
+    fs::remove(csv);
+    LoggerPlay p;
+    p.countAt = [](int) { return 512; };
+    p.droppedAfter = {{droppedAfter, 1}};
+    auto play = playLogger(false, p);
+    Form3 form(nullptr);
+    form.s_ReadLoggerSettings();
+    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+    dlg::ScopedScriptedDialogs boxes;
+    form.s_DownLoadDataLoggerQX784Ram(false);
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_EQ(boxes.messages()[0].text, f_Str_OtherRecordText(droppedAfter == 511 ? 511 : 0));
+    EXPECT_EQ(snapshot(play).clears, 0);
+    const std::string first = tableShiftedAfter(droppedAfter);
+    EXPECT_EQ(fileOrNothing(csv), first);
 
-  boxes.clear();
-  form.s_DownLoadDataLoggerQX784Ram(false);
-  EXPECT_TRUE(boxes.messages().empty());
-  EXPECT_EQ(snapshot(play).clears, 1);
-  // The second table holds the records as the logger holds them now: each
-  // one on, the last one logged after the first download.
-  const std::string second = fileOrNothing(csv).substr(tableOf(0, 512).size());
-  std::string expected;
-  for (int i = 0; i < 512; ++i) {
-    const std::string line = tableOf(i + 1, i + 2);
-    expected += std::to_string(i + 1) + line.substr(line.find(';'));
+    boxes.clear();
+    form.s_DownLoadDataLoggerQX784Ram(false);
+    EXPECT_TRUE(boxes.messages().empty());
+    EXPECT_EQ(snapshot(play).clears, 1);
+    EXPECT_EQ(fileOrNothing(csv), first + tableShiftedAfter(-1));
   }
-  EXPECT_EQ(second, expected);
 }
 
 // A failure in the round that reads and writes the records logged while
@@ -1245,7 +1260,7 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
        {},
        {},
        {},
-       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?", "DLERD=3", "DLERE=1"},
+       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?", "DLERD=1", "DLERD=3", "DLERE=1"},
        "E1;a\r\nE2;b\r\nE3;c\r\n",
        {success}},
       {"an event logged while read",
@@ -1358,12 +1373,12 @@ TEST_F(Qx784AndVrt, TheEventMemoryIsLookedAtAgainOnceTheBoxOfTheFileCloses) {
          v.events.erase(v.events.begin());
          v.events.push_back("E4;d");
        },
-       {"DLERD=3"},
-       generated + ", but event 3 of the events memory is not the one written: it is kept.",
+       {"DLERD=1"},
+       generated + ", but event 1 of the events memory is not the one written: it is kept.",
        "E2;b\r\nE3;c\r\nE4;d\r\n"},
       {"the last event refused",
        [](sim::VrtConverter& v) { v.refusedEvents = {3}; },
-       {"DLERD=3"},
+       {"DLERD=1", "DLERD=3"},
        generated + ", but event 3 of the events memory could not be read again (5:ACCESS ERR): it "
                    "is kept.",
        "E1;a\r\nE2;b\r\nE3;c\r\n"},
@@ -1486,7 +1501,7 @@ TEST_F(Qx784AndVrt, AnEventCountThatDoesNotComeIsNoEmptyMemory) {
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(vrt_->snapshot().commands,
               (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD?",
-                                        "DLERD=2", "DLERE=1"}));
+                                        "DLERD=1", "DLERD=2", "DLERE=1"}));
     EXPECT_EQ(fileOrNothing(out_ / ev), "E1;a\r\nE2;b\r\n");
     std::vector<std::string> texts;
     for (const auto& m : boxes.messages()) texts.push_back(m.text);
