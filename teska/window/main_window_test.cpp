@@ -1014,6 +1014,72 @@ TEST_F(EditCycle, ASettingChangedAtTheConverterWhileTeskaWaitsIsShownNotSetBack)
   }
 }
 
+// A setting changed at the converter while Teska waits, and its hardware
+// sets changed with it: the refusal shows what the converter holds, the
+// items its hardware sets show included, as a read at the start would (the
+// batch quantity, shown only with option bit 3 in the 16-bit sets of a file
+// without a version, or bit 16 in the 32-bit sets of one with).
+TEST_F(EditCycle, ARefusedWriteShowsTheItemsOfTheHardwareSetsTheConverterHoldsNow) {
+  const struct {
+    const char* sample;
+    std::function<void(sim::Scenario&)> change;
+    bool batchShown;  // afterwards
+  } cases[] = {
+      {"qx741_305.json", [](sim::Scenario& s) { s.hardwareSets = 0x8009; }, true},
+      {"qx741_350.json", [](sim::Scenario& s) { s.hardwareSets3 = 0x00008001; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sample);
+    boxes.clear();
+    runReady(
+        [&](Form1& form) {
+          const int batch = recordAt("set_batch_var", f_Int_GetVarAddr(kForm1, "batch_qty", v_Mdd));
+          const int damping = recordAt("input", f_Int_GetVarAddr(kForm1, "damping", v_Mdd));
+          ASSERT_GE(batch, 0);
+          ASSERT_EQ(form.trees.node(batch).editable, !c.batchShown);
+          converter().update([&](sim::Scenario& s) {
+            c.change(s);
+            s.memory.replace(static_cast<size_t>(address(damping)), 2, rt::bytes({0x00, 45}));
+          });
+          enter(form, kCutoff, "5");
+          ASSERT_EQ(otherBoxes().size(), 1u);
+          EXPECT_EQ(otherBoxes()[0].rfind("The converter holds other settings", 0), 0u);
+          EXPECT_EQ(form.trees.node(batch).editable, c.batchShown);
+        },
+        f_EditorTable(), c.sample);
+  }
+}
+
+// The cable moved to another converter of the model (its own serial number
+// and values) while Teska waits, the identification of the look before the
+// write finding it at once, or finding no converter, the search then
+// finding it: the same converter is found, so the same outcome. Nothing is
+// written to it, it is read and shown, and the access level granted on the
+// first converter is back at 2.
+TEST_F(EditCycle, AnotherConverterOfTheModelFoundAfterALostLookHasTheAccessLevelBackAt2) {
+  const mdd::Definition def = mdd::loadDefinition(QX_MDD_MODELS_DIR "/qx741_305.json");
+  sim::Scenario next = sim::scenarioFromDefinition(def);
+  for (const mdd::Variable& v : def.variables) {
+    if (v.name == "serial_number") next.memory.replace(static_cast<size_t>(v.address), 2, rt::bytes({0x06, 0xCE}));
+    if (v.name == "cutoff") next.memory.at(static_cast<size_t>(v.address)) = 9;
+  }
+  for (const bool lost : {false, true}) {
+    SCOPED_TRACE(lost ? "the look lost the link" : "the look found it");
+    boxes.clear();
+    runReady([&](Form1& form) {
+      grantLevel3(form);
+      ASSERT_EQ(form.accessLevel(), 3);
+      converter().update([&](sim::Scenario& s) { s = next; });
+      if (lost) converter().addFault({sim::FaultKind::NoReply, 0, kSends});
+      enter(form, kCutoff, "5");
+      EXPECT_EQ(converter().scenario().memory, next.memory);  // nothing written
+      EXPECT_EQ(v_Str_WorkMem, convertersImage());
+      EXPECT_EQ(form.trees.node(kCutoff).valueText, "9");
+      EXPECT_EQ(form.accessLevel(), 2);
+    });
+  }
+}
+
 // A lost write, and the QX 731 found has no MDD file in the folder (and the
 // user gives up looking for it), or one that cannot be read, or one whose
 // image is longer than a memory read takes: Teska says so with the boxes of
