@@ -566,6 +566,7 @@ void Form1::s_WriteBack() {
       s_TakeFoundConverter();
     } else if (found == Found::Changed) {
       v_Str_WorkMem = v_Str_WorkMemHeld = held;
+      s_TakeHardwareSets();
     } else {
       v_Str_WorkMem = f_Str_WriteWorkMemVerified(kForm1, MSComm1, v_Mdd.lenWorkMem,
                                                  v_Mdd.memoryAccessCode(), v_Str_WorkMem);
@@ -674,11 +675,13 @@ bool Form1::f_Bol_ReadFoundConverter() {
 // former converter's layout is read from or written to it.
 void Form1::s_TakeFoundConverter() {
   s_ShowConverter();
+  const rt::Bytes serialBefore = f_Str_SerialNumber(v_Str_WorkMemHeld);
   if (!f_Bol_MddIsConverters()) {
     s_LoadFileMDD();
     v_Int_AccessLevel = 2;
   }
   v_Str_WorkMem = v_Str_WorkMemHeld = f_Str_ReadImage();
+  if (f_Str_SerialNumber(v_Str_WorkMemHeld) != serialBefore) v_Int_AccessLevel = 2;
   s_TakeHardwareSets();
 }
 

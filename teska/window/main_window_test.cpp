@@ -981,7 +981,10 @@ TEST_F(EditCycle, ASettingChangedAtTheConverterWhileTeskaWaitsIsShownNotSetBack)
           });
           const rt::Bytes held = convertersImage();
           enter(form, kCutoff, "5");
-          EXPECT_EQ(commands(), kLook);
+          // The look, then the 32-bit hardware sets when the file has a version.
+          std::vector<int> look = kLook;
+          if (v_Mdd.versionMDD != 0) look.push_back(10);
+          EXPECT_EQ(commands(), look);
           EXPECT_EQ(convertersImage(), held);
           ASSERT_EQ(otherBoxes().size(), 1u);
           EXPECT_EQ(otherBoxes()[0],
