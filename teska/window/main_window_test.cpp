@@ -1555,3 +1555,32 @@ TEST_F(MainWindow, AFolderWithAccentsReadsRightInItsLabelAndOpens) {
 
 }  // namespace
 }  // namespace teska
+
+namespace teska {
+namespace {
+
+// A numeric item the file gives no value (address -1, with a title, so that
+// it has a node): its asterisks show and, as an item outside the memory, it
+// opens no panel of another item's controls and Enter sends nothing.
+TEST_F(EditCycle, AnItemWithoutAValueStaysClosedAndSendsNothing) {
+  mdd::Definition def = mdd::loadDefinition(QX_MDD_MODELS_DIR "/qx741_305.json");
+  mdd::Item item = def.menu->at(0).at(kCutoff);  // level 2, "input"
+  item.par1 = -1;
+  item.par3 = 5;  // a title
+  def.menu->at(0).push_back(item);
+  startDefinition(def);
+  runReady(
+      [&](Form1& form) {
+        const int record = recordAt("input", -1);
+        ASSERT_GE(record, 0);
+        EXPECT_NE(nodeText(form, record).find("*****"), std::string::npos);
+        open(form, record);
+        EXPECT_FALSE(form.panelOpen());
+        form.Form_KeyPress(13);
+        EXPECT_EQ(converter().count(5), 0);
+      },
+      f_EditorTable(), "");
+}
+
+}  // namespace
+}  // namespace teska
