@@ -1063,7 +1063,8 @@ TEST_F(EditCycle, AnotherConverterOfTheModelFoundAfterALostLookHasTheAccessLevel
   const mdd::Definition def = mdd::loadDefinition(QX_MDD_MODELS_DIR "/qx741_305.json");
   sim::Scenario next = sim::scenarioFromDefinition(def);
   for (const mdd::Variable& v : def.variables) {
-    if (v.name == "serial_number") next.memory.replace(static_cast<size_t>(v.address), 2, rt::bytes({0x06, 0xCE}));
+    if (v.name == "serial_number")
+      next.memory.replace(static_cast<size_t>(v.address), 2, rt::bytes({0x06, 0xCE}));
     if (v.name == "cutoff") next.memory.at(static_cast<size_t>(v.address)) = 9;
   }
   for (const bool lost : {false, true}) {
