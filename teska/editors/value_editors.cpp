@@ -187,6 +187,9 @@ std::string inputVar(EditorContext& ctx, const std::string& caller, int16_t par1
     if (ctx.modeIs(kModeDisplayOnly) || par1 == -1) {
       if (ctx.panel) ctx.panel->setMaxLength(w);
       ctx.v_Str_ValueText = valueText;
+      // An item without a value has nothing to edit: no panel opens for it
+      // and nothing is written.
+      ctx.v_Str_EditMode = kModeDisplayOnly;
       return ctx.v_Str_MsgText + label + valueText;
     }
     if (ctx.modeIs(kModeEdit)) {

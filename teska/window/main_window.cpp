@@ -329,11 +329,15 @@ class BusyWhile {
   bool& busy_;
 };
 
-// The converter Teska read holds other settings than Teska read.
-const std::vector<std::string> kChangedSettingsLines = {
-    "The converter holds other settings than Teska read !", "",
-    "They were changed since Teska read them (at the converter's keypad, or by another program).",
-    "", "The entry is not written. The trees now show what the converter holds."};
+// The converter holds other settings than Teska read. Without a serial
+// number in the MDD file, it may also be another converter of the model.
+std::vector<std::string> f_Str_ChangedSettingsLines(bool serialKnown) {
+  return {"The converter holds other settings than Teska read !", "",
+          std::string("They were changed since Teska read them (at the converter's keypad, or by "
+                      "another program)") +
+              (serialKnown ? "." : ", or another converter of this model is connected."),
+          "", "The entry is not written. The trees now show what the converter holds."};
+}
 
 // The converter's serial number as its memory holds it: the bytes of the
 // MDD file's variable "serial_number"; none when the file has no such
@@ -598,7 +602,8 @@ void Form1::s_WriteBack() {
     tree->setFocus();
     trees.select(record);
   }
-  if (found == Found::Changed) s_SayNotWritten(kChangedSettingsLines);
+  if (found == Found::Changed)
+    s_SayNotWritten(f_Str_ChangedSettingsLines(!f_Str_SerialNumber(v_Str_WorkMemHeld).empty()));
 }
 
 // The look before a write: the converter identified, and, when it is the

@@ -1554,12 +1554,6 @@ TEST_F(MainWindow, AFolderWithAccentsReadsRightInItsLabelAndOpens) {
             std::string::npos);
 }
 
-}  // namespace
-}  // namespace teska
-
-namespace teska {
-namespace {
-
 // A numeric item the file gives no value (address -1, with a title, so that
 // it has a node): its asterisks show and, as an item outside the memory, it
 // opens no panel of another item's controls and Enter sends nothing.
