@@ -329,9 +329,8 @@ class Form3 : public ui::Form, public DisplayTarget {
   bool vrtCountRefused_ = false;      // the event count was refused (its box shown)
   bool vrtCountMissing_ = false;      // no event count came (an empty reply)
   bool vrtLineWritten_ = false;       // the last event record reached the EV file
-  std::string vrtEventWritten_;       // the text of that record
-  std::string vrtFirstEventWritten_;  // and of the first one
-  std::string vrtEventAgain_;         // the last event record read again before the erase
+  std::string vrtFirstEventWritten_;  // the text of the first event record written
+  std::string vrtEventAgain_;         // that record read again before the erase
   QEventLoop* vrtWait_ = nullptr;     // the VRT wait in progress, ended by a reply
 };
 

@@ -1066,7 +1066,7 @@ TEST_F(LoggerFiles, TidemapEventDownloadSettlesTheFolderThenRunsTheVrtOne) {
   EXPECT_EQ(qxtest::readFile(logs() + "Event_Logger.txt"), "");
   EXPECT_EQ(vrt.snapshot().commands,
             (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD?", "DLERD=1",
-                                      "DLERD=2", "DLERE=1"}));
+                                      "DLERE=1"}));
   EXPECT_EQ(qxtest::readFile(logs() + "EV12345_05_03_2004_14_07_09.CSV"), "E1;a\r\nE2;b\r\n");
 }
 

@@ -483,10 +483,9 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
       c.commChannel = f_Str_ChannelCommDataLoggerExtDorn2(w.MSComm1);
     });
 
-    // The first and last records read, as the module sent them: they must be
-    // the same when the log is looked at once more, right before the closing
-    // request.
-    rt::Bytes firstRecord, lastRecord;
+    // The first record read, as the module sent it: it must be the same when
+    // the log is looked at once more, right before the closing request.
+    rt::Bytes firstRecord;
     // Reads records from..to of `count` into the report; false when the user
     // cancelled (the TXT file stays as it was).
     const auto readRecords = [&](int32_t from, int32_t to, int32_t count) {
@@ -497,9 +496,9 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
         std::string record = gen2RecordLine(i, count);
         for (;;) {
           try {
-            lastRecord = f_Str_ReadRecBytesDataLoggerExtDorn2(w.MSComm1, i, channels);
-            if (i == 1) firstRecord = lastRecord;
-            record += moduleRecordText(lastRecord) + kCrLf;
+            const rt::Bytes bytes = f_Str_ReadRecBytesDataLoggerExtDorn2(w.MSComm1, i, channels);
+            if (i == 1) firstRecord = bytes;
+            record += moduleRecordText(bytes) + kCrLf;
             break;
           } catch (const rt::Error& e) {
             if (!rt::isCommError(e)) throw;
@@ -555,33 +554,29 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     // The closing request ends the module's log: not while it holds records
     // that are not in the file, logged since the last look included. Right
     // before it the log is looked at once more, no other request between:
-    // its count, then its first and last records, which must be byte for
-    // byte the ones written (a full log drops its oldest record for each one
-    // it logs, at the same count, and one it logged while the records were
-    // read would be missing from the file; a log closed and refilled may
-    // reach the same count).
+    // its count, then its first record, which must be byte for byte the one
+    // written (a full log drops its oldest record for each one it logs, at
+    // the same count, whether it logged while the records were read - one of
+    // them then missing from the file - or since; a log closed and refilled
+    // may reach the same count).
     // The look is made again with each try of the request, so that a try
     // the user asks for after a failure looks again too. The report is in
     // the TXT file: No leaves it there and ends the download.
-    int32_t otherRecord = 0;  // the record found other than the one written
+    bool sameFirst = true;
     askingOnFailure([&] {
-      otherRecord = 0;
       announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1);
       if (announced < n && fellTo < 0) fellTo = announced;
       if (announced != n || fellTo >= 0) return;
-      if (n > 1 && f_Str_ReadRecBytesDataLoggerExtDorn2(w.MSComm1, 1, channels) != firstRecord)
-        otherRecord = 1;
-      else if (n > 0 && f_Str_ReadRecBytesDataLoggerExtDorn2(w.MSComm1, n, channels) != lastRecord)
-        otherRecord = n;
-      else
-        f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
+      sameFirst =
+          n == 0 || f_Str_ReadRecBytesDataLoggerExtDorn2(w.MSComm1, 1, channels) == firstRecord;
+      if (sameFirst) f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
     });
     if (fellTo >= 0)
       exclaim(f_Str_CountFellText(n, fellTo));
     else if (announced > n)
       exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));
-    else if (otherRecord > 0)
-      exclaim(f_Str_OtherRecordText(otherRecord));
+    else if (!sameFirst)
+      exclaim(f_Str_OtherRecordText(1));
   } catch (const Stopped&) {
   } catch (const rt::Error& e) {
     errorBox(w, "Sub s_DownLoadDataLoggerIntExtDorn2", e, files.takeBack());

@@ -177,10 +177,9 @@ TEST_F(ModuleDownload, Gen2AppendsTheReportAndSendsItsRequests) {
     want.insert(want.end(), {"00", "02 FF FF 00", "02 FF FF 00"});
     for (int i = 0; i < records; ++i) want.push_back("02 00 0" + std::to_string(i) + " 04");
     // The count read again after the records; just before the closing, the
-    // count and the first and last records once more.
+    // count and the first record once more.
     want.insert(want.end(), {"02 FF FF 00", "02 FF FF 00"});
-    if (records > 1) want.push_back("02 00 00 04");
-    if (records > 0) want.push_back("02 00 0" + std::to_string(records - 1) + " 04");
+    if (records > 0) want.push_back("02 00 00 04");
     want.push_back("02 FF EE 04");
     EXPECT_EQ(requestsSent(), want);
     EXPECT_TRUE(boxes().empty());
@@ -424,22 +423,19 @@ TEST_F(ModuleDownload, Gen2CountThatFallsKeepsTheLog) {
 // A log that holds other records than the file, its count unchanged - a
 // full log that dropped its oldest record for a new one once its records
 // were read, or while they were (one of them then never reached the file),
-// one closed and refilled, one whose last record is another - is not closed:
-// a box names the record found other, asked right before the closing
-// request, the first one first. The next download writes what the log holds
-// and closes it.
-TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenItsFirstAndLastRecordsAreTheOnesWritten) {
+// or one closed and refilled - is not closed: its first record, asked right
+// before the closing request, is not the one written, and a box says so. The
+// next download writes what the log holds and closes it.
+TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenItsFirstRecordIsTheOneWritten) {
   const struct {
     const char* what;
     int after;                 // the address whose read changes the log
     std::vector<int> now;      // the log afterwards, as the addresses gen2Module made
     std::vector<int> written;  // what the first download writes
-    int other;                 // the record the box names
   } cases[] = {
-      {"full, its oldest dropped", 2, {1, 2, 3}, {0, 1, 2}, 1},
-      {"full, its oldest dropped while read", 0, {1, 2, 3}, {0, 2, 3}, 1},
-      {"closed and refilled", 2, {3, 4, 5}, {0, 1, 2}, 1},
-      {"the last one other", 2, {0, 1, 5}, {0, 1, 2}, 3},
+      {"full, its oldest dropped", 2, {1, 2, 3}, {0, 1, 2}},
+      {"full, its oldest dropped while read", 0, {1, 2, 3}, {0, 2, 3}},
+      {"closed and refilled", 2, {3, 4, 5}, {0, 1, 2}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -455,7 +451,7 @@ TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenItsFirstAndLastRecordsAreTheOnesW
 
     EXPECT_EQ(qxtest::readFile(txt()), gen2Report(c.written));
     EXPECT_EQ(module_->snapshot().closings, 0);
-    EXPECT_EQ(boxes(), std::vector<std::string>{f_Str_OtherRecordText(c.other)});
+    EXPECT_EQ(boxes(), std::vector<std::string>{f_Str_OtherRecordText(1)});
     EXPECT_TRUE(w.cmdDownLoadDataLogger.enabled());
 
     dialogs_.clear();

@@ -1260,7 +1260,7 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
        {},
        {},
        {},
-       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?", "DLERD=1", "DLERD=3", "DLERE=1"},
+       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?", "DLERD=1", "DLERE=1"},
        "E1;a\r\nE2;b\r\nE3;c\r\n",
        {success}},
       {"an event logged while read",
@@ -1348,9 +1348,9 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
 
 // The box that tells of the EV file stands for as long as the user leaves
 // it, and the erase follows it: right before the erase, with nothing between,
-// the count is asked again and the last event read again. An event logged
+// the count is asked again and the first event read again. An event logged
 // while the box stands - at a memory that has room, or at a full one that
-// drops its oldest - or a last event that does not come again keeps the
+// drops its oldest - or a first event that does not come again keeps the
 // memory, and a box says so; the next download writes every event the
 // memory holds then, and erases it.
 TEST_F(Qx784AndVrt, TheEventMemoryIsLookedAtAgainOnceTheBoxOfTheFileCloses) {
@@ -1376,10 +1376,10 @@ TEST_F(Qx784AndVrt, TheEventMemoryIsLookedAtAgainOnceTheBoxOfTheFileCloses) {
        {"DLERD=1"},
        generated + ", but event 1 of the events memory is not the one written: it is kept.",
        "E2;b\r\nE3;c\r\nE4;d\r\n"},
-      {"the last event refused",
-       [](sim::VrtConverter& v) { v.refusedEvents = {3}; },
-       {"DLERD=1", "DLERD=3"},
-       generated + ", but event 3 of the events memory could not be read again (5:ACCESS ERR): it "
+      {"the first event refused",
+       [](sim::VrtConverter& v) { v.refusedEvents = {1}; },
+       {"DLERD=1"},
+       generated + ", but event 1 of the events memory could not be read again (5:ACCESS ERR): it "
                    "is kept.",
        "E1;a\r\nE2;b\r\nE3;c\r\n"},
   };
@@ -1501,7 +1501,7 @@ TEST_F(Qx784AndVrt, AnEventCountThatDoesNotComeIsNoEmptyMemory) {
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(vrt_->snapshot().commands,
               (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD?",
-                                        "DLERD=1", "DLERD=2", "DLERE=1"}));
+                                        "DLERD=1", "DLERE=1"}));
     EXPECT_EQ(fileOrNothing(out_ / ev), "E1;a\r\nE2;b\r\n");
     std::vector<std::string> texts;
     for (const auto& m : boxes.messages()) texts.push_back(m.text);

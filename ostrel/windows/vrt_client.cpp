@@ -12,7 +12,7 @@
 // does not grow with the number of events; the erase goes out only when every
 // record reached the EV file, the file is on the disk and, asked again right
 // before it (after the box that tells of the file), the count is the one read
-// and the first and last events are the ones written, byte for byte. The EV
+// and the first event is the one written, byte for byte. The EV
 // and CF files take one line per reply, opened for appending and closed again
 // for each line; the EV file is synced once, before the erase.
 #include <QEventLoop>
@@ -137,14 +137,14 @@ void Form3::sVRTreadNumEvents() {
       return;
     }
     s_SyncFile(fileSystemPath(v_Str_PathFileEventLogger, v_Str_VRTEventsFileName));
-    const std::string firstWritten = vrtFirstEventWritten_, lastWritten = vrtEventWritten_;
+    const std::string firstWritten = vrtFirstEventWritten_;
     vrtBox("File:  " + file + "  generated with success !", dlg::Icon::Information);
     // The erase erases every event the memory holds when it goes out, and the
     // box stands for as long as the user leaves it: right before the erase,
-    // with nothing between, the count is asked again and the first and last
-    // events read again. A memory that holds other events than the file
-    // (logged meanwhile, the oldest dropped by a full memory, while the
-    // events were read or since) is kept.
+    // with nothing between, the count is asked again and the first event read
+    // again. A memory that holds other events than the file (logged
+    // meanwhile, the oldest dropped by a full memory, while the events were
+    // read or since) is kept.
     s_VrtRequest("DLERD?", kVrtReadNumEvents);
     const bool counted = !vrtCountMissing_ && !vrtCountRefused_;
     const int16_t now = v_Int_VRTNumEvents;
@@ -158,24 +158,18 @@ void Form3::sVRTreadNumEvents() {
              dlg::Icon::Exclamation);
       return;
     }
-    // The event `record`, read again, is `written`; otherwise a box says why
-    // the memory is kept.
-    const auto sameEvent = [&](int16_t record, const std::string& written) {
-      vrtEventAgain_.clear();
-      s_VrtRequest("DLERD=" + std::to_string(record), kVrtCheckRecordEvent);
-      if (vrtEventAgain_ == written) return true;
+    vrtEventAgain_.clear();
+    s_VrtRequest("DLERD=1", kVrtCheckRecordEvent);
+    if (vrtEventAgain_ != firstWritten) {
       const bool refused = replyKey(vrtEventAgain_) == kAccessError;
-      vrtBox("File:  " + file + "  generated, but event " + std::to_string(record) +
-                 " of the events memory " +
+      vrtBox("File:  " + file + "  generated, but event 1 of the events memory " +
                  (vrtEventAgain_.empty() ? std::string("could not be read again")
                   : refused ? "could not be read again (" + rt::trim(vrtEventAgain_) + ")"
                             : std::string("is not the one written")) +
                  ": it is kept.",
              dlg::Icon::Exclamation);
-      return false;
-    };
-    if (events > 1 && !sameEvent(1, firstWritten)) return;
-    if (!sameEvent(events, lastWritten)) return;
+      return;
+    }
     sDeleteEvents();
   });
 }
@@ -364,7 +358,6 @@ void Form3::sReturnSaveFileEvents() {
       s_AppendLine(fileSystemPath(v_Str_PathFileEventLogger, v_Str_VRTEventsFileName),
                    v_Str_VRTReply, SyncOnClose::No);
       vrtLineWritten_ = !v_Str_VRTReply.empty();
-      vrtEventWritten_ = v_Str_VRTReply;
       if (v_Int_VRTCurEvent == 1) vrtFirstEventWritten_ = v_Str_VRTReply;
     }
     v_Str_VRTPending.clear();
