@@ -187,6 +187,14 @@ class Qx784AndVrt : public LoggerWindowFixture {
     setKey(kRamLoggerKeys.folder, outFolder());
     qxtest::writeFile((out_ / "Data_Logger_Ram.txt").string(), "");
   }
+  // A window not loaded, as its load leaves it for a download from a QX 784
+  // at firmware 3.20: its logger settings read and its port open.
+  void readyToDownload(Form3& form) {
+    g_strVersion = " Ver. 3.20";
+    g_strSerialNumber = "12345";
+    form.s_ReadLoggerSettings();
+    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+  }
   static std::string txtNameOf(bool eeprom) {
     return eeprom ? "Data_Logger_Eeprom.txt" : "Data_Logger_Ram.txt";
   }
@@ -874,11 +882,8 @@ TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
     p.countAt = [n = c.count](int) { return n; };
     p.loggedAfter = c.loggedAfter;
     auto play = startWithRecords(c.eeprom, 20, p);
-    g_strVersion = " Ver. 3.20";
-    g_strSerialNumber = "12345";
     Form3 form(nullptr);
-    form.s_ReadLoggerSettings();
-    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+    readyToDownload(form);
     const fs::path txt = out_ / txtNameOf(c.eeprom), csv = out_ / csvNameOf(c.eeprom);
     const auto download = [&] {
       c.eeprom ? form.s_DownLoadDataLoggerQX784Eeprom() : form.s_DownLoadDataLoggerQX784Ram(false);
@@ -930,8 +935,6 @@ TEST_F(Qx784AndVrt, AFullRamLoggerThatDropsItsOldestIsKept) {
   for (int droppedAfter : {511, 200}) {
     SCOPED_TRACE(droppedAfter);
     startLargeRamLogger(512);
-    g_strVersion = " Ver. 3.20";
-    g_strSerialNumber = "12345";
     setKey(kKeyTidemapFormat, "False");
     const fs::path csv = out_ / "Data_Logger_Ram.csv";
     fs::remove(csv);
@@ -940,8 +943,7 @@ TEST_F(Qx784AndVrt, AFullRamLoggerThatDropsItsOldestIsKept) {
     p.droppedAfter = {{droppedAfter, 1}};
     auto play = playLogger(false, p);
     Form3 form(nullptr);
-    form.s_ReadLoggerSettings();
-    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+    readyToDownload(form);
     dlg::ScopedScriptedDialogs boxes;
     form.s_DownLoadDataLoggerQX784Ram(false);
     ASSERT_EQ(boxes.messages().size(), 1u);
@@ -973,11 +975,8 @@ TEST_F(Qx784AndVrt, AFailureInTheRoundOfRecordsLoggedMeanwhileSaysWhatTheFilesHo
     p.loggedAfter = {{2, 2}};
     if (!fullDisk) p.silentAt = {4};
     auto play = startWithRecords(false, 20, p);
-    g_strVersion = " Ver. 3.20";
-    g_strSerialNumber = "12345";
     Form3 form(nullptr);
-    form.s_ReadLoggerSettings();
-    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+    readyToDownload(form);
     const fs::path txt = out_ / txtNameOf(false), csv = out_ / csvNameOf(false);
     dlg::ScopedScriptedDialogs boxes;
     {
@@ -1682,11 +1681,8 @@ TEST_F(Qx784AndVrt, TheLastRecordIsComparedAtAHigherCountToo) {
     p.droppedAfter = c.droppedAfter;
     p.loggedAfter = c.loggedAfter;
     auto play = startWithRecords(false, 20, p);
-    g_strVersion = " Ver. 3.20";
-    g_strSerialNumber = "12345";
     Form3 form(nullptr);
-    form.s_ReadLoggerSettings();
-    ASSERT_TRUE(f_Bol_ReopenPort(form.MSComm1));
+    readyToDownload(form);
     dlg::ScopedScriptedDialogs boxes;
     form.s_DownLoadDataLoggerQX784Ram(false);
     EXPECT_EQ(snapshot(play).clears, 0);
