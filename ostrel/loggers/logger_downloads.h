@@ -67,8 +67,8 @@ struct LastLook {
 // records logged since, not those read). A logger that announces more
 // records than were read, some of whose records were left out, or whose
 // count fell, must not be cleared; an empty one has nothing to clear.
-// `look.read` is the reply of the last record read, which the clear call
-// asks again (see LastLook).
+// `look` holds the replies of the first and last records read, which the
+// clear call asks again (see LastLook).
 struct LoggerRecordCount {
   int32_t read = 0;
   int32_t announced = 0;
@@ -87,14 +87,15 @@ struct LoggerRecordCount {
 // function is active, before any record request, in the clear call as well.
 // `counted`, when given, receives the records read, those left out (a QX 513
 // or QX 741 reply of neither record length, or a record whose replies name
-// another), the count announced and the last record's reply. No record at or
-// past the count is asked for or written: a logger whose count is 0 gets no
-// record.
+// another), the count announced and the replies of the first and last
+// records read. No record at or past the count is asked for or written: a
+// logger whose count is 0 gets no record.
 // With clear set, the result is empty and `counted` must be the download's:
 // after the questions of the model (and batch function) and language, the
-// last record it read is asked again, and the clear request goes out right
-// after it only when the reply is byte for byte the one read; counted->look
-// says what came and whether the clear went out. Without a record read to
+// first and last records it read are asked again, and the clear request goes
+// out right after them only when their replies are byte for byte the ones
+// read (the first one's count aside); counted->look says what came and
+// whether the clear went out. Without a record read to
 // ask again, the argument error (rt::kArgError) comes instead of the clear.
 std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool clear,
                                     std::string& csvText, LoggerRecordCount* counted = nullptr);
@@ -107,9 +108,10 @@ bool f_Bol_DataLoggerCsvHoldsRecords(const std::string& model);
 // The event logger (command 11, records 0 to 63): a block per event with its
 // time and alarm texts. `counted`, when given, receives the records read,
 // those left out (their replies name another record), the count announced
-// and the last record's reply. No record at or past the count is asked for
-// or written. With clear set, the result is empty, and the last record read
-// is asked again before the clear request as f_Str_DownDataLoggerInt does.
+// and the replies of the first and last records read. No record at or past
+// the count is asked for or written. With clear set, the result is empty,
+// and the first and last records read are asked again before the clear
+// request as f_Str_DownDataLoggerInt does.
 std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
                                          LoggerRecordCount* counted = nullptr);
 

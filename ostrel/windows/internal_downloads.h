@@ -12,9 +12,9 @@
 // then asks the converter to clear the logger - unless the logger announced
 // more records than the report holds, or records were left out of it: it
 // then keeps them all, and a box says so. Right before the clear, with no
-// other request between, the last record read (the min/max values) is asked
-// again: unless it comes back byte for byte as the file holds it, the logger
-// keeps what it holds and a box says why. A logger that holds no records
+// other request between, the first and last records read (the min/max
+// values) are asked again: unless they come back byte for byte as the file
+// holds them, the logger keeps what it holds and a box says why. A logger that holds no records
 // gets a box saying so, and no file is written. A download that fails before
 // the clear takes back what it appended (each file cut back to its size at
 // open): a communication failure ends it with a box that says what the files
@@ -139,8 +139,8 @@ std::string f_Str_CountFellText(int32_t from, int32_t to);
 // (below 0): the records read before it are written (when `someRead`), and
 // the logger keeps its records.
 std::string f_Str_ImpossibleCountText(int32_t count, bool someRead);
-// The box of a download whose last record read, asked again just before the
-// clear, came back other than the one written, at the same count: the
+// The box of a download whose first or last record read, asked again just
+// before the clear or closing, came back other than the one written: the
 // logger holds another record in its place (`number`, as the download's
 // report numbers it), and keeps its records.
 std::string f_Str_OtherRecordText(int32_t number);
