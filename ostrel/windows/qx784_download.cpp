@@ -251,7 +251,7 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
         break;
       }
       const rt::Bytes last = read(done - 1);
-      const int32_t count = f_Lng_Qx784RecordCount(last, logger.eeprom);
+      int32_t count = f_Lng_Qx784RecordCount(last, logger.eeprom);
       if (count < 0) {
         reading.impossibleCount = count;
         continue;
@@ -271,9 +271,15 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
       // So must the first one: a full logger that logged while the records
       // were read dropped its oldest then, and one record never reached the
       // files.
-      if (count == done && done > 1 && !f_Bol_Qx784SameRecord(reading.replies[0], read(0))) {
-        dlg::msgBox(f_Str_OtherRecordText(0), dlg::Buttons::OK, dlg::Icon::Exclamation);
-        break;
+      if (count == done && done > 1) {
+        const rt::Bytes first = read(0);
+        if (!f_Bol_Qx784SameRecord(reading.replies[0], first)) {
+          dlg::msgBox(f_Str_OtherRecordText(0), dlg::Buttons::OK, dlg::Icon::Exclamation);
+          break;
+        }
+        // Its count is the latest: a record logged since the last one was
+        // asked shows there, and only there; it is read on before the clear.
+        count = std::max(count, f_Lng_Qx784RecordCount(first, logger.eeprom));
       }
       if (count == done) {
         if (logger.eeprom)

@@ -914,6 +914,60 @@ TEST_F(Qx784AndVrt, ACountThatFallsKeepsTheLogger) {
   }
 }
 
+// The look before the clear asks records read before once more: a record
+// the logger logs between the look's first request and its next one is read
+// into the files before the clear (the report then holds "Record 3/4"), and
+// a full logger that drops its oldest for a new one there is kept.
+TEST_F(Qx784AndVrt, ARecordLoggedBetweenTheLooksRequestsIsNotClearedUnread) {
+  const struct {
+    const char* what;
+    bool eeprom;
+    int logs, drops;
+    int clears;
+  } cases[] = {
+      {"RAM, one record logged", false, 1, 0, 1},
+      {"EEPROM, one record logged", true, 1, 0, 1},
+      {"RAM, a full logger drops its oldest for a new one", false, 0, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto play = startWithRecords(c.eeprom, 20);
+    const fs::path txt = out_ / txtNameOf(c.eeprom);
+    const int command = c.eeprom ? 22 : 2;
+    auto asked = std::make_shared<std::set<int>>();
+    auto looked = std::make_shared<bool>(false);
+    converter().update([&](sim::Scenario&) { play->txt = txt; });
+    // Once a record is asked a second time (the look's first request), the
+    // logger logs.
+    converter().setHandler(
+        command,
+        [inner = converter().handler(command), play, asked, looked, c](
+            const sim::Request& r, sim::Scenario& s) -> std::optional<sim::Reply> {
+          auto reply = inner(r, s);
+          if (r.data.size() == 2 && !*looked) {
+            const int i = rt::byteAt(r.data, 1) * 256 + rt::byteAt(r.data, 2);
+            if (i != 0xAAAA && !asked->insert(i).second) {
+              *looked = true;
+              play->logged += c.logs;
+              play->dropped += c.drops;
+            }
+          }
+          return reply;
+        });
+    Form3 form(nullptr);
+    readyToDownload(form);
+    dlg::ScopedScriptedDialogs boxes;
+    c.eeprom ? form.s_DownLoadDataLoggerQX784Eeprom() : form.s_DownLoadDataLoggerQX784Ram(false);
+    const LoggerPlay now = snapshot(play);
+    EXPECT_EQ(now.clears, c.clears);
+    if (now.clears > 0) {
+      EXPECT_NE(now.txtAtClear.find("Record 3/4 "), std::string::npos)
+          << "cleared with the files holding:\n"
+          << now.txtAtClear;
+    }
+  }
+}
+
 // A full RAM logger that logs drops its oldest record, its count staying at
 // 512. Once its last record was read, the last record asked again right
 // before the clear is not the one written; while its records were read, one
