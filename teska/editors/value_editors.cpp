@@ -265,12 +265,16 @@ std::string f_Str_SetFlag(EditorContext& ctx, const std::string& caller, int16_t
     const int unit = mask == 0 ? 256 : (mask & -mask);
     const bool modeBitBefore = base == 259;
 
+    // The option the field's bytes hold (with the display modes' bit 2 in
+    // bit 7 of the byte before).
+    const auto held = [&](int byte, int before) {
+      return (byte & mask) / unit + (modeBitBefore && (before & 0x80) ? 4 : 0);
+    };
     int v = 0;
     if (par1 < 0) {
       v = ctx.v_Int_FlagValue;
     } else {
-      v = (f_Int_ImageByte(ctx, par1) & mask) / unit;
-      if (modeBitBefore && (f_Int_ImageByte(ctx, par1 - 1) & 0x80)) v += 4;
+      v = held(f_Int_ImageByte(ctx, par1), modeBitBefore ? f_Int_ImageByte(ctx, par1 - 1) : 0);
     }
     auto name = [&](int i) -> std::string {
       if (base == 0) return std::to_string(i);
@@ -315,12 +319,20 @@ std::string f_Str_SetFlag(EditorContext& ctx, const std::string& caller, int16_t
       if (k < 0 || k >= panel.itemCount()) return {};  // nothing chosen: nothing changes
       if (unit * k > 32767) raiseRuntimeError(kErrOverflow);
       if (par1 >= 0) {
-        const int byte = f_Int_ImageByte(ctx, par1);
-        s_SetImageByte(ctx, par1, (byte & (mask ^ 255)) | ((unit * k) & mask));
-        if (modeBitBefore) {
-          const int before = f_Int_ImageByte(ctx, par1 - 1);
-          s_SetImageByte(ctx, par1 - 1, (before & 127) | (k & 4 ? 128 : 0));
+        // The display modes keep bit 2 in the byte before, not in the field.
+        const int field = modeBitBefore ? (k & ~4) : k;
+        const int byte = (f_Int_ImageByte(ctx, par1) & (mask ^ 255)) | ((unit * field) & mask);
+        const int before =
+            modeBitBefore ? (f_Int_ImageByte(ctx, par1 - 1) & 127) | (k & 4 ? 128 : 0) : 0;
+        // An option the field cannot hold (a list longer than its mask) is
+        // not written as another one.
+        if (held(byte, before) != k) {
+          s_ShowRefusal("Value out of range !");
+          ctx.v_Str_EditMode = kModeEdit;
+          return {};
         }
+        s_SetImageByte(ctx, par1, byte);
+        if (modeBitBefore) s_SetImageByte(ctx, par1 - 1, before);
       } else {
         ctx.v_Int_FlagValue =
             static_cast<int16_t>((k * unit) | ((mask ^ 255) & ctx.v_Int_FlagValue));

@@ -359,6 +359,48 @@ TEST_F(OptionEditor, DisplayModesTakeTheBitOfTheByteBefore) {
   EXPECT_EQ(at(7, 2), "80 02");
 }
 
+// Each option chosen is the option the item shows once written, or is
+// refused with the bytes left as they were, for the masks and lists a file
+// may give: the sample files' display modes (mask 0x07 with the mode bit in
+// the byte before), a list longer than its mask holds, a mask whose bits are
+// not contiguous.
+TEST_F(OptionEditor, EachOptionChosenIsTheOneShownOnceWritten) {
+  for (int i = 3; i < 12; ++i) model->dModes[i] = "   Mode" + std::to_string(i);
+  const struct {
+    const char* what;
+    uint16_t par2, par3;
+    std::vector<int> refused;
+  } cases[] = {
+      {"contiguous mask 0x30, options 0-3", 0x3003, 10, {}},
+      {"display modes 0-7, mask 0x03", 0x0307, 0xFF03, {}},
+      {"display modes 0-6, mask 0x07 (the sample files)", 0x0706, 0xFF03, {}},
+      {"options 0-5 in mask 0x0C", 0x0C05, 10, {4, 5}},
+      {"options 0-3 in mask 0x05", 0x0503, 10, {2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(7, {0x00, 0x00});
+    flag(kModeEdit, 8, c.par2, c.par3);
+    const std::vector<std::string> options = panel.items();
+    std::vector<int> refused;
+    for (int k = 0; k < static_cast<int>(options.size()); ++k) {
+      SCOPED_TRACE(k);
+      const rt::Bytes before = image;
+      flag(kModeEdit, 8, c.par2, c.par3);
+      panel.setListIndex(k);
+      flag(kModeConfirm, 8, c.par2, c.par3);
+      if (ctx.v_Str_EditMode == kModeEdit) {
+        refused.push_back(k);
+        EXPECT_EQ(image, before);
+        continue;
+      }
+      flag(kModeDisplayOnly, 8, c.par2, c.par3);
+      EXPECT_EQ(ctx.v_Str_ValueText, options[static_cast<size_t>(k)]) << at(7, 2);
+    }
+    EXPECT_EQ(refused, c.refused);
+  }
+}
+
 TEST_F(OptionEditor, NumbersWithoutNamesAndTitles) {
   // Base 0: the options are their numbers, right-aligned to column 18.
   put(8, {0x0C});
