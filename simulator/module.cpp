@@ -69,6 +69,10 @@ std::optional<Reply> gen2Records(const Request& r, ModuleData& m) {
   rt::Bytes text = it != m.records.end() ? it->second : "";
   if (auto logged = m.logsAfterRecord.find(address); logged != m.logsAfterRecord.end())
     m.recordCount = static_cast<uint16_t>(m.recordCount + logged->second);
+  if (auto logged = m.logsAfterRead.find(++m.recordReads); logged != m.logsAfterRead.end()) {
+    m.recordCount = static_cast<uint16_t>(m.recordCount + logged->second);
+    m.logsAfterRead.erase(logged);
+  }
   if (auto changed = m.recordsAfterRecord.find(address); changed != m.recordsAfterRecord.end()) {
     m.records = std::move(changed->second);
     m.recordsAfterRecord.erase(changed);

@@ -55,6 +55,10 @@ struct ModuleData {
   // it holds once that record has been read (a full log that dropped its
   // oldest for a new one, or one closed and refilled). Once.
   std::map<int, std::map<int, rt::Bytes>> recordsAfterRecord;
+  // The n-th record read (from 1, whatever its address) -> how many records
+  // the count grows by once it is answered. Once.
+  std::map<int, int> logsAfterRead;
+  int recordReads = 0;
 
   // Generation 3.
   rt::Bytes accessCode = rt::bytes({0x6E, 0x92});

@@ -1065,7 +1065,7 @@ TEST_F(LoggerFiles, TidemapEventDownloadSettlesTheFolderThenRunsTheVrtOne) {
   EXPECT_EQ(form.lblPath.caption(), logs() + "Event_Logger.txt");
   EXPECT_EQ(qxtest::readFile(logs() + "Event_Logger.txt"), "");
   EXPECT_EQ(vrt.snapshot().commands,
-            (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD?", "DLERD=1",
+            (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD=1", "DLERD?",
                                       "DLERE=1"}));
   EXPECT_EQ(qxtest::readFile(logs() + "EV12345_05_03_2004_14_07_09.CSV"), "E1;a\r\nE2;b\r\n");
 }

@@ -554,8 +554,9 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     // The closing request ends the module's log: not while it holds records
     // that are not in the file, logged since the last look included. Right
     // before it the log is looked at once more, no other request between:
-    // its count, then its first record, which must be byte for byte the one
-    // written (a full log drops its oldest record for each one it logs, at
+    // its first record, which must be byte for byte the one written, then,
+    // last, its count, so that a record logged while the first was read
+    // shows in it (a full log drops its oldest record for each one it logs, at
     // the same count, whether it logged while the records were read - one of
     // them then missing from the file - or since; a log closed and refilled
     // may reach the same count).
@@ -564,12 +565,12 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     // the TXT file: No leaves it there and ends the download.
     bool sameFirst = true;
     askingOnFailure([&] {
-      announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1);
-      if (announced < n && fellTo < 0) fellTo = announced;
-      if (announced != n || fellTo >= 0) return;
+      if (fellTo >= 0) return;
       sameFirst =
           n == 0 || f_Str_ReadRecBytesDataLoggerExtDorn2(w.MSComm1, 1, channels) == firstRecord;
-      if (sameFirst) f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
+      announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1);
+      if (announced < n) fellTo = announced;
+      if (announced == n && sameFirst) f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
     });
     if (fellTo >= 0)
       exclaim(f_Str_CountFellText(n, fellTo));

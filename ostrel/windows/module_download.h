@@ -9,11 +9,12 @@
 // is read: after its records the count is read again and the records logged
 // meanwhile are read too, for a few rounds. The closing request goes out once
 // the TXT file is on the disk, and only when the look right before it, no
-// other request between, finds the log as the file holds it: the count shows
-// no record that is not in the file (a module can also announce more than
-// the 65510 a request can reach), and the last record, read again, is byte
-// for byte the one written (a full log drops its oldest record for each one
-// it logs, at the same count). Otherwise a box says that the module keeps
+// other request between, finds the log as the file holds it: the first
+// record, read again, is byte for byte the one written (a full log drops its
+// oldest record for each one it logs, at the same count), and the count,
+// asked last, shows no record that is not in the file (a module can also
+// announce more than the 65510 a request can reach). Otherwise a box says
+// that the module keeps
 // its records. A communication failure
 // asks whether to go on: Yes sends the failed request (or the step's
 // requests) again, No ends the download (after the report is appended, that

@@ -177,9 +177,10 @@ TEST_F(ModuleDownload, Gen2AppendsTheReportAndSendsItsRequests) {
     want.insert(want.end(), {"00", "02 FF FF 00", "02 FF FF 00"});
     for (int i = 0; i < records; ++i) want.push_back("02 00 0" + std::to_string(i) + " 04");
     // The count read again after the records; just before the closing, the
-    // count and the first record once more.
-    want.insert(want.end(), {"02 FF FF 00", "02 FF FF 00"});
+    // first record and, last, the count once more.
+    want.push_back("02 FF FF 00");
     if (records > 0) want.push_back("02 00 00 04");
+    want.push_back("02 FF FF 00");
     want.push_back("02 FF EE 04");
     EXPECT_EQ(requestsSent(), want);
     EXPECT_TRUE(boxes().empty());
@@ -364,8 +365,9 @@ TEST_F(ModuleDownload, Gen2ClosingIsTriedAgainOnlyAfterTheCountIsReadAgain) {
 
 // A module that logs a record for each one read: the download reads the new
 // records for a few rounds, then writes what it read, keeps the log open and
-// says so; once the module stops logging, the next download reads every
-// record and closes the log.
+// says so (the look before the closing, reading the first record again, makes
+// it log one more); once the module stops logging, the next download reads
+// every record and closes the log.
 TEST_F(ModuleDownload, Gen2ModuleThatKeepsLoggingKeepsItsLog) {
   sim::ModuleData m = gen2Module(30);
   m.recordCount = 3;
@@ -380,7 +382,7 @@ TEST_F(ModuleDownload, Gen2ModuleThatKeepsLoggingKeepsItsLog) {
   EXPECT_EQ(report.find("Record  13 "), std::string::npos);
   EXPECT_EQ(module_->snapshot().closings, 0);
   EXPECT_EQ(boxes(), std::vector<std::string>{
-                         "Record 13 and the ones after it are not read: the logger announces 15 "
+                         "Record 13 and the ones after it are not read: the logger announces 16 "
                          "records.\r\nThe records before it are written; the logger keeps its "
                          "records."});
 
@@ -388,8 +390,8 @@ TEST_F(ModuleDownload, Gen2ModuleThatKeepsLoggingKeepsItsLog) {
   dialogs_.clear();
   s_DownLoadDataLoggerExtDorn2(w);
   const std::string second = qxtest::readFile(txt()).substr(report.size());
-  EXPECT_NE(second.find("TOTAL RECORDS         15\r\n"), std::string::npos);
-  EXPECT_NE(second.find("Record  15 / 15 \r\n"), std::string::npos);
+  EXPECT_NE(second.find("TOTAL RECORDS         16\r\n"), std::string::npos);
+  EXPECT_NE(second.find("Record  16 / 16 \r\n"), std::string::npos);
   EXPECT_EQ(module_->snapshot().closings, 1);
   EXPECT_TRUE(boxes().empty());
 }
@@ -460,6 +462,33 @@ TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenItsFirstRecordIsTheOneWritten) {
     EXPECT_EQ(qxtest::readFile(txt()), gen2Report(c.written) + gen2Report(c.now));
     EXPECT_EQ(module_->snapshot().closings, 1);
   }
+}
+
+// A record logged between the look's two requests before the closing - once
+// the first record is read again, before the count is - shows in the count,
+// asked last: the log is not closed, and the next download writes the record
+// and closes it.
+TEST_F(ModuleDownload, Gen2ARecordLoggedBetweenTheLooksRequestsIsNotClosedUnread) {
+  sim::ModuleData m = gen2Module(6);
+  m.recordCount = 3;
+  m.logsAfterRead = {{4, 1}};  // the three records, then the look's first one
+  Form2& w = open(m);
+  dialogs_.clear();
+
+  s_DownLoadDataLoggerExtDorn2(w);
+  EXPECT_EQ(module_->snapshot().closings, 0);
+  EXPECT_EQ(boxes(), std::vector<std::string>{
+                         "Record 4 and the ones after it are not read: the logger announces 4 "
+                         "records.\r\nThe records before it are written; the logger keeps its "
+                         "records."});
+  const std::string first = qxtest::readFile(txt());
+  EXPECT_EQ(first, gen2Report(3));
+
+  dialogs_.clear();
+  s_DownLoadDataLoggerExtDorn2(w);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(qxtest::readFile(txt()), first + gen2Report(4));
+  EXPECT_EQ(module_->snapshot().closings, 1);
 }
 
 // A report larger than a piece reaches the TXT file in several writes, none

@@ -1313,7 +1313,7 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
        {},
        {},
        {},
-       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?", "DLERD=1", "DLERE=1"},
+       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD=1", "DLERD?", "DLERE=1"},
        "E1;a\r\nE2;b\r\nE3;c\r\n",
        {success}},
       {"an event logged while read",
@@ -1321,7 +1321,7 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
        {},
        {},
        {{2, "E4;d"}},
-       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD?"},
+       {"DLERD=1", "DLERD=2", "DLERD=3", "DLERD=1", "DLERD?"},
        "E1;a\r\nE2;b\r\nE3;c\r\n",
        {success, "File:  " + outFolder() + ev +
                      "  generated, but the events memory holds 4 events now, not 3: it is kept."}},
@@ -1401,24 +1401,27 @@ TEST_F(Qx784AndVrt, VrtEventDownload) {
 
 // The box that tells of the EV file stands for as long as the user leaves
 // it, and the erase follows it: right before the erase, with nothing between,
-// the count is asked again and the first event read again. An event logged
-// while the box stands - at a memory that has room, or at a full one that
-// drops its oldest - or a first event that does not come again keeps the
-// memory, and a box says so; the next download writes every event the
-// memory holds then, and erases it.
+// the first event is read again and then the count asked again. An event
+// logged while the box stands - at a memory that has room, or at a full one
+// that drops its oldest - or between those two requests, or a first event
+// that does not come again keeps the memory, and a box says so; the next download writes every
+// event the memory holds then, and erases it.
 TEST_F(Qx784AndVrt, TheEventMemoryIsLookedAtAgainOnceTheBoxOfTheFileCloses) {
   const std::string ev = "EV12345_05_03_2004_14_07_09.CSV";
   const std::string generated = "File:  " + outFolder() + ev + "  generated";
   const struct {
     const char* what;
     std::function<void(sim::VrtConverter&)> whileTheBoxStands;
-    std::vector<std::string> commands;  // after "DLERD=3", "DLERD?"
     std::string box;
     std::string events;  // what the next download writes
   } cases[] = {
-      {"an event logged",
-       [](sim::VrtConverter& v) { v.events.push_back("E4;d"); },
-       {},
+      {"an event logged", [](sim::VrtConverter& v) { v.events.push_back("E4;d"); },
+       generated + ", but the events memory holds 4 events now, not 3: it is kept.",
+       "E1;a\r\nE2;b\r\nE3;c\r\nE4;d\r\n"},
+      {"an event logged once the first is read again",
+       [](sim::VrtConverter& v) {
+         v.logsAfterEvent = {{1, "E4;d"}};
+       },
        generated + ", but the events memory holds 4 events now, not 3: it is kept.",
        "E1;a\r\nE2;b\r\nE3;c\r\nE4;d\r\n"},
       {"a full memory drops its oldest",
@@ -1426,12 +1429,9 @@ TEST_F(Qx784AndVrt, TheEventMemoryIsLookedAtAgainOnceTheBoxOfTheFileCloses) {
          v.events.erase(v.events.begin());
          v.events.push_back("E4;d");
        },
-       {"DLERD=1"},
        generated + ", but event 1 of the events memory is not the one written: it is kept.",
        "E2;b\r\nE3;c\r\nE4;d\r\n"},
-      {"the first event refused",
-       [](sim::VrtConverter& v) { v.refusedEvents = {1}; },
-       {"DLERD=1"},
+      {"the first event refused", [](sim::VrtConverter& v) { v.refusedEvents = {1}; },
        generated + ", but event 1 of the events memory could not be read again (5:ACCESS ERR): it "
                    "is kept.",
        "E1;a\r\nE2;b\r\nE3;c\r\n"},
@@ -1468,10 +1468,10 @@ TEST_F(Qx784AndVrt, TheEventMemoryIsLookedAtAgainOnceTheBoxOfTheFileCloses) {
                 for (const auto& m : boxes.messages()) texts.push_back(m.text);
                 EXPECT_EQ(texts, (std::vector<std::string>{generated + " with success !", c.box}));
                 EXPECT_EQ(fileOrNothing(out_ / ev), "E1;a\r\nE2;b\r\nE3;c\r\n");
-                std::vector<std::string> commands = {"MODSV?",  "DTIME?",  "DTIME?",  "DLERD?",
-                                                     "DLERD=1", "DLERD=2", "DLERD=3", "DLERD?"};
-                commands.insert(commands.end(), c.commands.begin(), c.commands.end());
-                EXPECT_EQ(vrt_->snapshot().commands, commands);
+                EXPECT_EQ(
+                    vrt_->snapshot().commands,
+                    (std::vector<std::string>{"MODSV?", "DTIME?", "DTIME?", "DLERD?", "DLERD=1",
+                                              "DLERD=2", "DLERD=3", "DLERD=1", "DLERD?"}));
                 vrt_->change([](sim::VrtConverter& v) {
                   v.refusedEvents.clear();
                   v.commands.clear();
@@ -1553,8 +1553,8 @@ TEST_F(Qx784AndVrt, AnEventCountThatDoesNotComeIsNoEmptyMemory) {
     EXPECT_EQ(run(form), 0);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(vrt_->snapshot().commands,
-              (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD?",
-                                        "DLERD=1", "DLERE=1"}));
+              (std::vector<std::string>{"DTIME?", "DLERD?", "DLERD=1", "DLERD=2", "DLERD=1",
+                                        "DLERD?", "DLERE=1"}));
     EXPECT_EQ(fileOrNothing(out_ / ev), "E1;a\r\nE2;b\r\n");
     std::vector<std::string> texts;
     for (const auto& m : boxes.messages()) texts.push_back(m.text);

@@ -11,8 +11,8 @@
 // asks its records one after the other from its own procedure, so the nesting
 // does not grow with the number of events; the erase goes out only when every
 // record reached the EV file, the file is on the disk and, asked again right
-// before it (after the box that tells of the file), the count is the one read
-// and the first event is the one written, byte for byte. The EV
+// before it (after the box that tells of the file), the first event is the
+// one written, byte for byte, and the count the one read. The EV
 // and CF files take one line per reply, opened for appending and closed again
 // for each line; the EV file is synced once, before the erase.
 #include <QEventLoop>
@@ -141,10 +141,13 @@ void Form3::sVRTreadNumEvents() {
     vrtBox("File:  " + file + "  generated with success !", dlg::Icon::Information);
     // The erase erases every event the memory holds when it goes out, and the
     // box stands for as long as the user leaves it: right before the erase,
-    // with nothing between, the count is asked again and the first event read
-    // again. A memory that holds other events than the file (logged
+    // with nothing between, the first event is read again and then the count
+    // asked again, last, so that an event logged while the first was read
+    // shows in it. A memory that holds other events than the file (logged
     // meanwhile, the oldest dropped by a full memory, while the events were
     // read or since) is kept.
+    vrtEventAgain_.clear();
+    s_VrtRequest("DLERD=1", kVrtCheckRecordEvent);
     s_VrtRequest("DLERD?", kVrtReadNumEvents);
     const bool counted = !vrtCountMissing_ && !vrtCountRefused_;
     const int16_t now = v_Int_VRTNumEvents;
@@ -158,8 +161,6 @@ void Form3::sVRTreadNumEvents() {
              dlg::Icon::Exclamation);
       return;
     }
-    vrtEventAgain_.clear();
-    s_VrtRequest("DLERD=1", kVrtCheckRecordEvent);
     if (vrtEventAgain_ != firstWritten) {
       const bool refused = replyKey(vrtEventAgain_) == kAccessError;
       vrtBox("File:  " + file + "  generated, but event 1 of the events memory " +
