@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "a NUL byte in the texts of the files\n");
     __builtin_trap();
   }
-  if (clear && counted.look.cleared && counted.look.now != counted.look.read) {
+  if (clear && counted.look.clear == EraseOutcome::Confirmed &&
+      counted.look.now != counted.look.read) {
     std::fprintf(stderr, "a clear after a look that found other bytes than the ones read\n");
     __builtin_trap();
   }

@@ -62,7 +62,10 @@ std::optional<Reply> gen2Records(const Request& r, ModuleData& m) {
     return Reply{padded(d, 67)};
   }
   if (address == 0xFFEE) {
+    // The closing ends the log: the module logs anew from record 1.
     ++m.closings;
+    m.recordCount = 0;
+    m.records.clear();
     return Reply{padded(r.data, 62)};
   }
   auto it = m.records.find(address);

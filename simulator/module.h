@@ -4,7 +4,8 @@
 // byte, or 0 when none is fitted.
 //
 // Generation 2: identify (0), configuration, data and closing records
-// (command 2 with FF FF, a record address, or FF EE), display page (4).
+// (command 2 with FF FF, a record address, or FF EE: the closing ends the
+// log, whose count is 0 then), display page (4).
 // Generation 3: identify, configuration block (memory read 6 with the
 // module's access code), channel configuration (17), record counts (15),
 // record blocks (16, mode 0x55 restarts a channel, 0xAA goes on) and the unit

@@ -303,7 +303,20 @@ void Simulator::answer(const Request& req, double now) {
   bool toConverter =
       req.h1 == 0 && (req.h2 == 0xAA || req.h2 == scenario_.familyAddr2() || memoryCommand);
   bool toModule = req.h1 == 0xFF && req.h2 == 0xFF && scenario_.moduleFitted;
-  if (!(toConverter || toModule) || !lineSpeedMatches()) return;
+  if (!(toConverter || toModule) || scenario_.silent || !lineSpeedMatches()) return;
+  const auto applies = [&req](const Fault& f) {
+    if (!f.data.empty() && f.data != req.data) return false;
+    if (f.kind == FaultKind::NoSecondWriteReply) return isSecondWriteFrame(req);
+    return f.kind != FaultKind::NoEcho && (f.command < 0 || f.command == req.command);
+  };
+  // A request lost on its way never reaches the converter.
+  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+    if (it->kind != FaultKind::Unheard || !applies(*it)) continue;
+    const std::function<void(Scenario&)> then = it->then;
+    if (--it->times <= 0) faults_.erase(it);
+    if (then) then(scenario_);
+    return;
+  }
   auto& table = toModule ? moduleHandlers_ : handlers_;
   auto h = table.find(req.command);
   if (h == table.end()) return;
@@ -315,16 +328,13 @@ void Simulator::answer(const Request& req, double now) {
 
   double notBefore = now;
   for (auto it = faults_.begin(); it != faults_.end();) {
-    bool applies =
-        it->kind == FaultKind::NoSecondWriteReply
-            ? isSecondWriteFrame(req)
-            : it->kind != FaultKind::NoEcho && (it->command < 0 || it->command == req.command);
-    if (!applies) {
+    if (it->kind == FaultKind::Unheard || !applies(*it)) {
       ++it;
       continue;
     }
     Fault f = *it;
     if (--it->times <= 0) it = faults_.erase(it);
+    if (f.then) f.then(scenario_);
     switch (f.kind) {
       case FaultKind::NoReply:
       case FaultKind::NoSecondWriteReply:
@@ -342,6 +352,7 @@ void Simulator::answer(const Request& req, double now) {
         out += rt::Bytes(f.keep ? f.keep : 3, '\x33');
         break;
       case FaultKind::NoEcho:
+      case FaultKind::Unheard:
         break;
     }
     break;  // one fault a request

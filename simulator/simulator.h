@@ -38,6 +38,7 @@ struct Scenario {
   bool modem = false;          // answers "AT" CR like a modem, with more than the echo
   bool moduleFitted = false;   // an external data-logger module answers at 0xFF, 0xFF
   bool alphanumeric = false;   // a 2 x 16 text display instead of the 128 x 64 graphic one
+  bool silent = false;         // answers no request (its line cut), echo aside
 
   // Configuration memory, read with command 6 and the family's access code
   // (a request with another code gets no reply), or with the memory-command
@@ -107,7 +108,8 @@ struct Reply {
 using Handler = std::function<std::optional<Reply>(const Request&, Scenario&)>;
 
 enum class FaultKind {
-  NoReply,      // say nothing
+  NoReply,      // carry the request out and say nothing: its reply lost on the line
+  Unheard,      // neither carry the request out nor answer it: the request lost
   BadChecksum,  // reply with a wrong last byte
   ShortReply,   // cut the reply to `keep` bytes
   Delay,        // answer `seconds` late
@@ -122,7 +124,12 @@ struct Fault {
   int command = -1;  // -1: any request
   int times = 1;     // how many requests it applies to
   double seconds = 0;
-  size_t keep = 0;  // ShortReply: bytes kept (0: half the reply); Surplus: bytes added
+  size_t keep = 0;      // ShortReply: bytes kept (0: half the reply); Surplus: bytes added
+  rt::Bytes data = {};  // not empty: only requests with exactly these data bytes
+  // Runs with each request the fault takes, once the converter has carried
+  // it out (or not, Unheard), under the simulator's lock: the converter logs
+  // a record afterwards, say, or goes silent.
+  std::function<void(Scenario&)> then = {};
 };
 
 struct LoggedRequest {

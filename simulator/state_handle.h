@@ -16,6 +16,11 @@ class StateHandle {
   void change(const std::function<void(T&)>& f) {
     sim_.update([&](Scenario&) { f(*data_); });
   }
+  // A simulator hook (a fault's `then`) that changes the state: hooks run
+  // under the lock already.
+  std::function<void(Scenario&)> hook(std::function<void(T&)> f) {
+    return [data = data_, f = std::move(f)](Scenario&) { f(*data); };
+  }
   T snapshot() {
     T copy;
     sim_.update([&](Scenario&) { copy = *data_; });

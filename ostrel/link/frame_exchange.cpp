@@ -45,6 +45,11 @@ rt::Bytes f_Str_ReceiveFrame(SerialControl& control, int lengthPosition, float t
 
 rt::Bytes f_Str_Send(SerialControl& control, const rt::Bytes& request, int16_t count,
                      float timeout) {
+  return sendWithRetries(control, request, count, timeout, g_intSendRetries);
+}
+
+rt::Bytes sendWithRetries(SerialControl& control, const rt::Bytes& request, int16_t count,
+                          float timeout, int retries) {
   const char* failure = "f_Str_Send function, comunication error ! ";
   rt::Bytes frame = request;
   frame.push_back(static_cast<char>(f_Int_CheckSum(request)));
@@ -66,7 +71,7 @@ rt::Bytes f_Str_Send(SerialControl& control, const rt::Bytes& request, int16_t c
       if (!reply.empty() && static_cast<unsigned char>(reply.back()) ==
                                 f_Int_CheckSum(reply.substr(0, reply.size() - 1)))
         return reply;
-      if (tries >= g_intSendRetries) rt::raise(rt::kCommError, failure);
+      if (tries >= retries) rt::raise(rt::kCommError, failure);
     }
   } catch (const serial::SerialError&) {
     // A closed port or any other fault of the line: no further tries.

@@ -38,6 +38,9 @@ int16_t f_Int_CheckSum(const rt::Bytes& bytes);
 // times; then raises the communication error.
 rt::Bytes f_Str_Send(SerialControl& control, const rt::Bytes& request, int16_t count,
                      float timeout);
+// The same with a retry limit of its own: sent at most retries + 1 times.
+rt::Bytes sendWithRetries(SerialControl& control, const rt::Bytes& request, int16_t count,
+                          float timeout, int retries);
 
 // Reads one reply after the echo. total < 1: variable-length mode with the
 // reply's N at lengthPosition; total >= 1: exactly total bytes, echo included.

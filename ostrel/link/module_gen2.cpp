@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "ostrel/link/converter_queries.h"
+#include "ostrel/link/erase_request.h"
 #include "vandrel/client/vandrel_client.h"
 
 namespace ostrel {
@@ -149,7 +150,8 @@ bool f_Bol_ReadRecFFEEDataLoggerExtDorn2(SerialControl& control, int16_t channel
   if (channel < 0 || channel > 255)
     rt::raise(rt::kArgError, std::string(name) + " method, parameter value not valid ! ");
   try {
-    moduleRequest(control, 0x02, rt::bytes({0xFF, 0xEE, channel}), kClosingReply, kRequestTimeout);
+    f_Str_SendErase(control, requestHeader(0x02, 3) + rt::bytes({0xFF, 0xEE, channel}),
+                    kClosingReply);
   } catch (const rt::Error& e) {
     // Only the communication error is named here; the caller handles every error.
     if (!rt::isCommError(e)) throw;

@@ -51,9 +51,11 @@ std::string f_Str_ReadRecDataLoggerExtDorn2(SerialControl& control, int32_t reco
 // makes the report text of them), with the same checks and errors.
 rt::Bytes f_Str_ReadRecBytesDataLoggerExtDorn2(SerialControl& control, int32_t record,
                                                int16_t channel);
-// The closing request after a whole download; true when the module answered
-// it. A channel out of range raises the argument error without traffic; a
-// missing or short reply raises the communication error to the caller.
+// The closing request after a whole download, which ends the module's log;
+// true when the module answered it. It goes out once (f_Str_SendErase): a
+// missing or short reply raises the communication error to the caller, which
+// looks at the log before anything more goes out. A channel out of range
+// raises the argument error without traffic.
 bool f_Bol_ReadRecFFEEDataLoggerExtDorn2(SerialControl& control, int16_t channel);
 
 // The report text of a record's 64 text bytes: zero bytes dropped, then the

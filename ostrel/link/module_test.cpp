@@ -232,7 +232,8 @@ TEST_F(ModuleLink, PresenceChecks) {
 }
 
 // The closing request reports its failures to the download, which decides
-// what to do about them.
+// what to do about them; it goes out once, whatever the retry limit, since a
+// module whose reply was lost may have closed its log.
 TEST_F(ModuleLink, ClosingRequestRaisesItsFailures) {
   auto module = fit(sim::ModuleData{});
   EXPECT_TRUE(f_Bol_ReadRecFFEEDataLoggerExtDorn2(port, 4));
@@ -253,9 +254,11 @@ TEST_F(ModuleLink, ClosingRequestRaisesItsFailures) {
   for (sim::Fault fault : {sim::Fault{sim::FaultKind::NoReply, 2, 10},
                            sim::Fault{sim::FaultKind::ShortReply, 2, 10, 0, 66}}) {
     converter().clearFaults();
+    converter().clearLog();
     converter().addFault(fault);
     EXPECT_EQ(commFailureOf([&] { f_Bol_ReadRecFFEEDataLoggerExtDorn2(port, 4); }),
               "f_Bol_ReadRecFFEEDataLoggerExtDorn2 method, comunication error ! ");
+    EXPECT_EQ(sent().size(), 1u);
   }
 }
 

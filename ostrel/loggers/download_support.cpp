@@ -75,25 +75,29 @@ void clearIfUnchanged(SerialControl& comm, LastLook& look,
                       const rt::Bytes& clearRequest) {
   look.now.clear();
   look.firstNow.clear();
-  look.cleared = false;
+  look.clear = EraseOutcome::None;
   if (look.read.empty()) rt::raise(rt::kArgError, "no reply read to compare before the clear");
-  if (!look.firstRead.empty() && look.firstRead != look.read) {
-    // The count, reply byte 6, may have grown since the first record was
-    // read, and the checksum with it.
-    const auto asideCount = [](rt::Bytes reply) {
-      if (reply.size() > 6) {
-        reply[5] = '\0';
-        reply.pop_back();
-      }
-      return reply;
-    };
-    look.firstNow = again(look.firstRead);
-    if (asideCount(look.firstNow) != asideCount(look.firstRead)) return;
-  }
-  look.now = again(look.read);
-  if (look.now != look.read) return;
-  sendFrame(comm, clearRequest);
-  look.cleared = true;
+  // The count, reply byte 6, may have grown since the first record was read,
+  // and the checksum with it.
+  const auto asideCount = [](rt::Bytes reply) {
+    if (reply.size() > 6) {
+      reply[5] = '\0';
+      reply.pop_back();
+    }
+    return reply;
+  };
+  const auto looksSame = [&] {
+    look.now.clear();
+    look.firstNow.clear();
+    if (!look.firstRead.empty() && look.firstRead != look.read) {
+      look.firstNow = again(look.firstRead);
+      if (asideCount(look.firstNow) != asideCount(look.firstRead)) return false;
+    }
+    look.now = again(look.read);
+    return look.now == look.read;
+  };
+  if (!looksSame()) return;
+  look.clear = eraseAfterTheLook([&] { f_Str_SendErase(comm, clearRequest, 0); }, looksSame);
 }
 
 rt::Bytes recordAgain(SerialControl& comm, int command, const rt::Bytes& read, size_t minimum) {

@@ -41,8 +41,10 @@ bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
 // reply the download read once more - the first record's, when there is one,
 // then the last one's - and right after it the clear request goes out, only
 // when the replies are byte for byte the ones read (the first one's count
-// aside, which may have grown while the others were read). Without a reply
-// read to compare, the argument error, and nothing is sent.
+// aside, which may have grown while the others were read). The clear goes out
+// once per look (eraseAfterTheLook): a lost reply is followed by the look
+// again. Without a reply read to compare, the argument error, and nothing is
+// sent.
 void clearIfUnchanged(SerialControl& comm, LastLook& look,
                       const std::function<rt::Bytes(const rt::Bytes& read)>& again,
                       const rt::Bytes& clearRequest);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel/link/erase_request.h"
 #include "ostrel/link/frame_exchange.h"
 
 namespace ostrel {
@@ -50,12 +51,15 @@ struct LeftOutRecord {
 // another, whenever it logged: a record logged while the others were read
 // would be missing from the files), and a logger cleared and refilled to the
 // same count holds other records.
+// The clear goes out once per look: when its reply is lost, the logger is
+// looked at again before anything more goes out (eraseAfterTheLook), and
+// `now` and `firstNow` hold what the latest look got.
 struct LastLook {
-  rt::Bytes read;        // the last reply the download read and wrote
-  rt::Bytes now;         // the same request's reply right before the clear
-  rt::Bytes firstRead;   // the first record's reply, when more than one was read
-  rt::Bytes firstNow;    // asked again, before the last one
-  bool cleared = false;  // the clear request went out
+  rt::Bytes read;                           // the last reply the download read and wrote
+  rt::Bytes now;                            // the same request's reply right before the clear
+  rt::Bytes firstRead;                      // the first record's reply, when more than one was read
+  rt::Bytes firstNow;                       // asked again, before the last one
+  EraseOutcome clear = EraseOutcome::None;  // how the clear went
 };
 
 // What a report holds against what the converter announced: the records
@@ -94,9 +98,9 @@ struct LoggerRecordCount {
 // after the questions of the model (and batch function) and language, the
 // first and last records it read are asked again, and the clear request goes
 // out right after them only when their replies are byte for byte the ones
-// read (the first one's count aside); counted->look says what came and
-// whether the clear went out. Without a record read to
-// ask again, the argument error (rt::kArgError) comes instead of the clear.
+// read (the first one's count aside), once per look (see LastLook);
+// counted->look says what came and how the clear went. Without a record read
+// to ask again, the argument error (rt::kArgError) comes instead of the clear.
 std::string f_Str_DownDataLoggerInt(SerialControl& comm, bool decimalPoint, bool clear,
                                     std::string& csvText, LoggerRecordCount* counted = nullptr);
 
@@ -123,14 +127,16 @@ std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
 // the download's: after the language question, the values are read again,
 // and the clear request goes out right after only when their reply is byte
 // for byte the one read (a new maximum or minimum reached since is not
-// erased); `look` says what came and whether the clear went out. Without
+// erased), once per look (see LastLook); `look` says what came and how the
+// clear went. Without
 // values read to compare, the argument error comes instead of the clear.
 std::string f_Str_DownloadMinMaxLogger(SerialControl& comm, bool clear, LastLook* look = nullptr);
 
 // One record of the QX 784 family's RAM logger (index 0 to 511) or EEPROM
 // logger (0 to 65534): the whole reply frame, at least 42 bytes, the record
-// from byte 5. With clear set, the logger's clear request goes out instead
-// (index ignored) and its reply, at least 6 bytes, comes back. An index out
+// from byte 5. With clear set, the logger's clear request goes out instead,
+// once (f_Str_SendErase; index ignored), and its reply, at least 6 bytes,
+// comes back. An index out
 // of range is the argument error (rt::kArgError); nothing is sent then.
 rt::Bytes f_Str_ReadRecDataLoggerQX784Ram(SerialControl& comm, int16_t recordIndex, bool clear);
 rt::Bytes f_Str_ReadRecDataLoggerQX784Eeprom(SerialControl& comm, int32_t recordIndex, bool clear);

@@ -1,3 +1,4 @@
+#include "ostrel/link/erase_request.h"
 #include "ostrel/loggers/download_support.h"
 #include "ostrel/loggers/logger_downloads.h"
 #include "ostrel/loggers/report_text.h"
@@ -25,12 +26,9 @@ RecordLogger eepromLogger() {
 
 rt::Bytes readRecord(SerialControl& comm, const RecordLogger& logger, int32_t index, bool clear) {
   return guardDownload(logger.name, [&] {
-    if (clear) {
-      rt::Bytes reply =
-          sendFrame(comm, request(logger.command, {logger.clearCode, logger.clearCode}));
-      if (reply.size() < 6) rt::raise(rt::kCommError, "clear reply too short");
-      return reply;
-    }
+    if (clear)
+      return f_Str_SendErase(comm, request(logger.command, {logger.clearCode, logger.clearCode}),
+                             6);
     if (index < 0 || index > logger.lastIndex)
       rt::raise(rt::kArgError, std::string(logger.name) + " method, parameter value not valid ! ");
     int high = index / 256, low = index % 256;

@@ -69,29 +69,47 @@ bool everyRecordRead(const LoggerRecordCount& counted, int32_t most) {
   return counted.fellFrom == 0 && counted.leftOut.empty() && asked >= counted.announced;
 }
 
-// True when the clear went out: the last look found the first and last
-// records read as the files hold them. Otherwise a box says what the logger
-// holds now instead: another record in the first one's place (a full logger
-// that dropped its oldest, or one cleared and refilled), records logged since
-// (its count grew), a clear at the converter (its count fell), or another
-// record in the last one's place at the same count.
-bool clearedAfterTheLook(const LoggerRecordCount& counted, int32_t most) {
-  if (counted.look.cleared) return true;
-  // The first record, asked first, was another: the last was not asked.
-  if (counted.look.now.empty()) {
-    dlg::msgBox(f_Str_OtherRecordText(1), dlg::Buttons::OK, dlg::Icon::Exclamation);
-    return false;
+// Says how the clear went, unless it went as planned. No clear went out: the
+// last look found other min/max values (`values`: the min/max logger), or
+// another record in the first one's place (a full logger that dropped its
+// oldest, or one cleared and refilled), records logged since (its count
+// grew), a clear at the converter (its count fell), or another record in the
+// last one's place at the same count. The clear went out but its reply was
+// lost: what the look after it found, or, when the logger did not answer it,
+// the box of `failure` that says the files are complete and whether the
+// logger was cleared is not known.
+void tellTheClear(const LoggerRecordCount& counted, bool values, int32_t most,
+                  const std::string& failure, const std::vector<std::string>& files) {
+  const LastLook& look = counted.look;
+  // The count the latest reply of a look that was answered carried (the last
+  // record is asked only once the first one is the one written).
+  const auto countNow = [&look] {
+    return static_cast<int32_t>(rt::byteAt(look.now.empty() ? look.firstNow : look.now, 6));
+  };
+  switch (look.clear) {
+    case EraseOutcome::Confirmed:
+      return;
+    case EraseOutcome::LostThenChanged:
+      exclaim(values ? kMinMaxClearUnansweredText
+                     : f_Str_ClearUnansweredText(counted.announced, countNow()));
+      return;
+    case EraseOutcome::LostThenSilent:
+      exclaim(f_Str_CommFailureText(failure, FailedStep::ClearUnanswered, files));
+      return;
+    case EraseOutcome::None:
+      break;
   }
-  const auto now = static_cast<int32_t>(rt::byteAt(counted.look.now, 6));
-  if (now > counted.announced)
-    dlg::msgBox(f_Str_UnreadRecordsText(counted.announced + 1, f_Str_MoreAnnouncedText(now, most)),
-                dlg::Buttons::OK, dlg::Icon::Exclamation);
+  const int32_t now = values || look.now.empty() ? 0 : countNow();
+  if (values)
+    exclaim(kMinMaxChangedText);
+  else if (look.now.empty())
+    exclaim(f_Str_OtherRecordText(1));
+  else if (now > counted.announced)
+    exclaim(f_Str_UnreadRecordsText(counted.announced + 1, f_Str_MoreAnnouncedText(now, most)));
   else if (now < counted.announced)
-    dlg::msgBox(f_Str_CountFellText(counted.announced, now), dlg::Buttons::OK,
-                dlg::Icon::Exclamation);
+    exclaim(f_Str_CountFellText(counted.announced, now));
   else
-    dlg::msgBox(f_Str_OtherRecordText(counted.announced), dlg::Buttons::OK, dlg::Icon::Exclamation);
-  return false;
+    exclaim(f_Str_OtherRecordText(counted.announced));
 }
 
 // True when the logger said it holds no records: a box says so, and the
@@ -113,6 +131,10 @@ std::string listText(const std::vector<std::string>& items) {
 
 }  // namespace
 
+void exclaim(const std::string& text) {
+  dlg::msgBox(text, dlg::Buttons::OK, dlg::Icon::Exclamation);
+}
+
 std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
                                   const std::vector<std::string>& files) {
   return failure + "\r\n\r\n" + f_Str_FilesAtFailureText(step, files) +
@@ -123,10 +145,41 @@ std::string f_Str_FilesAtFailureText(FailedStep step, const std::vector<std::str
   if (step == FailedStep::Reading || files.empty())
     return "The communication failed while the records were read: no file is written and the "
            "logger is not cleared.";
-  return (files.size() == 1 ? "The file " + files[0] + " is complete"
-                            : "The files " + listText(files) + " are complete") +
+  const std::string complete = files.size() == 1 ? "The file " + files[0] + " is complete"
+                                                 : "The files " + listText(files) + " are complete";
+  if (step == FailedStep::ClearUnanswered)
+    return complete +
+           ". The clear request went out, but its reply was lost and the logger did not answer "
+           "when asked again: whether it was cleared is not known, and the next download shows "
+           "what it holds.";
+  return complete +
          ", but the logger could not be cleared: it keeps its records, and the next download "
          "writes them again.";
+}
+
+std::string f_Str_ClearUnansweredText(int32_t written, int32_t now) {
+  const auto records = [](int32_t n) {
+    return n == 0 ? std::string("no records")
+                  : std::to_string(n) + (n == 1 ? " record" : " records");
+  };
+  const std::string lost = "The reply to the clear request was lost. Asked again, the logger ";
+  const std::string kept =
+      ", so the clear is not sent again.\r\nThe records read are written; the logger keeps what "
+      "it holds now for the next download.";
+  if (now < 0)
+    return lost + "announces " + std::to_string(now) + " records, a count that no logger holds" +
+           kept;
+  if (now < written)
+    return lost + "holds " + records(now) + ", not the " + std::to_string(written) +
+           " written: the clear was carried out" +
+           (now > 0 ? ", and the logger keeps the " + records(now) +
+                          " logged since for the next download."
+                    : ".");
+  return lost +
+         (now == written
+              ? "holds other records than the " + std::to_string(written) + " written"
+              : "holds " + records(now) + ", not the " + std::to_string(written) + " written") +
+         ": it logged meanwhile" + kept;
 }
 
 std::string f_Str_WithTakenBack(const std::string& box,
@@ -251,7 +304,8 @@ void s_DownloadDataLoggerFiles(const DownloadPlace& at, const DataLoggerFiles& f
     if (!everyRecordRead(counted, kInternalLoggerRecords) || counted.read == 0) return;
     progress.step = FailedStep::Clearing;
     f_Str_DownDataLoggerInt(at.comm, tidemap(), true, csv, &counted);
-    clearedAfterTheLook(counted, kInternalLoggerRecords);
+    tellTheClear(counted, false, kInternalLoggerRecords, kDataLoggerCommFailure,
+                 progress.files.names());
   });
 }
 
@@ -283,10 +337,7 @@ void s_DownloadOneFileLogger(const DownloadPlace& at, OneFileLogger logger, std:
     if (!events && counted.look.read.empty()) return;  // no values read: nothing to clear
     progress.step = FailedStep::Clearing;
     report(true);
-    if (events)
-      clearedAfterTheLook(counted, kEventLoggerRecords);
-    else if (!counted.look.cleared)
-      dlg::msgBox(kMinMaxChangedText, dlg::Buttons::OK, dlg::Icon::Exclamation);
+    tellTheClear(counted, !events, kEventLoggerRecords, failure, progress.files.names());
   });
 }
 

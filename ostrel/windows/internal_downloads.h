@@ -14,7 +14,12 @@
 // then keeps them all, and a box says so. Right before the clear, with no
 // other request between, the first and last records read (the min/max
 // values) are asked again: unless they come back byte for byte as the file
-// holds them, the logger keeps what it holds and a box says why. A logger that holds no records
+// holds them, the logger keeps what it holds and a box says why. The clear
+// goes out once per look: when its reply is lost, the logger is looked at
+// again, cleared again only when it still holds what the files hold, and a
+// box says what the look found otherwise (the clear carried out and the
+// records logged since, records logged meanwhile, or no answer, so that
+// whether it was cleared is not known). A logger that holds no records
 // gets a box saying so, and no file is written. A download that fails before
 // the clear takes back what it appended (each file cut back to its size at
 // open): a communication failure ends it with a box that says what the files
@@ -95,6 +100,9 @@ inline constexpr const char* kMinMaxLoggerCommFailure =
 enum class FailedStep {
   Reading,   // the records: nothing is written
   Clearing,  // the clear request, once every file was complete
+  // The clear went out once every file was complete, its reply was lost, and
+  // the logger did not answer the look after it: it may or may not be cleared.
+  ClearUnanswered,
 };
 // The box of a download that the converter stopped answering: `failure` (the
 // logger's first line), what the files hold (`files`: the names written,
@@ -103,7 +111,9 @@ enum class FailedStep {
 std::string f_Str_CommFailureText(const std::string& failure, FailedStep step,
                                   const std::vector<std::string>& files);
 // What that box says of the files and the logger: nothing written while the
-// records were read; the files complete, the logger not cleared, after.
+// records were read; the files complete, the logger not cleared, after; the
+// files complete and the logger maybe cleared, when the clear's reply and the
+// look after it got no reply.
 std::string f_Str_FilesAtFailureText(FailedStep step, const std::vector<std::string>& files);
 
 // A failure's box followed, after an empty line, by what it says of the
@@ -111,6 +121,9 @@ std::string f_Str_FilesAtFailureText(FailedStep step, const std::vector<std::str
 // as they were before the download, or which could not be cut back and why.
 std::string f_Str_WithTakenBack(const std::string& box,
                                 const std::vector<DownloadFiles::TakenBack>& files);
+
+// A box in the exclamation style with OK alone.
+void exclaim(const std::string& text);
 
 // True when a ticked file can hold the logger's records: the TXT file, or
 // the CSV file when `csvHoldsRecords`. Otherwise a box says which file to
@@ -144,6 +157,19 @@ std::string f_Str_ImpossibleCountText(int32_t count, bool someRead);
 // logger holds another record in its place (`number`, as the download's
 // report numbers it), and keeps its records.
 std::string f_Str_OtherRecordText(int32_t number);
+// The box of a download whose clear's reply was lost and whose logger,
+// looked at again, holds `now` records or other ones, not the `written`
+// ones: the clear was carried out when the count fell, and the logger keeps
+// the records logged since; otherwise it logged meanwhile and the clear is
+// not sent again.
+std::string f_Str_ClearUnansweredText(int32_t written, int32_t now);
+// The same box of a min/max download, whose values read again are not the
+// ones written.
+inline constexpr const char* kMinMaxClearUnansweredText =
+    "The reply to the clear request was lost. Read again, the min/max values are not the ones "
+    "written: the clear was carried out, or a new maximum or minimum was reached meanwhile. The "
+    "clear is not sent again.\r\nThe values read are written; the logger keeps the values it "
+    "holds now for the next download.";
 // The box of a min/max download whose values, read again just before the
 // clear, are not the ones written.
 inline constexpr const char* kMinMaxChangedText =

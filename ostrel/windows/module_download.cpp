@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "ostrel/link/erase_request.h"
 #include "ostrel/link/module_gen2.h"
 #include "ostrel/link/module_gen3.h"
 #include "ostrel/loggers/append_file.h"
@@ -102,15 +103,13 @@ void errorBox(Form2& w, const std::string& place, const rt::Error& e,
               dlg::Buttons::OK, dlg::Icon::Exclamation);
 }
 
-void exclaim(const std::string& text) {
-  dlg::msgBox(text, dlg::Buttons::OK, dlg::Icon::Exclamation);
-}
+// The first line of the module downloads' communication boxes.
+constexpr const char* kModuleCommFailure = "Downloading Data Logger Ext.  Comunication Error ! ";
 
 // Yes: go on (the failed request is sent again); No: stop.
 bool continueAfterCommFailure() {
-  return dlg::msgBox(
-             "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nContinue the Download ?",
-             dlg::Buttons::YesNo, dlg::Icon::Exclamation) == dlg::Answer::Yes;
+  return dlg::msgBox(std::string(kModuleCommFailure) + "\r\n\r\nContinue the Download ?",
+                     dlg::Buttons::YesNo, dlg::Icon::Exclamation) == dlg::Answer::Yes;
 }
 
 // Runs a step of requests until it goes through; after a communication
@@ -207,7 +206,7 @@ class Dorn3Download {
   // The box of a download that a communication failure ended: the channel
   // it ended at and the channels with records from there on are not read.
   std::string commStoppedText() const {
-    std::string text = "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\n";
+    std::string text = std::string(kModuleCommFailure) + "\r\n\r\n";
     if (at_ < 0)
       return text +
              "The download ended before the record counts were read: no channel is read. The "
@@ -560,19 +559,34 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
     // the same count, whether it logged while the records were read - one of
     // them then missing from the file - or since; a log closed and refilled
     // may reach the same count).
-    // The look is made again with each try of the request, so that a try
-    // the user asks for after a failure looks again too. The report is in
-    // the TXT file: No leaves it there and ends the download.
+    // The closing request goes out once per look: a lost reply is followed
+    // by the look again, and the request again only while the log holds what
+    // the file holds. A try the user asks for after a failure looks again
+    // too. The report is in the TXT file: No leaves it there and ends the
+    // download.
     bool sameFirst = true;
+    EraseOutcome closing = EraseOutcome::None;
     askingOnFailure([&] {
       if (fellTo >= 0) return;
-      sameFirst =
-          n == 0 || f_Str_ReadRecBytesDataLoggerExtDorn2(w.MSComm1, 1, channels) == firstRecord;
-      announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1);
-      if (announced < n) fellTo = announced;
-      if (announced == n && sameFirst) f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels);
+      const auto looksSame = [&] {
+        sameFirst =
+            n == 0 || f_Str_ReadRecBytesDataLoggerExtDorn2(w.MSComm1, 1, channels) == firstRecord;
+        announced = f_Lng_AnnouncedRecDataLoggerExtDorn2(w.MSComm1);
+        return announced == n && sameFirst;
+      };
+      if (!looksSame()) {
+        if (announced < n) fellTo = announced;
+        return;
+      }
+      closing = eraseAfterTheLook([&] { f_Bol_ReadRecFFEEDataLoggerExtDorn2(w.MSComm1, channels); },
+                                  looksSame);
     });
-    if (fellTo >= 0)
+    if (closing == EraseOutcome::LostThenChanged)
+      exclaim(f_Str_ClearUnansweredText(n, announced));
+    else if (closing == EraseOutcome::LostThenSilent)
+      exclaim(f_Str_CommFailureText(kModuleCommFailure, FailedStep::ClearUnanswered,
+                                    {w.v_Str_NameFileDataLoggerTXT}));
+    else if (fellTo >= 0)
       exclaim(f_Str_CountFellText(n, fellTo));
     else if (announced > n)
       exclaim(f_Str_UnreadRecordsText(n + 1, f_Str_MoreAnnouncedText(announced, kMaxModuleRecord)));

@@ -254,7 +254,8 @@ TEST_F(ModuleDownload, Gen2CommunicationFailureAsks) {
     dialogs_.clear();
     s_DownLoadDataLoggerExtDorn2(w);
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(qxtest::readFile(txt()), (reportIn ? gen2Report(3) : "") + gen2Report(3));
+    // A log that the first download closed is empty.
+    EXPECT_EQ(qxtest::readFile(txt()), (reportIn ? gen2Report(3) : "") + gen2Report(yes ? 0 : 3));
     EXPECT_EQ(module_->snapshot().closings, yes ? 2 : 1);
   }
 }
@@ -325,15 +326,14 @@ TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenEveryRecordIsOnTheDisk) {
   }
 }
 
-// A closing request that goes unanswered is sent again, after the user's Yes,
-// only once the count is read again: a module that logged meanwhile keeps
-// its log, and a box says which records were not read.
+// A closing request that goes unanswered is followed by the look, not by
+// the request again: a module that logged meanwhile keeps its log, and a box
+// says what the look found.
 TEST_F(ModuleDownload, Gen2ClosingIsTriedAgainOnlyAfterTheCountIsReadAgain) {
   sim::ModuleData m = gen2Module(5);
   m.recordCount = 3;
   Form2& w = open(m);
   dialogs_.clear();
-  dialogs_.answer(dlg::Answer::Yes);
   // The first closing request gets no answer, and the module logs 2 records
   // meanwhile; empty records.
   auto closings = std::make_shared<int>(0);
@@ -351,12 +351,7 @@ TEST_F(ModuleDownload, Gen2ClosingIsTriedAgainOnlyAfterTheCountIsReadAgain) {
   s_DownLoadDataLoggerExtDorn2(w);
 
   EXPECT_EQ(*closings, 1);  // the unanswered one: the log stays open
-  EXPECT_EQ(boxes(), (std::vector<std::string>{
-                         "Downloading Data Logger Ext.  Comunication Error ! \r\n\r\nContinue "
-                         "the Download ?",
-                         "Record 4 and the ones after it are not read: the logger announces 5 "
-                         "records.\r\nThe records before it are written; the logger keeps its "
-                         "records."}));
+  EXPECT_EQ(boxes(), std::vector<std::string>{f_Str_ClearUnansweredText(3, 5)});
   const std::string report = qxtest::readFile(txt());
   EXPECT_NE(report.find("Record  3 / 3 \r\n"), std::string::npos);
   EXPECT_NE(report.find("**** DATA LOGGER DOWNLOADED ****"), std::string::npos);

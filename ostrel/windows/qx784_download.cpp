@@ -8,7 +8,9 @@
 // left however the run ends), and only then opens the TXT and CSV files,
 // appends the header and a block or line per record (in pieces of whole
 // records), closes them (on the disk) and clears the logger - once the count,
-// asked again just before the clear, shows no record logged since. Records
+// asked again just before the clear, shows no record logged since; the
+// clear goes out once per look, and a lost reply is followed by the look
+// again, never by the clear sent blind. Records
 // logged meanwhile are read and appended too, a report of their own, for a
 // few rounds; a logger that keeps logging past them is not cleared, and a box
 // says how many records it keeps. A count that falls, while the run reads or
@@ -29,6 +31,7 @@
 // to its size at open) and its box says so; one with neither file ticked
 // reads nothing. The controls are given back on every way out.
 #include "ostrel/link/converter_queries.h"
+#include "ostrel/link/erase_request.h"
 #include "ostrel/loggers/append_file.h"
 #include "ostrel/loggers/logger_downloads.h"
 #include "ostrel/loggers/qx784_report.h"
@@ -282,10 +285,33 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
         count = std::max(count, f_Lng_Qx784RecordCount(first, logger.eeprom));
       }
       if (count == done) {
-        if (logger.eeprom)
-          f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, 0, true);
-        else
-          f_Str_ReadRecDataLoggerQX784Ram(MSComm1, 0, true);
+        // The clear goes out once per look: a lost reply is followed by the
+        // same look, and the clear again only while the logger holds what
+        // the files hold. `now` is the count of the look's latest reply.
+        int32_t now = count;
+        const auto looksSame = [&] {
+          const rt::Bytes lastNow = read(done - 1);
+          now = f_Lng_Qx784RecordCount(lastNow, logger.eeprom);
+          if (now != done ||
+              !f_Bol_Qx784SameRecord(reading.replies[static_cast<size_t>(done - 1)], lastNow))
+            return false;
+          if (done == 1) return true;
+          const rt::Bytes firstNow = read(0);
+          now = f_Lng_Qx784RecordCount(firstNow, logger.eeprom);
+          return now == done && f_Bol_Qx784SameRecord(reading.replies[0], firstNow);
+        };
+        const EraseOutcome clear = eraseAfterTheLook(
+            [&] {
+              if (logger.eeprom)
+                f_Str_ReadRecDataLoggerQX784Eeprom(MSComm1, 0, true);
+              else
+                f_Str_ReadRecDataLoggerQX784Ram(MSComm1, 0, true);
+            },
+            looksSame);
+        if (clear == EraseOutcome::LostThenChanged)
+          exclaim(f_Str_ClearUnansweredText(done, now));
+        else if (clear == EraseOutcome::LostThenSilent)
+          exclaim(f_Str_CommFailureText(logger.commFailure, FailedStep::ClearUnanswered, written));
         break;
       }
       if (rounds == kLoggedMeanwhileRounds) {
