@@ -62,6 +62,7 @@ FakeConverter::~FakeConverter() {
 void FakeConverter::answerFrom(FuzzedDataProvider* input) {
   input_ = input;
   received_.clear();
+  requests_.clear();
 }
 
 void FakeConverter::deliver(const rt::Bytes& bytes) {
@@ -95,6 +96,7 @@ void FakeConverter::onReadable() {
     if (received_.size() < need) return;
     rt::Bytes request = received_.substr(0, need);
     received_.erase(0, need);
+    requests_.push_back(request);
     answer(request);
   }
 }

@@ -5,6 +5,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/runtime/runtime.h"
 #include "platform/serial/serial_control.h"
@@ -40,6 +41,8 @@ class FakeConverter {
   // Puts bytes on the line towards the program and returns once the
   // program's side of the line holds them all.
   void deliver(const rt::Bytes& bytes);
+  // The request frames taken since the last answerFrom, in order.
+  const std::vector<rt::Bytes>& requests() const { return requests_; }
 
  private:
   void onReadable();
@@ -49,6 +52,7 @@ class FakeConverter {
   int slave_ = -1;  // keeps the line alive and counts what the program's side holds
   std::unique_ptr<QSocketNotifier> notifier_;
   rt::Bytes received_;
+  std::vector<rt::Bytes> requests_;
   FuzzedDataProvider* input_ = nullptr;
 };
 

@@ -87,6 +87,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "a clear after a look that found other bytes than the ones read\n");
     __builtin_trap();
   }
+  // A clear goes out once per look: never two in a row, whatever their
+  // replies, and no more often than a request is sent at all.
+  int clears = 0;
+  bool afterClear = false;
+  for (const rt::Bytes& r : line.converter().requests()) {
+    const unsigned command = rt::byteAt(r, 3), length = rt::byteAt(r, 4);
+    const bool isClear =
+        (length == 1 && rt::byteAt(r, 5) == 0xAA &&
+         (command == 2 || command == 11 || command == 12)) ||
+        (length == 2 && (command == 2 || command == 22) && rt::byteAt(r, 5) == rt::byteAt(r, 6) &&
+         (rt::byteAt(r, 5) == 0xAA || rt::byteAt(r, 5) == 0xFF));
+    if (isClear && (afterClear || ++clears > g_intSendRetries + 1)) {
+      std::fprintf(stderr, "a clear request sent again with no look before it\n");
+      __builtin_trap();
+    }
+    afterClear = isClear;
+  }
   line.end();
   return 0;
 }

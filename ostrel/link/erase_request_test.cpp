@@ -112,11 +112,11 @@ TEST_F(EraseRequest, GoesOutOnce) {
   for (const sim::FaultKind kind : {sim::FaultKind::NoReply, sim::FaultKind::BadChecksum}) {
     converter().clearLog();
     converter().addFault({kind, 11, 10});
-    EXPECT_THROW(f_Str_SendErase(port, clear, 5), rt::Error);
+    EXPECT_NE(commFailureOf([&] { f_Str_SendErase(port, clear, 5); }), "no error");
     EXPECT_EQ(converter().count(11), 1);
     converter().clearFaults();
   }
   converter().clearLog();
-  EXPECT_THROW(f_Str_SendErase(port, clear, 7), rt::Error);
+  EXPECT_NE(commFailureOf([&] { f_Str_SendErase(port, clear, 7); }), "no error");
   EXPECT_EQ(converter().count(11), 1);
 }

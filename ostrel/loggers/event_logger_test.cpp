@@ -105,7 +105,7 @@ TEST_F(EventLogger, ClearFollowsTheRecordsAskedAgainOnlyWhenTheyAreTheOnesRead) 
       expected.insert(expected.end(), {frame({0x00, 0xAA, 0x0B, 0x01, 0x01}),
                                        frame({0x00, 0xAA, 0x0B, 0x01, 0xAA})});
     EXPECT_EQ(requestsSeen(), expected);
-    EXPECT_EQ(counted.look.clear == EraseOutcome::Confirmed, !logged);
+    EXPECT_EQ(counted.look.clear, logged ? EraseOutcome::None : EraseOutcome::Confirmed);
     EXPECT_EQ(sim.scenario().eventRecords, logged ? 2 : 0);
   }
   // The clear reply is not examined.

@@ -200,7 +200,7 @@ TEST_F(InternalLogger, ClearFollowsTheRecordsAskedAgainOnlyWhenTheyAreTheOnesRea
     if (c.askedLast) expected.push_back(last);
     if (c.cleared) expected.push_back(clearRequest);
     EXPECT_EQ(requestsSeen(), expected);
-    EXPECT_EQ(counted.look.clear == EraseOutcome::Confirmed, c.cleared);
+    EXPECT_EQ(counted.look.clear, c.cleared ? EraseOutcome::Confirmed : EraseOutcome::None);
     EXPECT_EQ(sim.scenario().internalRecords == 0, c.cleared);
   }
 
@@ -219,7 +219,7 @@ TEST_F(InternalLogger, ClearFollowsTheRecordsAskedAgainOnlyWhenTheyAreTheOnesRea
     EXPECT_NE(
         failure(rt::kCommError, [&] { f_Str_DownDataLoggerInt(port, false, true, csv, &counted); }),
         "no error");
-    EXPECT_NE(counted.look.clear, EraseOutcome::Confirmed);
+    EXPECT_EQ(counted.look.clear, EraseOutcome::None);
     EXPECT_EQ(sim.scenario().internalRecords, 3);
   }
 

@@ -55,10 +55,10 @@ struct LeftOutRecord {
 // looked at again before anything more goes out (eraseAfterTheLook), and
 // `now` and `firstNow` hold what the latest look got.
 struct LastLook {
-  rt::Bytes read;                           // the last reply the download read and wrote
-  rt::Bytes now;                            // the same request's reply right before the clear
-  rt::Bytes firstRead;                      // the first record's reply, when more than one was read
-  rt::Bytes firstNow;                       // asked again, before the last one
+  rt::Bytes read;       // the last reply the download read and wrote
+  rt::Bytes now;        // the same request's reply at the latest look
+  rt::Bytes firstRead;  // the first record's reply, when more than one was read
+  rt::Bytes firstNow;   // asked again, before the last one
   EraseOutcome clear = EraseOutcome::None;  // how the clear went
 };
 
@@ -128,8 +128,8 @@ std::string f_Str_DownloadEventLoggerInt(SerialControl& comm, bool clear,
 // and the clear request goes out right after only when their reply is byte
 // for byte the one read (a new maximum or minimum reached since is not
 // erased), once per look (see LastLook); `look` says what came and how the
-// clear went. Without
-// values read to compare, the argument error comes instead of the clear.
+// clear went. Without values read to compare, the argument error comes
+// instead of the clear.
 std::string f_Str_DownloadMinMaxLogger(SerialControl& comm, bool clear, LastLook* look = nullptr);
 
 // One record of the QX 784 family's RAM logger (index 0 to 511) or EEPROM

@@ -115,7 +115,7 @@ TEST_F(MinMaxLogger, ClearFollowsTheValuesReadAgainOnlyWhenTheyAreTheOnesRead) {
     std::vector<std::string> expected = {kIdentify, kIdentify, kLanguageRead, minMaxRead};
     if (!newMaximum) expected.push_back(frame({0x00, 0xAA, 0x0C, 0x01, 0xAA}));
     EXPECT_EQ(requestsSeen(), expected);
-    EXPECT_EQ(look.clear == EraseOutcome::Confirmed, !newMaximum);
+    EXPECT_EQ(look.clear, newMaximum ? EraseOutcome::None : EraseOutcome::Confirmed);
     const std::string report = download();
     EXPECT_EQ(report.find("MAX=              0\r\n") != std::string::npos, !newMaximum);
   }

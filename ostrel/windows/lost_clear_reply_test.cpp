@@ -49,14 +49,6 @@ void PrintTo(Kind k, std::ostream* os) {
   *os << nameOf(k);
 }
 
-// What becomes of the clear request on the line.
-enum class Outcome {
-  UnheardOnce,     // the first one is lost on its way: not carried out
-  UnheardAlways,   // every one is lost on its way
-  LostLogsOne,     // carried out, its reply lost; the logger logs a record right after
-  LostThenSilent,  // the same, and the converter answers nothing more
-};
-
 // The records of the tests: 0, 1 and 2 in the logger as the download
 // starts, 3 the one logged after the clear. Each shows in the files as its
 // marker.
@@ -212,19 +204,31 @@ class LostClearReply : public LoggerWindowFixture, public ::testing::WithParamIn
     return n;
   }
 
-  // The logger logs record 3, emptied by the clear: the hook of a fault.
-  std::function<void(sim::Scenario&)> logsRecord3() {
+  // A fault's hook: the logger holds just these records now (the min/max
+  // logger: record 3 is a new maximum, none its values reset).
+  std::function<void(sim::Scenario&)> holding(std::vector<int> records) {
     if (kind() == Kind::Module)
-      return module_->hook([](sim::ModuleData& m) {
-        m.recordCount = 1;
-        m.records = {{0, moduleRecord(3)}};
+      return module_->hook([records](sim::ModuleData& m) {
+        m.recordCount = static_cast<uint16_t>(records.size());
+        m.records.clear();
+        for (size_t i = 0; i < records.size(); ++i)
+          m.records[static_cast<int>(i)] = moduleRecord(records[i]);
       });
-    return [c = contents_, k = kind()](sim::Scenario& s) {
-      if (k == Kind::Data) s.internalRecords = 1, c->internal = {internalRecord(3)};
-      if (k == Kind::Event) s.eventRecords = 1, c->events = {eventRecord(3)};
-      if (k == Kind::MinMax) c->minMax.values[0] = 99.75f;
-      if (k == Kind::Ram) s.ramRecords = 1, c->ram = {qx784Record(3)};
-      if (k == Kind::Eeprom) s.eepromRecords = 1, c->eeprom = {qx784Record(3)};
+    return [c = contents_, k = kind(), records](sim::Scenario& s) {
+      const int n = static_cast<int>(records.size());
+      c->internal.clear();
+      c->events.clear();
+      c->ram.clear();
+      c->eeprom.clear();
+      for (int r : records) {
+        c->internal.push_back(internalRecord(r));
+        c->events.push_back(eventRecord(r));
+        c->ram.push_back(qx784Record(r));
+        c->eeprom.push_back(qx784Record(r));
+      }
+      s.internalRecords = s.eventRecords = s.ramRecords = s.eepromRecords = n;
+      if (k == Kind::MinMax)
+        c->minMax.values = {n == 0 ? 0.0f : records.back() == 3 ? 99.75f : 12.5f, 0.0f};
     };
   }
 
@@ -311,64 +315,114 @@ class LostClearReply : public LoggerWindowFixture, public ::testing::WithParamIn
   std::unique_ptr<Form3> f3_;
 };
 
-// For each way the clear's reply can be lost: how many clear requests went
-// out, what the logger and the file hold, and the boxes; then, where the
-// logger holds records, the next download writes them and clears it.
+// What a download gives: the clear requests that went out, what the logger
+// and the file hold, the boxes, and, where the logger holds records, what the
+// file holds once the next download has written them and cleared it.
+struct Expected {
+  int clears;
+  std::string held, files;
+  std::vector<std::string> boxes;
+  std::optional<std::string> next;
+};
+
+// For each way the clear's reply can be lost, and what the logger does
+// meanwhile: what the download and the next one give.
 TEST_P(LostClearReply, TheClearGoesOutOncePerLook) {
+  startWithThreeRecords();  // the window names the file that the boxes name
+  const bool isQx784 = qx784(), minMax = kind() == Kind::MinMax;
+  // The box of a look after a lost reply that found `now` records.
+  const auto found = [minMax](int32_t now) {
+    return std::string(minMax ? kMinMaxClearUnansweredText : f_Str_ClearUnansweredText(3, now));
+  };
   const struct {
     const char* what;
-    Outcome outcome;
-    int clears;
-    const char* held;
-    std::function<std::vector<std::string>()> boxes;
+    sim::FaultKind fault;  // on the clear request
+    int times;
+    std::vector<int> after;  // the records the logger holds after it; none: no change
+    bool silent;             // the converter answers nothing more after it
+    Expected expected;
   } cases[] = {
-      {"unheard once: cleared again after the look", Outcome::UnheardOnce, 2, "",
-       [] { return std::vector<std::string>{}; }},
-      {"unheard every time: kept", Outcome::UnheardAlways, 2, "0 1 2",
-       [&] {
-         if (kind() == Kind::Module)
-           return std::vector<std::string>{failure() + "\r\n\r\nContinue the Download ?"};
-         return std::vector<std::string>{
-             f_Str_CommFailureText(failure(), FailedStep::Clearing, {txt_})};
-       }},
-      {"carried out, its reply lost, one record logged", Outcome::LostLogsOne, 1, "3",
-       [&] {
-         return std::vector<std::string>{kind() == Kind::MinMax ? kMinMaxClearUnansweredText
-                                                                : f_Str_ClearUnansweredText(3, 1)};
-       }},
-      {"carried out, its reply lost, the converter silent", Outcome::LostThenSilent, 1, "3",
-       [&] {
-         return std::vector<std::string>{
-             f_Str_CommFailureText(failure(), FailedStep::ClearUnanswered, {txt_})};
-       }},
+      {"unheard once: cleared again after the look",
+       sim::FaultKind::Unheard,
+       1,
+       {},
+       false,
+       {2, "", "0 1 2", {}, {}}},
+      {"unheard every time: kept",
+       sim::FaultKind::Unheard,
+       1000,
+       {},
+       false,
+       {2,
+        "0 1 2",
+        "0 1 2",
+        {kind() == Kind::Module ? failure() + "\r\n\r\nContinue the Download ?"
+                                : f_Str_CommFailureText(failure(), FailedStep::Clearing, {txt_})},
+        std::string{"0 0 1 1 2 2"}}},
+      {"carried out, its reply lost",
+       sim::FaultKind::NoReply,
+       1,
+       {},
+       false,
+       {1, "", "0 1 2", {found(0)}, {}}},
+      {"carried out, its reply lost, one record logged",
+       sim::FaultKind::NoReply,
+       1,
+       {3},
+       false,
+       {1, "3", "0 1 2", {found(1)}, std::string{"0 1 2 3"}}},
+      {"carried out, its reply lost, the converter silent",
+       sim::FaultKind::NoReply,
+       1,
+       {3},
+       true,
+       {1,
+        "3",
+        "0 1 2",
+        {f_Str_CommFailureText(failure(), FailedStep::ClearUnanswered, {txt_})},
+        std::string{"0 1 2 3"}}},
+      // The QX 784 download reads on what was logged since and clears.
+      {"unheard, one record logged meanwhile",
+       sim::FaultKind::Unheard,
+       1,
+       {0, 1, 2, 3},
+       false,
+       isQx784  ? Expected{2, "", "0 1 2 3", {}, {}}
+       : minMax ? Expected{1, "3", "0 1 2", {found(0)}, std::string{"0 1 2 3"}}
+                : Expected{1, "0 1 2 3", "0 1 2", {found(4)}, std::string{"0 0 1 1 2 2 3"}}},
+      {"unheard, full: its oldest dropped for one logged meanwhile",
+       sim::FaultKind::Unheard,
+       1,
+       {1, 2, 3},
+       false,
+       minMax ? Expected{1, "3", "0 1 2", {found(0)}, std::string{"0 1 2 3"}}
+              : Expected{1, "1 2 3", "0 1 2", {found(3)}, std::string{"0 1 1 2 2 3"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     startWithThreeRecords();
-    sim::Fault fault{sim::FaultKind::Unheard, clearCommand()};
+    sim::Fault fault{c.fault, clearCommand(), c.times};
     fault.data = clearData();
-    if (c.outcome == Outcome::UnheardAlways) fault.times = 1000;
-    if (c.outcome == Outcome::LostLogsOne || c.outcome == Outcome::LostThenSilent) {
-      fault.kind = sim::FaultKind::NoReply;
-      fault.then = logsRecord3();
-      if (c.outcome == Outcome::LostThenSilent)
-        fault.then = [logs = fault.then](sim::Scenario& s) {
-          logs(s);
-          s.silent = true;
-        };
+    if (!c.after.empty() || c.silent) {
+      const auto change =
+          c.after.empty() ? std::function<void(sim::Scenario&)>([](auto&) {}) : holding(c.after);
+      fault.then = [change, silent = c.silent](sim::Scenario& s) {
+        change(s);
+        s.silent = silent;
+      };
     }
     converter().addFault(fault);
     dialogs_.clear();
-    if (kind() == Kind::Module && c.outcome == Outcome::UnheardAlways)
-      dialogs_.answer(dlg::Answer::No);
+    if (kind() == Kind::Module && c.times > 1) dialogs_.answer(dlg::Answer::No);  // stop asking
 
     download();
 
-    EXPECT_EQ(clears(), c.clears);
-    EXPECT_EQ(holds(), c.held);
-    EXPECT_EQ(filesHold(), "0 1 2");
-    EXPECT_EQ(boxes(), c.boxes());
-    if (c.outcome == Outcome::UnheardOnce) continue;
+    const Expected& e = c.expected;
+    EXPECT_EQ(clears(), e.clears);
+    EXPECT_EQ(holds(), e.held);
+    EXPECT_EQ(filesHold(), e.files);
+    EXPECT_EQ(boxes(), e.boxes);
+    if (!e.next) continue;
 
     // The converter answers again: the next download writes what the logger
     // holds and clears it.
@@ -376,9 +430,9 @@ TEST_P(LostClearReply, TheClearGoesOutOncePerLook) {
     converter().update([](sim::Scenario& s) { s.silent = false; });
     dialogs_.clear();
     download();
-    EXPECT_EQ(clears(), c.clears + 1);
+    EXPECT_EQ(clears(), e.clears + 1);
     EXPECT_EQ(holds(), "");
-    EXPECT_EQ(filesHold(), c.outcome == Outcome::UnheardAlways ? "0 0 1 1 2 2" : "0 1 2 3");
+    EXPECT_EQ(filesHold(), *e.next);
     EXPECT_EQ(boxes(), std::vector<std::string>{});
   }
 }

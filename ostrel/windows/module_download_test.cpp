@@ -329,7 +329,7 @@ TEST_F(ModuleDownload, Gen2ClosesTheLogOnlyWhenEveryRecordIsOnTheDisk) {
 // A closing request that goes unanswered is followed by the look, not by
 // the request again: a module that logged meanwhile keeps its log, and a box
 // says what the look found.
-TEST_F(ModuleDownload, Gen2ClosingIsTriedAgainOnlyAfterTheCountIsReadAgain) {
+TEST_F(ModuleDownload, Gen2ALostClosingReplyIsFollowedByTheLook) {
   sim::ModuleData m = gen2Module(5);
   m.recordCount = 3;
   Form2& w = open(m);

@@ -10,9 +10,10 @@
 // records), closes them (on the disk) and clears the logger - once the count,
 // asked again just before the clear, shows no record logged since; the
 // clear goes out once per look, and a lost reply is followed by the look
-// again, never by the clear sent blind. Records
-// logged meanwhile are read and appended too, a report of their own, for a
-// few rounds; a logger that keeps logging past them is not cleared, and a box
+// again, never by the clear sent blind. Records logged meanwhile (before the
+// clear, or after one whose reply was lost and that the look shows not
+// carried out) are read and appended too, a report of their own, for a few
+// rounds; a logger that keeps logging past them is not cleared, and a box
 // says how many records it keeps. A count that falls, while the run reads or
 // when asked again, tells of a clear at the converter meanwhile: the logger,
 // whose slots may hold records logged since, is not cleared, and a box says
@@ -287,18 +288,26 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
       if (count == done) {
         // The clear goes out once per look: a lost reply is followed by the
         // same look, and the clear again only while the logger holds what
-        // the files hold. `now` is the count of the look's latest reply.
+        // the files hold. `now` is the count of the look's latest reply;
+        // `loggedOn` when the records written are all in place and records
+        // logged since follow them: the clear was not carried out.
         int32_t now = count;
+        bool loggedOn = false;
         const auto looksSame = [&] {
+          loggedOn = false;
           const rt::Bytes lastNow = read(done - 1);
           now = f_Lng_Qx784RecordCount(lastNow, logger.eeprom);
-          if (now != done ||
+          if (now < done ||
               !f_Bol_Qx784SameRecord(reading.replies[static_cast<size_t>(done - 1)], lastNow))
             return false;
-          if (done == 1) return true;
-          const rt::Bytes firstNow = read(0);
-          now = f_Lng_Qx784RecordCount(firstNow, logger.eeprom);
-          return now == done && f_Bol_Qx784SameRecord(reading.replies[0], firstNow);
+          if (done > 1) {
+            const rt::Bytes firstNow = read(0);
+            if (!f_Bol_Qx784SameRecord(reading.replies[0], firstNow)) return false;
+            now = f_Lng_Qx784RecordCount(firstNow, logger.eeprom);
+            if (now < done) return false;
+          }
+          loggedOn = now > done;
+          return now == done;
         };
         const EraseOutcome clear = eraseAfterTheLook(
             [&] {
@@ -308,11 +317,17 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
                 f_Str_ReadRecDataLoggerQX784Ram(MSComm1, 0, true);
             },
             looksSame);
-        if (clear == EraseOutcome::LostThenChanged)
-          exclaim(f_Str_ClearUnansweredText(done, now));
-        else if (clear == EraseOutcome::LostThenSilent)
-          exclaim(f_Str_CommFailureText(logger.commFailure, FailedStep::ClearUnanswered, written));
-        break;
+        if (clear != EraseOutcome::LostThenChanged || !loggedOn) {
+          if (clear == EraseOutcome::LostThenChanged)
+            exclaim(f_Str_ClearUnansweredText(done, now));
+          else if (clear == EraseOutcome::LostThenSilent)
+            exclaim(
+                f_Str_CommFailureText(logger.commFailure, FailedStep::ClearUnanswered, written));
+          break;
+        }
+        // Records logged since the ones written, which the logger still
+        // holds: read on as a round of their own, then looked at again.
+        count = now;
       }
       if (rounds == kLoggedMeanwhileRounds) {
         dlg::msgBox(
