@@ -59,7 +59,8 @@ struct LastLook {
   rt::Bytes now;        // the same request's reply at the latest look
   rt::Bytes firstRead;  // the first record's reply, when more than one was read
   rt::Bytes firstNow;   // asked again, before the last one
-  EraseOutcome clear = EraseOutcome::None;  // how the clear went
+  // How the clear went.
+  EraseOutcome clear = EraseOutcome::None;
 };
 
 // What a report holds against what the converter announced: the records
