@@ -73,8 +73,6 @@ bool readRecords(SerialControl& comm, int command, int32_t most, size_t minimum,
 void clearIfUnchanged(SerialControl& comm, LastLook& look,
                       const std::function<rt::Bytes(const rt::Bytes& read)>& again,
                       const rt::Bytes& clearRequest) {
-  look.now.clear();
-  look.firstNow.clear();
   look.clear = EraseOutcome::None;
   if (look.read.empty()) rt::raise(rt::kArgError, "no reply read to compare before the clear");
   // The count, reply byte 6, may have grown since the first record was read,

@@ -109,9 +109,7 @@ class LoggerFiles : public LoggerWindowFixture {
   }
   // The texts of the boxes shown so far.
   static std::vector<std::string> texts(const dlg::ScopedScriptedDialogs& boxes) {
-    std::vector<std::string> shown;
-    for (const auto& m : boxes.messages()) shown.push_back(m.text);
-    return shown;
+    return boxes.messageTexts();
   }
   // How many records the converter's event logger or internal data logger holds.
   static int& records(sim::Scenario& sc, bool events) {

@@ -28,21 +28,8 @@ namespace fs = std::filesystem;
 enum class Kind { Data, Event, MinMax, Ram, Eeprom, Module };
 
 const char* nameOf(Kind k) {
-  switch (k) {
-    case Kind::Data:
-      return "Data";
-    case Kind::Event:
-      return "Event";
-    case Kind::MinMax:
-      return "MinMax";
-    case Kind::Ram:
-      return "Ram";
-    case Kind::Eeprom:
-      return "Eeprom";
-    case Kind::Module:
-      return "Module";
-  }
-  return "";
+  static const char* const kNames[] = {"Data", "Event", "MinMax", "Ram", "Eeprom", "Module"};
+  return kNames[static_cast<int>(k)];
 }
 
 void PrintTo(Kind k, std::ostream* os) {
@@ -300,12 +287,6 @@ class LostClearReply : public LoggerWindowFixture, public ::testing::WithParamIn
     }
   }
 
-  std::vector<std::string> boxes() const {
-    std::vector<std::string> texts;
-    for (const auto& m : dialogs_.messages()) texts.push_back(m.text);
-    return texts;
-  }
-
   dlg::ScopedScriptedDialogs dialogs_;
   fs::path logs_;
   std::string txt_;
@@ -421,7 +402,7 @@ TEST_P(LostClearReply, TheClearGoesOutOncePerLook) {
     EXPECT_EQ(clears(), e.clears);
     EXPECT_EQ(holds(), e.held);
     EXPECT_EQ(filesHold(), e.files);
-    EXPECT_EQ(boxes(), e.boxes);
+    EXPECT_EQ(dialogs_.messageTexts(), e.boxes);
     if (!e.next) continue;
 
     // The converter answers again: the next download writes what the logger
@@ -433,7 +414,7 @@ TEST_P(LostClearReply, TheClearGoesOutOncePerLook) {
     EXPECT_EQ(clears(), e.clears + 1);
     EXPECT_EQ(holds(), "");
     EXPECT_EQ(filesHold(), *e.next);
-    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    EXPECT_EQ(dialogs_.messageTexts(), std::vector<std::string>{});
   }
 }
 

@@ -111,11 +111,7 @@ class ModuleDownload : public LoggerWindowFixture {
     return out;
   }
   // The texts of the boxes shown.
-  std::vector<std::string> boxes() const {
-    std::vector<std::string> texts;
-    for (const auto& m : dialogs_.messages()) texts.push_back(m.text);
-    return texts;
-  }
+  std::vector<std::string> boxes() const { return dialogs_.messageTexts(); }
 
   dlg::ScopedScriptedDialogs dialogs_;
   fs::path data_;  // the data logger's folder

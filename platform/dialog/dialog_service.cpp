@@ -73,6 +73,12 @@ std::vector<MessageRequest> ScriptedDialogs::messages() const {
   return out;
 }
 
+std::vector<std::string> ScriptedDialogs::messageTexts() const {
+  std::vector<std::string> out;
+  for (const MessageRequest& m : messages()) out.push_back(m.text);
+  return out;
+}
+
 ScopedScriptedDialogs::ScopedScriptedDialogs() : previous_(setDialogs(this)) {}
 ScopedScriptedDialogs::~ScopedScriptedDialogs() {
   setDialogs(previous_);

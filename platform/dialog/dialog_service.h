@@ -94,6 +94,8 @@ class ScriptedDialogs : public DialogService {
 
   const std::vector<Shown>& shown() const { return shown_; }
   std::vector<MessageRequest> messages() const;
+  // The texts of the message boxes shown, in order.
+  std::vector<std::string> messageTexts() const;
   void clear() { shown_.clear(); }
 
  private:
