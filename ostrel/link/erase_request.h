@@ -10,7 +10,9 @@
 // before the erase, never by the erase sent blind: a logger that holds byte
 // for byte what the files hold did not get it and gets it again; one that
 // holds anything else got it, or logged meanwhile, and gets nothing more; one
-// that does not answer the look gets nothing more either.
+// that does not answer the look gets nothing more either. What no look can
+// see is a record logged between the look's last request and the erase: each
+// erase sent again after a look has that gap once more.
 #pragma once
 
 #include <cstddef>

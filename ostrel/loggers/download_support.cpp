@@ -87,11 +87,13 @@ void clearIfUnchanged(SerialControl& comm, LastLook& look,
   const auto looksSame = [&] {
     look.now.clear();
     look.firstNow.clear();
+    look.inPlace = false;
     if (!look.firstRead.empty() && look.firstRead != look.read) {
       look.firstNow = again(look.firstRead);
       if (asideCount(look.firstNow) != asideCount(look.firstRead)) return false;
     }
     look.now = again(look.read);
+    look.inPlace = asideCount(look.now) == asideCount(look.read);
     return look.now == look.read;
   };
   if (!looksSame()) return;

@@ -59,6 +59,9 @@ struct LastLook {
   rt::Bytes now;        // the same request's reply at the latest look
   rt::Bytes firstRead;  // the first record's reply, when more than one was read
   rt::Bytes firstNow;   // asked again, before the last one
+  // The records asked at the latest look are the ones read, their counts
+  // aside.
+  bool inPlace = false;
   // How the clear went.
   EraseOutcome clear = EraseOutcome::None;
 };

@@ -91,7 +91,7 @@ void tellTheClear(const LoggerRecordCount& counted, bool values, int32_t most,
       return;
     case EraseOutcome::LostThenChanged:
       exclaim(values ? kMinMaxClearUnansweredText
-                     : f_Str_ClearUnansweredText(counted.announced, countNow()));
+                     : f_Str_ClearUnansweredText(counted.announced, countNow(), look.inPlace));
       return;
     case EraseOutcome::LostThenSilent:
       exclaim(f_Str_CommFailureText(failure, FailedStep::ClearUnanswered, files));
@@ -149,15 +149,15 @@ std::string f_Str_FilesAtFailureText(FailedStep step, const std::vector<std::str
                                                  : "The files " + listText(files) + " are complete";
   if (step == FailedStep::ClearUnanswered)
     return complete +
-           ". The clear request went out, but its reply was lost and the logger did not answer "
-           "when asked again: whether it was cleared is not known, and the next download shows "
-           "what it holds.";
+           ". The clear request went out, but its reply was lost and the logger's replies, asked "
+           "again, could not be read: whether it was cleared is not known, and the next download "
+           "shows what it holds.";
   return complete +
          ", but the logger could not be cleared: it keeps its records, and the next download "
          "writes them again.";
 }
 
-std::string f_Str_ClearUnansweredText(int32_t written, int32_t now) {
+std::string f_Str_ClearUnansweredText(int32_t written, int32_t now, bool inPlace) {
   const auto records = [](int32_t n) {
     return n == 0 ? std::string("no records")
                   : std::to_string(n) + (n == 1 ? " record" : " records");
@@ -168,6 +168,13 @@ std::string f_Str_ClearUnansweredText(int32_t written, int32_t now) {
       "it holds now for the next download.";
   if (now < 0)
     return lost + "announces " + std::to_string(now) + " records, a count that no logger holds" +
+           kept;
+  // A count that fell while the records asked again are still the ones
+  // written tells of no clear that the look can be sure of.
+  if (now > 0 && now < written && inPlace)
+    return lost + "holds " + records(now) + ", not the " + std::to_string(written) +
+           " written, yet the records asked again are still the ones written: whether the clear "
+           "was carried out is not known" +
            kept;
   if (now < written)
     return lost + "holds " + records(now) + ", not the " + std::to_string(written) +

@@ -160,9 +160,10 @@ std::string f_Str_OtherRecordText(int32_t number);
 // The box of a download whose clear's reply was lost and whose logger,
 // looked at again, holds `now` records or other ones, not the `written`
 // ones: the clear was carried out when the count fell, and the logger keeps
-// the records logged since; otherwise it logged meanwhile and the clear is
-// not sent again.
-std::string f_Str_ClearUnansweredText(int32_t written, int32_t now);
+// the records logged since - unless the records asked again are still the
+// ones written (`inPlace`), so that whether it was is not known; otherwise it
+// logged meanwhile. Either way the clear is not sent again.
+std::string f_Str_ClearUnansweredText(int32_t written, int32_t now, bool inPlace);
 // The same box of a min/max download, whose values read again are not the
 // ones written.
 inline constexpr const char* kMinMaxClearUnansweredText =

@@ -191,17 +191,19 @@ class LostClearReply : public LoggerWindowFixture, public ::testing::WithParamIn
     return n;
   }
 
-  // A fault's hook: the logger holds just these records now (the min/max
-  // logger: record 3 is a new maximum, none its values reset).
-  std::function<void(sim::Scenario&)> holding(std::vector<int> records) {
+  // A fault's hook: the logger holds just these records now, and announces
+  // `count` of them (-1: all); the min/max logger: record 3 is a new maximum,
+  // none its values reset.
+  std::function<void(sim::Scenario&)> holding(std::vector<int> records, int count = -1) {
+    if (count < 0) count = static_cast<int>(records.size());
     if (kind() == Kind::Module)
-      return module_->hook([records](sim::ModuleData& m) {
-        m.recordCount = static_cast<uint16_t>(records.size());
+      return module_->hook([records, count](sim::ModuleData& m) {
+        m.recordCount = static_cast<uint16_t>(count);
         m.records.clear();
         for (size_t i = 0; i < records.size(); ++i)
           m.records[static_cast<int>(i)] = moduleRecord(records[i]);
       });
-    return [c = contents_, k = kind(), records](sim::Scenario& s) {
+    return [c = contents_, k = kind(), records, count](sim::Scenario& s) {
       const int n = static_cast<int>(records.size());
       c->internal.clear();
       c->events.clear();
@@ -213,9 +215,12 @@ class LostClearReply : public LoggerWindowFixture, public ::testing::WithParamIn
         c->ram.push_back(qx784Record(r));
         c->eeprom.push_back(qx784Record(r));
       }
-      s.internalRecords = s.eventRecords = s.ramRecords = s.eepromRecords = n;
+      s.internalRecords = s.eventRecords = s.ramRecords = s.eepromRecords = count;
       if (k == Kind::MinMax)
-        c->minMax.values = {n == 0 ? 0.0f : records.back() == 3 ? 99.75f : 12.5f, 0.0f};
+        c->minMax.values = {n == 0                ? 0.0f
+                            : records.back() == 3 ? 99.75f
+                                                  : 12.5f,
+                            n == 0 ? 0.0f : 0.25f};
     };
   }
 
@@ -313,13 +318,15 @@ TEST_P(LostClearReply, TheClearGoesOutOncePerLook) {
   const bool isQx784 = qx784(), minMax = kind() == Kind::MinMax;
   // The box of a look after a lost reply that found `now` records.
   const auto found = [minMax](int32_t now) {
-    return std::string(minMax ? kMinMaxClearUnansweredText : f_Str_ClearUnansweredText(3, now));
+    return std::string(minMax ? kMinMaxClearUnansweredText
+                              : f_Str_ClearUnansweredText(3, now, false));
   };
   const struct {
     const char* what;
     sim::FaultKind fault;  // on the clear request
     int times;
     std::vector<int> after;  // the records the logger holds after it; none: no change
+    int count;               // of them, the ones it announces (-1: all)
     bool silent;             // the converter answers nothing more after it
     Expected expected;
   } cases[] = {
@@ -327,12 +334,14 @@ TEST_P(LostClearReply, TheClearGoesOutOncePerLook) {
        sim::FaultKind::Unheard,
        1,
        {},
+       -1,
        false,
        {2, "", "0 1 2", {}, {}}},
       {"unheard every time: kept",
        sim::FaultKind::Unheard,
        1000,
        {},
+       -1,
        false,
        {2,
         "0 1 2",
@@ -344,18 +353,21 @@ TEST_P(LostClearReply, TheClearGoesOutOncePerLook) {
        sim::FaultKind::NoReply,
        1,
        {},
+       -1,
        false,
        {1, "", "0 1 2", {found(0)}, {}}},
       {"carried out, its reply lost, one record logged",
        sim::FaultKind::NoReply,
        1,
        {3},
+       -1,
        false,
        {1, "3", "0 1 2", {found(1)}, std::string{"0 1 2 3"}}},
       {"carried out, its reply lost, the converter silent",
        sim::FaultKind::NoReply,
        1,
        {3},
+       -1,
        true,
        {1,
         "3",
@@ -367,6 +379,7 @@ TEST_P(LostClearReply, TheClearGoesOutOncePerLook) {
        sim::FaultKind::Unheard,
        1,
        {0, 1, 2, 3},
+       -1,
        false,
        isQx784  ? Expected{2, "", "0 1 2 3", {}, {}}
        : minMax ? Expected{1, "3", "0 1 2", {found(0)}, std::string{"0 1 2 3"}}
@@ -375,9 +388,24 @@ TEST_P(LostClearReply, TheClearGoesOutOncePerLook) {
        sim::FaultKind::Unheard,
        1,
        {1, 2, 3},
+       -1,
        false,
        minMax ? Expected{1, "3", "0 1 2", {found(0)}, std::string{"0 1 2 3"}}
               : Expected{1, "1 2 3", "0 1 2", {found(3)}, std::string{"0 1 1 2 2 3"}}},
+      // A count that falls while the records stay in place tells of no clear
+      // the look can be sure of (the min/max values, unchanged, are cleared).
+      {"unheard, the count falls, the records in place",
+       sim::FaultKind::Unheard,
+       1,
+       {0, 1, 2},
+       2,
+       false,
+       minMax ? Expected{2, "", "0 1 2", {}, {}}
+              : Expected{1,
+                         "0 1",
+                         "0 1 2",
+                         {f_Str_ClearUnansweredText(3, 2, true)},
+                         std::string{"0 0 1 1 2"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -385,8 +413,8 @@ TEST_P(LostClearReply, TheClearGoesOutOncePerLook) {
     sim::Fault fault{c.fault, clearCommand(), c.times};
     fault.data = clearData();
     if (!c.after.empty() || c.silent) {
-      const auto change =
-          c.after.empty() ? std::function<void(sim::Scenario&)>([](auto&) {}) : holding(c.after);
+      const auto change = c.after.empty() ? std::function<void(sim::Scenario&)>([](auto&) {})
+                                          : holding(c.after, c.count);
       fault.then = [change, silent = c.silent](sim::Scenario& s) {
         change(s);
         s.silent = silent;

@@ -582,7 +582,7 @@ void s_DownLoadDataLoggerExtDorn2(Form2& w) {
                                   looksSame);
     });
     if (closing == EraseOutcome::LostThenChanged)
-      exclaim(f_Str_ClearUnansweredText(n, announced));
+      exclaim(f_Str_ClearUnansweredText(n, announced, sameFirst));
     else if (closing == EraseOutcome::LostThenSilent)
       exclaim(f_Str_CommFailureText(kModuleCommFailure, FailedStep::ClearUnanswered,
                                     {w.v_Str_NameFileDataLoggerTXT}));

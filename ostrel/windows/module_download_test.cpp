@@ -347,7 +347,7 @@ TEST_F(ModuleDownload, Gen2ALostClosingReplyIsFollowedByTheLook) {
   s_DownLoadDataLoggerExtDorn2(w);
 
   EXPECT_EQ(*closings, 1);  // the unanswered one: the log stays open
-  EXPECT_EQ(boxes(), std::vector<std::string>{f_Str_ClearUnansweredText(3, 5)});
+  EXPECT_EQ(boxes(), std::vector<std::string>{f_Str_ClearUnansweredText(3, 5, true)});
   const std::string report = qxtest::readFile(txt());
   EXPECT_NE(report.find("Record  3 / 3 \r\n"), std::string::npos);
   EXPECT_NE(report.find("**** DATA LOGGER DOWNLOADED ****"), std::string::npos);

@@ -254,61 +254,48 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
                     dlg::Buttons::OK, dlg::Icon::Exclamation);
         break;
       }
-      const rt::Bytes last = read(done - 1);
-      int32_t count = f_Lng_Qx784RecordCount(last, logger.eeprom);
-      if (count < 0) {
-        reading.impossibleCount = count;
+      // The look at the logger right before its clear: the last record read,
+      // asked again, must be the one written, its count aside, at the count
+      // read or above it (a full logger drops its oldest record for each one
+      // it logs, and one cleared and refilled holds others); at the count
+      // read, so must the first one (a full logger that logged while the
+      // records were read dropped its oldest then, and one record never
+      // reached the files), and its count is the latest: a record logged
+      // since the last one was asked shows there, and only there.
+      struct Look {
+        int32_t count = 0;
+        bool lastSame = false, firstSame = true;
+      };
+      const auto look = [&] {
+        Look l;
+        const rt::Bytes last = read(done - 1);
+        l.count = f_Lng_Qx784RecordCount(last, logger.eeprom);
+        l.lastSame = f_Bol_Qx784SameRecord(reading.replies[static_cast<size_t>(done - 1)], last);
+        if (l.count != done || !l.lastSame || done == 1) return l;
+        const rt::Bytes first = read(0);
+        l.firstSame = f_Bol_Qx784SameRecord(reading.replies[0], first);
+        if (l.firstSame) l.count = std::max(l.count, f_Lng_Qx784RecordCount(first, logger.eeprom));
+        return l;
+      };
+      Look now = look();
+      if (now.count < 0) {
+        reading.impossibleCount = now.count;
         continue;
       }
-      if (count < done) {
+      if (now.count < done) {
         reading.fellFrom = done;
-        reading.count = count;
+        reading.count = now.count;
         continue;
       }
-      // The record asked again must be the one written, its count aside: a
-      // full logger drops its oldest record for each one it logs, and one
-      // cleared and refilled holds others, at the same count or above it.
-      if (!f_Bol_Qx784SameRecord(reading.replies[static_cast<size_t>(done - 1)], last)) {
-        dlg::msgBox(f_Str_OtherRecordText(done - 1), dlg::Buttons::OK, dlg::Icon::Exclamation);
+      if (!now.lastSame || !now.firstSame) {
+        dlg::msgBox(f_Str_OtherRecordText(now.lastSame ? 0 : done - 1), dlg::Buttons::OK,
+                    dlg::Icon::Exclamation);
         break;
       }
-      // So must the first one: a full logger that logged while the records
-      // were read dropped its oldest then, and one record never reached the
-      // files.
-      if (count == done && done > 1) {
-        const rt::Bytes first = read(0);
-        if (!f_Bol_Qx784SameRecord(reading.replies[0], first)) {
-          dlg::msgBox(f_Str_OtherRecordText(0), dlg::Buttons::OK, dlg::Icon::Exclamation);
-          break;
-        }
-        // Its count is the latest: a record logged since the last one was
-        // asked shows there, and only there; it is read on before the clear.
-        count = std::max(count, f_Lng_Qx784RecordCount(first, logger.eeprom));
-      }
-      if (count == done) {
+      if (now.count == done) {
         // The clear goes out once per look: a lost reply is followed by the
         // same look, and the clear again only while the logger holds what
-        // the files hold. `now` is the count of the look's latest reply;
-        // `loggedOn` when the records written are all in place and records
-        // logged since follow them: the clear was not carried out.
-        int32_t now = count;
-        bool loggedOn = false;
-        const auto looksSame = [&] {
-          loggedOn = false;
-          const rt::Bytes lastNow = read(done - 1);
-          now = f_Lng_Qx784RecordCount(lastNow, logger.eeprom);
-          if (now < done ||
-              !f_Bol_Qx784SameRecord(reading.replies[static_cast<size_t>(done - 1)], lastNow))
-            return false;
-          if (done > 1) {
-            const rt::Bytes firstNow = read(0);
-            if (!f_Bol_Qx784SameRecord(reading.replies[0], firstNow)) return false;
-            now = f_Lng_Qx784RecordCount(firstNow, logger.eeprom);
-            if (now < done) return false;
-          }
-          loggedOn = now > done;
-          return now == done;
-        };
+        // the files hold.
         const EraseOutcome clear = eraseAfterTheLook(
             [&] {
               if (logger.eeprom)
@@ -316,19 +303,25 @@ void Form3::s_DownLoadDataLoggerQX784(const Qx784Logger& logger,
               else
                 f_Str_ReadRecDataLoggerQX784Ram(MSComm1, 0, true);
             },
-            looksSame);
-        if (clear != EraseOutcome::LostThenChanged || !loggedOn) {
+            [&] {
+              now = look();
+              return now.count == done && now.lastSame && now.firstSame;
+            });
+        // After a lost reply, a logger that holds the records written in
+        // place and records logged since after them did not get the clear:
+        // those are read on as a round of their own, then looked at again.
+        const bool loggedOn =
+            clear == EraseOutcome::LostThenChanged && now.count > done && now.lastSame;
+        if (!loggedOn) {
           if (clear == EraseOutcome::LostThenChanged)
-            exclaim(f_Str_ClearUnansweredText(done, now));
+            exclaim(f_Str_ClearUnansweredText(done, now.count, now.lastSame && now.firstSame));
           else if (clear == EraseOutcome::LostThenSilent)
             exclaim(
                 f_Str_CommFailureText(logger.commFailure, FailedStep::ClearUnanswered, written));
           break;
         }
-        // Records logged since the ones written, which the logger still
-        // holds: read on as a round of their own, then looked at again.
-        count = now;
       }
+      const int32_t count = now.count;
       if (rounds == kLoggedMeanwhileRounds) {
         dlg::msgBox(
             f_Str_UnreadRecordsText(done, f_Str_MoreAnnouncedText(count, logger.lastIndex + 1)),
